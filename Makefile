@@ -1,0 +1,30 @@
+# Two entry points: `make run` (Release, starts the game) and `make test` (Debug with
+# sanitizers, then every test). Both install missing Debian packages first.
+JOBS ?= $(shell nproc)
+RELEASE_DIR := build/release
+DEBUG_DIR := build/debug
+
+.PHONY: run test build-release build-debug bench deps clean
+
+deps:
+	@./scripts/install-deps.sh
+
+build-release: deps
+	@cmake -S . -B $(RELEASE_DIR) -G Ninja -DCMAKE_BUILD_TYPE=Release -DSHADEHOLD_BUILD_TESTS=OFF >/dev/null
+	@cmake --build $(RELEASE_DIR) -j $(JOBS)
+
+build-debug: deps
+	@cmake -S . -B $(DEBUG_DIR) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DSHADEHOLD_SANITIZE=ON -DSHADEHOLD_BUILD_BENCH=OFF >/dev/null
+	@cmake --build $(DEBUG_DIR) -j $(JOBS)
+
+run: build-release
+	./$(RELEASE_DIR)/app/shadehold $(ARGS)
+
+test: build-debug
+	cd $(DEBUG_DIR) && ctest --output-on-failure -j $(JOBS)
+
+bench: build-release
+	@for b in $(RELEASE_DIR)/bench/*/bench_*; do [ -x "$$b" ] && echo "== $$b" && "$$b"; done
+
+clean:
+	rm -rf build

@@ -1,0 +1,54 @@
+#include "engine/core/random.h"
+
+#include "engine/core/runtime.h"
+
+namespace Engine {
+
+void RandomSource::Reseed(uint64_t seed) {
+    std::seed_seq sequence{uint32_t(seed), uint32_t(seed >> 32)};
+    _generator.seed(sequence);
+}
+
+uint32_t RandomSource::NextBits() { return static_cast<uint32_t>(_generator()); }
+
+float RandomSource::Value() {
+    // 24 bits fit a float exactly; dividing by 2^24 - 1 includes both ends.
+    return float(NextBits() >> 8) * (1.0f / 16777215.0f);
+}
+
+float RandomSource::Range(float min, float max) { return min + (max - min) * Value(); }
+
+int RandomSource::Range(int min, int max) {
+    if (max <= min) return min;
+    uint32_t span = uint32_t(int64_t(max) - int64_t(min));
+    // Rejection keeps the draw unbiased.
+    uint32_t limit = UINT32_MAX - (UINT32_MAX % span);
+    uint32_t bits;
+    do {
+        bits = NextBits();
+    } while (bits >= limit);
+    return int(int64_t(min) + int64_t(bits % span));
+}
+
+Vector3 RandomSource::InsideUnitSphere() {
+    while (true) {
+        Vector3 p(Range(-1.0f, 1.0f), Range(-1.0f, 1.0f), Range(-1.0f, 1.0f));
+        if (glm::dot(p, p) <= 1.0f) return p;
+    }
+}
+
+Vector2 RandomSource::InsideUnitCircle() {
+    while (true) {
+        Vector2 p(Range(-1.0f, 1.0f), Range(-1.0f, 1.0f));
+        if (glm::dot(p, p) <= 1.0f) return p;
+    }
+}
+
+RandomSource& Random::Source() { return Runtime::Current().GetRandom(); }
+float Random::Value() { return Source().Value(); }
+float Random::Range(float min, float max) { return Source().Range(min, max); }
+int Random::Range(int min, int max) { return Source().Range(min, max); }
+Vector3 Random::InsideUnitSphere() { return Source().InsideUnitSphere(); }
+Vector2 Random::InsideUnitCircle() { return Source().InsideUnitCircle(); }
+
+}  // namespace Engine
