@@ -13,9 +13,10 @@ find_package(Bullet REQUIRED) # the module mode: Debian's config file does not w
 find_path(RECAST_INCLUDE_DIR Recast.h PATH_SUFFIXES recastnavigation REQUIRED)
 find_library(RECAST_LIBRARY Recast REQUIRED)
 find_library(DETOUR_LIBRARY Detour REQUIRED)
+find_library(DETOUR_CROWD_LIBRARY DetourCrowd REQUIRED)  # dtPathCorridor
 add_library(recast_detour INTERFACE)
 target_include_directories(recast_detour SYSTEM INTERFACE ${RECAST_INCLUDE_DIR})
-target_link_libraries(recast_detour INTERFACE ${DETOUR_LIBRARY} ${RECAST_LIBRARY})
+target_link_libraries(recast_detour INTERFACE ${DETOUR_CROWD_LIBRARY} ${DETOUR_LIBRARY} ${RECAST_LIBRARY})
 
 add_library(bullet_physics INTERFACE)
 target_include_directories(bullet_physics SYSTEM INTERFACE ${BULLET_INCLUDE_DIRS})
