@@ -1,0 +1,311 @@
+#include <chrono>
+#include <cmath>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include <DetourAlloc.h>
+#include <DetourNavMeshBuilder.h>
+#include <Recast.h>
+#include <fmt/format.h>
+
+#include "engine/navigation/nav_mesh_internal.h"
+
+namespace Engine::Detail {
+namespace {
+
+// Keeps Recast's error messages so a failed build can say what went wrong.
+class BuildContext final : public rcContext {
+public:
+    BuildContext() : rcContext(true) { enableTimer(false); }
+    std::string errors;
+
+protected:
+    void doLog(const rcLogCategory category, const char* message, const int length) override {
+        if (category != RC_LOG_ERROR) return;
+        if (!errors.empty()) errors += "; ";
+        errors.append(message, size_t(length));
+    }
+};
+
+struct HeightfieldDeleter {
+    void operator()(rcHeightfield* p) const { rcFreeHeightField(p); }
+};
+struct CompactDeleter {
+    void operator()(rcCompactHeightfield* p) const { rcFreeCompactHeightfield(p); }
+};
+struct ContoursDeleter {
+    void operator()(rcContourSet* p) const { rcFreeContourSet(p); }
+};
+struct PolyMeshDeleter {
+    void operator()(rcPolyMesh* p) const { rcFreePolyMesh(p); }
+};
+struct DetailDeleter {
+    void operator()(rcPolyMeshDetail* p) const { rcFreePolyMeshDetail(p); }
+};
+
+bool Finite(const Vector3& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
+
+std::string CheckSettings(const NavMeshBuildSettings& s) {
+    auto positive = [](float v) { return std::isfinite(v) && v > 0; };
+    auto nonNegative = [](float v) { return std::isfinite(v) && v >= 0; };
+    if (!positive(s.cellSize)) return fmt::format("cell size must be > 0 (is {})", s.cellSize);
+    if (!positive(s.cellHeight)) return fmt::format("cell height must be > 0 (is {})", s.cellHeight);
+    if (!nonNegative(s.agentRadius)) return fmt::format("agent radius must be >= 0 (is {})", s.agentRadius);
+    if (!positive(s.agentHeight)) return fmt::format("agent height must be > 0 (is {})", s.agentHeight);
+    if (!nonNegative(s.agentMaxClimb))
+        return fmt::format("agent max climb must be >= 0 (is {})", s.agentMaxClimb);
+    if (!(s.agentMaxSlope >= 0 && s.agentMaxSlope <= 90))
+        return fmt::format("agent max slope must be in 0..90 degrees (is {})", s.agentMaxSlope);
+    if (!nonNegative(s.regionMinSize) || !nonNegative(s.regionMergeSize) ||
+        !nonNegative(s.edgeMaxLength) || !nonNegative(s.edgeMaxError) ||
+        !std::isfinite(s.detailSampleDistance) || !nonNegative(s.detailSampleMaxError))
+        return "region, edge and detail settings must be finite and >= 0";
+    return {};
+}
+
+std::string CheckSource(const NavMeshSource& source) {
+    if (source.Empty()) return "the source has no geometry (no triangles and no boxes)";
+    if (source.indices.size() % 3 != 0)
+        return fmt::format("triangle index count {} is not a multiple of 3", source.indices.size());
+    for (size_t i = 0; i < source.indices.size(); ++i) {
+        int index = source.indices[i];
+        if (index < 0 || size_t(index) >= source.vertices.size())
+            return fmt::format("triangle index [{}] = {} is outside the {} vertices", i, index,
+                               source.vertices.size());
+    }
+    for (size_t i = 0; i < source.vertices.size(); ++i) {
+        if (!Finite(source.vertices[i])) return fmt::format("vertex [{}] is not finite", i);
+    }
+    auto checkBoxes = [](const std::vector<Bounds>& boxes, const char* what) -> std::string {
+        for (size_t i = 0; i < boxes.size(); ++i) {
+            const Bounds& b = boxes[i];
+            if (!Finite(b.center) || !Finite(b.size) || b.size.x < 0 || b.size.y < 0 || b.size.z < 0)
+                return fmt::format("{} box [{}] has a non-finite or negative size", what, i);
+        }
+        return {};
+    };
+    if (auto e = checkBoxes(source.walkableBoxes, "walkable"); !e.empty()) return e;
+    return checkBoxes(source.obstacleBoxes, "obstacle");
+}
+
+// All geometry as one indexed triangle list with an area per triangle.
+struct Soup {
+    std::vector<float> vertices;
+    std::vector<int> indices;
+    std::vector<unsigned char> areas;
+    size_t walkableTriangleCount = 0;  // the first ones; obstacle boxes follow them
+};
+
+void AddBox(Soup& soup, const Bounds& box) {
+    const Vector3 lo = box.Min(), hi = box.Max();
+    const int base = int(soup.vertices.size() / 3);
+    for (int i = 0; i < 8; ++i) {
+        soup.vertices.push_back(i & 1 ? hi.x : lo.x);
+        soup.vertices.push_back(i & 2 ? hi.y : lo.y);
+        soup.vertices.push_back(i & 4 ? hi.z : lo.z);
+    }
+    // Corner i takes x from bit 0, y from bit 1, z from bit 2. Every face is wound to face
+    // outwards, so only the top can be walkable.
+    static constexpr int Faces[12][3] = {
+        {2, 6, 7}, {2, 7, 3},  // top (+y)
+        {0, 1, 5}, {0, 5, 4},  // bottom
+        {0, 4, 6}, {0, 6, 2},  // -x
+        {1, 3, 7}, {1, 7, 5},  // +x
+        {0, 2, 3}, {0, 3, 1},  // -z
+        {4, 5, 7}, {4, 7, 6},  // +z
+    };
+    for (const auto& face : Faces) {
+        for (int corner : face) soup.indices.push_back(base + corner);
+    }
+}
+
+Soup MakeSoup(const NavMeshSource& source) {
+    Soup soup;
+    soup.vertices.reserve(source.vertices.size() * 3 +
+                          (source.walkableBoxes.size() + source.obstacleBoxes.size()) * 24);
+    for (const Vector3& v : source.vertices) {
+        soup.vertices.insert(soup.vertices.end(), {v.x, v.y, v.z});
+    }
+    soup.indices = source.indices;
+    for (const Bounds& box : source.walkableBoxes) AddBox(soup, box);
+    const size_t walkableTriangles = soup.indices.size() / 3;
+    for (const Bounds& box : source.obstacleBoxes) AddBox(soup, box);
+    // Zeroed first: Recast only ever marks triangles walkable, never clears them.
+    soup.areas.assign(soup.indices.size() / 3, RC_NULL_AREA);
+    soup.walkableTriangleCount = walkableTriangles;
+    return soup;
+}
+
+bool Fail(NavMeshBuildResult& result, const BuildContext& context, const char* step) {
+    result.error = context.errors.empty() ? fmt::format("{} failed", step)
+                                          : fmt::format("{} failed: {}", step, context.errors);
+    return false;
+}
+
+}  // namespace
+
+DetourMeshPtr BuildDetourMesh(const NavMeshSource& source, const NavMeshBuildSettings& settings,
+                              NavMeshBuildResult& result) {
+    const auto started = std::chrono::steady_clock::now();
+    result = {};
+    result.error = CheckSettings(settings);
+    if (result.error.empty()) result.error = CheckSource(source);
+    if (!result.error.empty()) return nullptr;
+
+    Soup soup = MakeSoup(source);
+    const int vertexCount = int(soup.vertices.size() / 3);
+    const int triangleCount = int(soup.indices.size() / 3);
+
+    rcConfig config{};
+    config.cs = settings.cellSize;
+    config.ch = settings.cellHeight;
+    config.walkableSlopeAngle = settings.agentMaxSlope;
+    config.walkableHeight = int(std::ceil(settings.agentHeight / config.ch));
+    config.walkableClimb = int(std::floor(settings.agentMaxClimb / config.ch));
+    config.walkableRadius = int(std::ceil(settings.agentRadius / config.cs));
+    config.maxEdgeLen = int(settings.edgeMaxLength / config.cs);
+    config.maxSimplificationError = settings.edgeMaxError;
+    config.minRegionArea = int(settings.regionMinSize * settings.regionMinSize);
+    config.mergeRegionArea = int(settings.regionMergeSize * settings.regionMergeSize);
+    config.maxVertsPerPoly = DT_VERTS_PER_POLYGON;
+    config.detailSampleDist =
+        settings.detailSampleDistance < 0.9f ? 0 : config.cs * settings.detailSampleDistance;
+    config.detailSampleMaxError = config.ch * settings.detailSampleMaxError;
+    rcCalcBounds(soup.vertices.data(), vertexCount, config.bmin, config.bmax);
+    rcCalcGridSize(config.bmin, config.bmax, config.cs, &config.width, &config.height);
+    // One tile: Detour keeps vertices in 16 bits of cells, and the grid must stay sane.
+    constexpr int MaxGridSide = 8192;
+    if (config.width < 1 || config.height < 1 || config.width > MaxGridSide ||
+        config.height > MaxGridSide) {
+        result.error = fmt::format(
+            "the geometry spans {} x {} cells; one tile allows 1..{} per side (raise the cell size)",
+            config.width, config.height, MaxGridSide);
+        return nullptr;
+    }
+
+    BuildContext context;
+    std::unique_ptr<rcHeightfield, HeightfieldDeleter> solid(rcAllocHeightfield());
+    if (!solid || !rcCreateHeightfield(&context, *solid, config.width, config.height, config.bmin,
+                                       config.bmax, config.cs, config.ch)) {
+        Fail(result, context, "creating the heightfield");
+        return nullptr;
+    }
+    rcMarkWalkableTriangles(&context, config.walkableSlopeAngle, soup.vertices.data(), vertexCount,
+                            soup.indices.data(), int(soup.walkableTriangleCount),
+                            soup.areas.data());
+    if (!rcRasterizeTriangles(&context, soup.vertices.data(), vertexCount, soup.indices.data(),
+                              soup.areas.data(), triangleCount, *solid, config.walkableClimb)) {
+        Fail(result, context, "rasterizing the triangles");
+        return nullptr;
+    }
+    rcFilterLowHangingWalkableObstacles(&context, config.walkableClimb, *solid);
+    rcFilterLedgeSpans(&context, config.walkableHeight, config.walkableClimb, *solid);
+    rcFilterWalkableLowHeightSpans(&context, config.walkableHeight, *solid);
+
+    std::unique_ptr<rcCompactHeightfield, CompactDeleter> compact(rcAllocCompactHeightfield());
+    if (!compact || !rcBuildCompactHeightfield(&context, config.walkableHeight,
+                                               config.walkableClimb, *solid, *compact)) {
+        Fail(result, context, "compacting the heightfield");
+        return nullptr;
+    }
+    solid.reset();
+    if (!rcErodeWalkableArea(&context, config.walkableRadius, *compact)) {
+        Fail(result, context, "eroding the walkable area by the agent radius");
+        return nullptr;
+    }
+    if (settings.partition == NavMeshPartition::Watershed) {
+        if (!rcBuildDistanceField(&context, *compact)) {
+            Fail(result, context, "building the distance field");
+            return nullptr;
+        }
+        if (!rcBuildRegions(&context, *compact, 0, config.minRegionArea, config.mergeRegionArea)) {
+            Fail(result, context, "building watershed regions");
+            return nullptr;
+        }
+    } else if (!rcBuildRegionsMonotone(&context, *compact, 0, config.minRegionArea,
+                                       config.mergeRegionArea)) {
+        Fail(result, context, "building monotone regions");
+        return nullptr;
+    }
+
+    std::unique_ptr<rcContourSet, ContoursDeleter> contours(rcAllocContourSet());
+    if (!contours || !rcBuildContours(&context, *compact, config.maxSimplificationError,
+                                      config.maxEdgeLen, *contours)) {
+        Fail(result, context, "building contours");
+        return nullptr;
+    }
+    std::unique_ptr<rcPolyMesh, PolyMeshDeleter> polys(rcAllocPolyMesh());
+    if (!polys || !rcBuildPolyMesh(&context, *contours, config.maxVertsPerPoly, *polys)) {
+        Fail(result, context, "building polygons");
+        return nullptr;
+    }
+    if (polys->npolys == 0) {
+        result.error = "the geometry has no walkable surface for this agent";
+        return nullptr;
+    }
+    std::unique_ptr<rcPolyMeshDetail, DetailDeleter> detail(rcAllocPolyMeshDetail());
+    if (!detail || !rcBuildPolyMeshDetail(&context, *polys, *compact, config.detailSampleDist,
+                                          config.detailSampleMaxError, *detail)) {
+        Fail(result, context, "building the height detail");
+        return nullptr;
+    }
+    compact.reset();
+    contours.reset();
+
+    // Detour filters on flags: a polygon with no flag bit is never found by any query.
+    for (int i = 0; i < polys->npolys; ++i) {
+        polys->areas[i] = WalkableArea;
+        polys->flags[i] = static_cast<unsigned short>(1u << WalkableArea);
+    }
+
+    dtNavMeshCreateParams params{};
+    params.verts = polys->verts;
+    params.vertCount = polys->nverts;
+    params.polys = polys->polys;
+    params.polyAreas = polys->areas;
+    params.polyFlags = polys->flags;
+    params.polyCount = polys->npolys;
+    params.nvp = polys->nvp;
+    params.detailMeshes = detail->meshes;
+    params.detailVerts = detail->verts;
+    params.detailVertsCount = detail->nverts;
+    params.detailTris = detail->tris;
+    params.detailTriCount = detail->ntris;
+    params.walkableHeight = settings.agentHeight;
+    params.walkableRadius = settings.agentRadius;
+    params.walkableClimb = settings.agentMaxClimb;
+    rcVcopy(params.bmin, polys->bmin);
+    rcVcopy(params.bmax, polys->bmax);
+    params.cs = config.cs;
+    params.ch = config.ch;
+    params.buildBvTree = true;
+
+    unsigned char* data = nullptr;
+    int dataSize = 0;
+    if (!dtCreateNavMeshData(&params, &data, &dataSize)) {
+        result.error = fmt::format("packing {} polygons and {} vertices into a Detour tile failed",
+                                   polys->npolys, polys->nverts);
+        return nullptr;
+    }
+    DetourMeshPtr mesh(dtAllocNavMesh());
+    if (!mesh) {
+        dtFree(data);
+        result.error = "allocating the Detour mesh failed";
+        return nullptr;
+    }
+    // With DT_TILE_FREE_DATA the mesh owns `data` once init succeeds.
+    if (dtStatusFailed(mesh->init(data, dataSize, DT_TILE_FREE_DATA))) {
+        dtFree(data);
+        result.error = "initialising the Detour mesh failed";
+        return nullptr;
+    }
+    result.polygonCount = polys->npolys;
+    result.vertexCount = polys->nverts;
+    result.buildMilliseconds = std::chrono::duration<float, std::milli>(
+                                   std::chrono::steady_clock::now() - started)
+                                   .count();
+    return mesh;
+}
+
+}  // namespace Engine::Detail

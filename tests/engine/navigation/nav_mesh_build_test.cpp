@@ -1,0 +1,83 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "engine/core/runtime.h"
+#include "engine/navigation/nav_mesh.h"
+#include "test_level.h"
+
+using namespace Engine;
+
+namespace {
+
+struct BadInput {
+    const char* name;
+    NavMeshSource source;
+    NavMeshBuildSettings settings;
+    const char* expected;  // part of the error message
+};
+
+NavMeshSource Quad(bool facingUp) {
+    NavMeshSource source;
+    source.vertices = {{-5, 0, -5}, {-5, 0, 5}, {5, 0, 5}, {5, 0, -5}};
+    source.indices = facingUp ? std::vector<int>{0, 1, 2, 0, 2, 3} : std::vector<int>{0, 2, 1, 0, 3, 2};
+    return source;
+}
+
+TEST(NavMeshBuild, BadInputFailsWithWhatIsWrong) {
+    NavMeshSource badIndex = Quad(true);
+    badIndex.indices[4] = 9;
+    NavMeshSource ragged = Quad(true);
+    ragged.indices.pop_back();
+    NavMeshSource negativeBox = NavTest::WalledFloor();
+    negativeBox.obstacleBoxes[0].size.x = -1;
+    NavMeshSource wallsOnly;
+    wallsOnly.obstacleBoxes.push_back(Bounds{{0, 1, 0}, {4, 2, 4}});
+    const BadInput cases[] = {
+        {"empty", {}, {}, "no geometry"},
+        {"index out of range", badIndex, {}, "index [4] = 9"},
+        {"ragged indices", ragged, {}, "multiple of 3"},
+        {"negative box", negativeBox, {}, "obstacle box [0]"},
+        {"zero cell size", Quad(true), {.cellSize = 0}, "cell size"},
+        {"slope over 90", Quad(true), {.agentMaxSlope = 120}, "max slope"},
+        {"nothing walkable", wallsOnly, {}, "no walkable surface"},
+        {"facing down", Quad(false), {}, "no walkable surface"},
+    };
+    for (const BadInput& c : cases) {
+        SCOPED_TRACE(c.name);
+        Runtime runtime;
+        NavMesh& mesh = runtime.GetService<NavMesh>();
+        const NavMeshBuildResult result = mesh.Build(c.source, c.settings);
+        EXPECT_FALSE(result.Succeeded());
+        EXPECT_NE(result.error.find(c.expected), std::string::npos) << result.error;
+        EXPECT_FALSE(mesh.HasMesh());
+    }
+}
+
+TEST(NavMeshBuild, TrianglesAndBoxesBuildWithEitherPartition) {
+    for (NavMeshPartition partition : {NavMeshPartition::Watershed, NavMeshPartition::Monotone}) {
+        Runtime runtime;
+        NavMesh& mesh = runtime.GetService<NavMesh>();
+        for (const NavMeshSource& source : {Quad(true), NavTest::WalledFloor()}) {
+            const NavMeshBuildResult result = mesh.Build(source, {.partition = partition});
+            ASSERT_TRUE(result.Succeeded()) << result.error;
+            EXPECT_GT(result.polygonCount, 0);
+            NavMeshHit hit;
+            EXPECT_TRUE(mesh.SamplePosition({1, 0, 1}, hit, 0.5f));
+        }
+    }
+}
+
+TEST(NavMeshBuild, FailedBuildKeepsTheCurrentMesh) {
+    Runtime runtime;
+    NavMesh& mesh = runtime.GetService<NavMesh>();
+    ASSERT_TRUE(mesh.Build(NavTest::WalledFloor()));
+    const int generation = mesh.Generation();
+    EXPECT_FALSE(mesh.Build({}));
+    EXPECT_TRUE(mesh.HasMesh());
+    EXPECT_EQ(mesh.Generation(), generation);
+    NavMeshHit hit;
+    EXPECT_TRUE(mesh.SamplePosition({-5, 0, -5}, hit, 0.5f));
+}
+
+}  // namespace
