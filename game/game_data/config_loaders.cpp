@@ -1,0 +1,223 @@
+#include "game/game_data/config_loaders.h"
+
+#include <charconv>
+#include <set>
+
+#include "game/game_data/json_asset_reader.h"
+
+namespace Shadehold::GameData {
+
+namespace fs = std::filesystem;
+using nlohmann::json;
+
+std::optional<Engine::Color> ParseHexColor(std::string_view text) {
+    if ((text.size() != 7 && text.size() != 9) || text[0] != '#') return std::nullopt;
+    float channels[4] = {0, 0, 0, 1};
+    for (size_t i = 0; i * 2 + 1 < text.size(); ++i) {
+        unsigned value = 0;
+        const char* begin = text.data() + 1 + i * 2;
+        auto [end, error] = std::from_chars(begin, begin + 2, value, 16);
+        if (error != std::errc() || end != begin + 2) return std::nullopt;
+        channels[i] = float(value) / 255.0f;
+    }
+    return Engine::Color{channels[0], channels[1], channels[2], channels[3]};
+}
+
+namespace {
+
+template <class T>
+AssetLoad<T> Failed(const AssetErrors& errors) {
+    return {nullptr, errors.Messages()};
+}
+
+SurvivorConfigDef ReadSurvivor(JsonObjectReader reader) {
+    SurvivorConfigDef def{
+        .speed = reader.Float("speed", Positive),
+        .stamina = reader.Float("stamina", NonNegative),
+        .staminaLoss = reader.Float("staminaLoss", NonNegative),
+        .staminaRecovery = reader.Float("staminaRecovery", NonNegative),
+        .staminaStandRecovery = reader.Float("staminaStandRecovery", NonNegative),
+    };
+    reader.RejectUnknownMembers();
+    return def;
+}
+
+HunterConfigDef ReadHunter(JsonObjectReader reader) {
+    HunterConfigDef def{
+        // Down to (not including) -100 %: a hunter may be slower than the bots, never still.
+        .speedPercent = reader.Float("speedPercent", {.min = -100, .minExclusive = true}),
+        .speedUpPerKill = reader.Float("speedUpPerKill", NonNegative),
+        .timeAddPerKill = reader.Float("timeAddPerKill", NonNegative),
+        .stunDuration = reader.Float("stunDuration", NonNegative),
+    };
+    reader.RejectUnknownMembers();
+    return def;
+}
+
+template <class Config>
+const Config* Lookup(JsonObjectReader& root, std::string_view field,
+                     const std::map<std::string, std::unique_ptr<Config>, std::less<>>& configs,
+                     std::string_view table) {
+    std::string name = root.String(field);
+    if (name.empty()) return nullptr;
+    auto found = configs.find(name);
+    if (found == configs.end()) {
+        root.Errors().Add(root.PathOf(field),
+                          "no entry \"" + name + "\" in " + JsonPathAppend("", table));
+        return nullptr;
+    }
+    return found->second.get();
+}
+
+std::vector<Engine::Color> ReadColors(JsonObjectReader& root) {
+    std::vector<Engine::Color> colors;
+    const json* array = root.Array("survivorColors");
+    if (!array) return colors;
+    std::string path = root.PathOf("survivorColors");
+    if (array->empty()) root.Errors().Add(path, "expected at least one colour, got []");
+    for (size_t i = 0; i < array->size(); ++i) {
+        const json& item = (*array)[i];
+        auto color = item.is_string() ? ParseHexColor(item.get_ref<const std::string&>())
+                                      : std::nullopt;
+        if (!color) {
+            root.Errors().Add(JsonPathAppend(path, i),
+                              "expected a colour \"#RRGGBB\" or \"#RRGGBBAA\", got " +
+                                  DescribeJsonValue(item));
+            continue;
+        }
+        colors.push_back(*color);
+    }
+    return colors;
+}
+
+// An array of non-empty strings; `unique` rejects repeats.
+std::vector<std::string> ReadStrings(JsonObjectReader& reader, std::string_view key, bool unique) {
+    std::vector<std::string> out;
+    const json* array = reader.Array(key);
+    if (!array) return out;
+    std::string path = reader.PathOf(key);
+    std::set<std::string, std::less<>> seen;
+    for (size_t i = 0; i < array->size(); ++i) {
+        const json& item = (*array)[i];
+        if (!item.is_string() || item.get_ref<const std::string&>().empty()) {
+            reader.Errors().Add(JsonPathAppend(path, i),
+                                "expected a non-empty string, got " + DescribeJsonValue(item));
+            continue;
+        }
+        const std::string& text = item.get_ref<const std::string&>();
+        if (unique && !seen.insert(text).second) {
+            reader.Errors().Add(JsonPathAppend(path, i), "\"" + text + "\" is listed twice");
+            continue;
+        }
+        out.push_back(text);
+    }
+    return out;
+}
+
+}  // namespace
+
+AssetLoad<TuningAssets> ParseTuning(std::string_view text, std::string fileName) {
+    AssetErrors errors(std::move(fileName));
+    auto document = ParseJsonAsset(text, errors);
+    if (!document) return Failed<TuningAssets>(errors);
+
+    auto tuning = std::make_unique<TuningAssets>();
+    JsonObjectReader root(*document, "", errors);
+
+    JsonObjectReader survivors = root.Object("survivorConfigs");
+    for (const std::string& name : survivors.MemberNames()) {
+        tuning->survivorConfigs.emplace(
+            name, std::make_unique<SurvivorConfig>(ReadSurvivor(survivors.Object(name))));
+    }
+    JsonObjectReader hunters = root.Object("hunterConfigs");
+    for (const std::string& name : hunters.MemberNames()) {
+        tuning->hunterConfigs.emplace(
+            name, std::make_unique<HunterConfig>(ReadHunter(hunters.Object(name))));
+    }
+
+    GameConfigDef def;
+    def.maxTasksOnLevel = root.Int("maxTasksOnLevel", NonNegative);
+    def.chancePrevious = root.Float("chancePrevious", Probability);
+    def.chanceLast = root.Float("chanceLast", Probability);
+    def.timeBonus = root.Float("timeBonus", NonNegative);
+    def.coinsPerTask = root.Int("coinsPerTask", NonNegative);
+
+    JsonObjectReader hide = root.Object("hideGameModeConfig");
+    def.hideGameModeConfig = {
+        .TimeToHide = hide.Float("TimeToHide", NonNegative),
+        .TotalPlayTime = hide.Float("TotalPlayTime", Positive),
+        .BonusTimePerTask = hide.Float("BonusTimePerTask", NonNegative),
+    };
+    hide.RejectUnknownMembers();
+    JsonObjectReader seek = root.Object("seekGameModeConfig");
+    def.seekGameModeConfig = {
+        .TimeToHide = seek.Float("TimeToHide", NonNegative),
+        .TotalPlayTime = seek.Float("TotalPlayTime", Positive),
+        .KillsToWin = seek.Int("KillsToWin", {.min = 1}),
+    };
+    seek.RejectUnknownMembers();
+
+    def.survivorColors = ReadColors(root);
+    def.flags = ReadStrings(root, "flags", false);
+    def.botSurvivorConfig = Lookup(root, "botSurvivorConfig", tuning->survivorConfigs, "survivorConfigs");
+    def.playerSurvivorConfig =
+        Lookup(root, "playerSurvivorConfig", tuning->survivorConfigs, "survivorConfigs");
+    def.botHunterConfig = Lookup(root, "botHunterConfig", tuning->hunterConfigs, "hunterConfigs");
+    def.playerHunterConfig =
+        Lookup(root, "playerHunterConfig", tuning->hunterConfigs, "hunterConfigs");
+    root.RejectUnknownMembers();
+
+    if (!errors.Empty()) return Failed<TuningAssets>(errors);
+    tuning->gameConfig = std::make_unique<GameConfig>(std::move(def));
+    return {std::move(tuning), {}};
+}
+
+AssetLoad<NamesList> ParseNamesList(std::string_view text, std::string fileName) {
+    AssetErrors errors(std::move(fileName));
+    auto document = ParseJsonAsset(text, errors);
+    if (!document) return Failed<NamesList>(errors);
+    JsonObjectReader root(*document, "", errors);
+    std::vector<std::string> names = ReadStrings(root, "names", true);
+    if (root.IsObject() && errors.Empty() && names.empty()) {
+        errors.Add(root.PathOf("names"), "expected at least one name, got []");
+    }
+    root.RejectUnknownMembers();
+    if (!errors.Empty()) return Failed<NamesList>(errors);
+    return {std::make_unique<NamesList>(std::move(names)), {}};
+}
+
+AssetLoad<RatingCalculationConfig> ParseRatingConfig(std::string_view text, std::string fileName) {
+    AssetErrors errors(std::move(fileName));
+    auto document = ParseJsonAsset(text, errors);
+    if (!document) return Failed<RatingCalculationConfig>(errors);
+    JsonObjectReader root(*document, "", errors);
+    RatingCalculationConfigDef def{
+        .perKill = root.Int("perKill", NonNegative),
+        .firstPlace = root.Int("firstPlace", NonNegative),
+        .secondPlace = root.Int("secondPlace", NonNegative),
+        .thirdPlace = root.Int("thirdPlace", NonNegative),
+    };
+    root.RejectUnknownMembers();
+    if (!errors.Empty()) return Failed<RatingCalculationConfig>(errors);
+    return {std::make_unique<RatingCalculationConfig>(def), {}};
+}
+
+namespace {
+
+template <class T>
+AssetLoad<T> LoadFile(const fs::path& file, AssetLoad<T> (*parse)(std::string_view, std::string)) {
+    AssetErrors errors(file.string());
+    auto text = ReadAssetText(file, errors);
+    if (!text) return Failed<T>(errors);
+    return parse(*text, file.string());
+}
+
+}  // namespace
+
+AssetLoad<TuningAssets> LoadTuning(const fs::path& file) { return LoadFile(file, ParseTuning); }
+AssetLoad<NamesList> LoadNamesList(const fs::path& file) { return LoadFile(file, ParseNamesList); }
+AssetLoad<RatingCalculationConfig> LoadRatingConfig(const fs::path& file) {
+    return LoadFile(file, ParseRatingConfig);
+}
+
+}  // namespace Shadehold::GameData

@@ -1,0 +1,204 @@
+#include "game/game_data/json_asset_reader.h"
+
+#include <fmt/format.h>
+
+#include <cmath>
+#include <fstream>
+#include <sstream>
+
+namespace Shadehold::GameData {
+
+void AssetErrors::Add(std::string_view path, std::string_view message) {
+    _messages.push_back(fmt::format("{}: {}: {}", _fileName, path.empty() ? "/" : path, message));
+}
+
+void AssetErrors::AddAt(int line, int column, std::string_view message) {
+    _messages.push_back(fmt::format("{}:{}:{}: {}", _fileName, line, column, message));
+}
+
+namespace {
+
+// nlohmann's message without its "[json.exception...] parse error at line L, column C: ".
+std::string ParseErrorDetail(const std::string& what) {
+    size_t start = what.find("parse error");
+    if (start == std::string::npos) return what;
+    size_t colon = what.find(": ", start);
+    return colon == std::string::npos ? what : what.substr(colon + 2);
+}
+
+}  // namespace
+
+std::optional<nlohmann::json> ParseJsonAsset(std::string_view text, AssetErrors& errors) {
+    try {
+        return nlohmann::json::parse(text.begin(), text.end());
+    } catch (const nlohmann::json::parse_error& error) {
+        // error.byte is the 1-based position of the character that could not be read.
+        size_t at = std::min(error.byte > 0 ? error.byte - 1 : 0, text.size());
+        int line = 1;
+        size_t lineStart = 0;
+        for (size_t i = 0; i < at; ++i) {
+            if (text[i] == '\n') {
+                ++line;
+                lineStart = i + 1;
+            }
+        }
+        errors.AddAt(line, int(at - lineStart) + 1,
+                     "malformed JSON: " + ParseErrorDetail(error.what()));
+        return std::nullopt;
+    }
+}
+
+std::optional<std::string> ReadAssetText(const std::filesystem::path& file, AssetErrors& errors) {
+    std::error_code ignored;
+    if (!std::filesystem::is_regular_file(file, ignored)) {
+        errors.Add("", std::filesystem::exists(file, ignored) ? "not a regular file" : "file not found");
+        return std::nullopt;
+    }
+    std::ifstream in(file, std::ios::binary);
+    if (!in.is_open()) {
+        errors.Add("", "cannot be read");
+        return std::nullopt;
+    }
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+std::optional<nlohmann::json> ReadJsonAsset(const std::filesystem::path& file, AssetErrors& errors) {
+    auto text = ReadAssetText(file, errors);
+    if (!text) return std::nullopt;
+    return ParseJsonAsset(*text, errors);
+}
+
+std::string JsonPathAppend(std::string_view path, std::string_view key) {
+    std::string out(path);
+    out += '/';
+    for (char c : key) {
+        if (c == '~') out += "~0";
+        else if (c == '/') out += "~1";
+        else out += c;
+    }
+    return out;
+}
+
+std::string JsonPathAppend(std::string_view path, size_t index) {
+    return fmt::format("{}/{}", path, index);
+}
+
+std::string DescribeJsonValue(const nlohmann::json& value) {
+    std::string text = value.dump();
+    if (text.size() > 40) text = text.substr(0, 37) + "...";
+    return text;
+}
+
+namespace {
+
+std::string DescribeRule(NumberRule rule, bool integer) {
+    std::string kind = integer ? "an integer" : "a number";
+    bool hasMin = std::isfinite(rule.min);
+    bool hasMax = std::isfinite(rule.max);
+    if (hasMin && hasMax) return fmt::format("{} in [{}, {}]", kind, rule.min, rule.max);
+    if (hasMin) return fmt::format("{} {} {}", kind, rule.minExclusive ? ">" : ">=", rule.min);
+    if (hasMax) return fmt::format("{} <= {}", kind, rule.max);
+    return kind;
+}
+
+bool InRange(double value, NumberRule rule) {
+    bool aboveMin = rule.minExclusive ? value > rule.min : value >= rule.min;
+    return aboveMin && value <= rule.max;
+}
+
+}  // namespace
+
+JsonObjectReader::JsonObjectReader(const nlohmann::json& value, std::string path,
+                                   AssetErrors& errors)
+    : _object(value.is_object() ? &value : nullptr), _path(std::move(path)), _errors(&errors) {
+    if (!_object) _errors->Add(_path, "expected an object, got " + DescribeJsonValue(value));
+}
+
+const nlohmann::json* JsonObjectReader::Find(std::string_view key) {
+    if (!_object) return nullptr;
+    _read.emplace(key);
+    auto found = _object->find(key);
+    if (found == _object->end()) {
+        _errors->Add(PathOf(key), "required field is missing");
+        return nullptr;
+    }
+    return &*found;
+}
+
+float JsonObjectReader::Float(std::string_view key, NumberRule rule) {
+    const nlohmann::json* value = Find(key);
+    if (!value) return 0;
+    if (!value->is_number() || !InRange(value->get<double>(), rule)) {
+        _errors->Add(PathOf(key),
+                     "expected " + DescribeRule(rule, false) + ", got " + DescribeJsonValue(*value));
+        return 0;
+    }
+    return value->get<float>();
+}
+
+int JsonObjectReader::Int(std::string_view key, NumberRule rule) {
+    const nlohmann::json* value = Find(key);
+    if (!value) return 0;
+    NumberRule fits{.min = double(std::numeric_limits<int>::min()),
+                    .max = double(std::numeric_limits<int>::max())};
+    if (!value->is_number_integer() || !InRange(value->get<double>(), rule) ||
+        !InRange(value->get<double>(), fits)) {
+        _errors->Add(PathOf(key),
+                     "expected " + DescribeRule(rule, true) + ", got " + DescribeJsonValue(*value));
+        return 0;
+    }
+    return value->get<int>();
+}
+
+std::string JsonObjectReader::String(std::string_view key) {
+    const nlohmann::json* value = Find(key);
+    if (!value) return {};
+    if (!value->is_string() || value->get_ref<const std::string&>().empty()) {
+        _errors->Add(PathOf(key), "expected a non-empty string, got " + DescribeJsonValue(*value));
+        return {};
+    }
+    return value->get<std::string>();
+}
+
+const nlohmann::json* JsonObjectReader::Array(std::string_view key) {
+    const nlohmann::json* value = Find(key);
+    if (!value) return nullptr;
+    if (!value->is_array()) {
+        _errors->Add(PathOf(key), "expected an array, got " + DescribeJsonValue(*value));
+        return nullptr;
+    }
+    return value;
+}
+
+JsonObjectReader JsonObjectReader::Object(std::string_view key) {
+    static const nlohmann::json absent = nlohmann::json::object();
+    const nlohmann::json* value = Find(key);
+    if (!value) {
+        // Already reported: read on quietly from an empty stand-in.
+        JsonObjectReader quiet(absent, PathOf(key), *_errors);
+        quiet._object = nullptr;
+        return quiet;
+    }
+    return JsonObjectReader(*value, PathOf(key), *_errors);
+}
+
+std::vector<std::string> JsonObjectReader::MemberNames() {
+    std::vector<std::string> names;
+    if (!_object) return names;
+    for (const auto& [name, value] : _object->items()) {
+        _read.emplace(name);
+        names.push_back(name);
+    }
+    return names;
+}
+
+void JsonObjectReader::RejectUnknownMembers() {
+    if (!_object) return;
+    for (const auto& [name, value] : _object->items()) {
+        if (!_read.contains(name)) _errors->Add(PathOf(name), "unknown field");
+    }
+}
+
+}  // namespace Shadehold::GameData

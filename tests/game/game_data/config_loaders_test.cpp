@@ -1,0 +1,154 @@
+#include "game/game_data/config_loaders.h"
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include <fstream>
+#include <sstream>
+
+using namespace Shadehold::GameData;
+
+namespace {
+
+std::string ShippedText(const char* file) {
+    std::ifstream in(std::string(SHADEHOLD_ASSETS_DIR) + "/" + file);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+std::string Patched(const char* file, const char* patch) {
+    return nlohmann::json::parse(ShippedText(file)).patch(nlohmann::json::parse(patch)).dump(2);
+}
+
+std::vector<std::string> ErrorsOf(const char* file, const std::string& text) {
+    std::string kind(file);
+    if (kind == "tuning.json") return ParseTuning(text, file).errors;
+    if (kind == "names.json") return ParseNamesList(text, file).errors;
+    return ParseRatingConfig(text, file).errors;
+}
+
+struct LoaderCase {
+    const char* name;
+    const char* file;
+    const char* patch;  // JSON Patch applied to the shipped file
+    const char* error;  // the one expected message
+};
+
+class LoaderErrors : public testing::TestWithParam<LoaderCase> {};
+
+TEST_P(LoaderErrors, NameTheFileThePathAndTheProblem) {
+    const LoaderCase& c = GetParam();
+    EXPECT_EQ(ErrorsOf(c.file, Patched(c.file, c.patch)), std::vector<std::string>{c.error});
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, LoaderErrors,
+    testing::Values(
+        LoaderCase{"MissingField", "tuning.json",
+                   R"([{"op":"remove","path":"/hideGameModeConfig/TotalPlayTime"}])",
+                   "tuning.json: /hideGameModeConfig/TotalPlayTime: required field is missing"},
+        LoaderCase{"WrongType", "tuning.json",
+                   R"([{"op":"replace","path":"/hideGameModeConfig/TotalPlayTime","value":"abc"}])",
+                   "tuning.json: /hideGameModeConfig/TotalPlayTime: expected a number > 0, got \"abc\""},
+        LoaderCase{"NegativeTime", "tuning.json",
+                   R"([{"op":"replace","path":"/timeBonus","value":-5}])",
+                   "tuning.json: /timeBonus: expected a number >= 0, got -5"},
+        LoaderCase{"ProbabilityAboveOne", "tuning.json",
+                   R"([{"op":"replace","path":"/chanceLast","value":1.5}])",
+                   "tuning.json: /chanceLast: expected a number in [0, 1], got 1.5"},
+        LoaderCase{"FractionalCount", "tuning.json",
+                   R"([{"op":"replace","path":"/maxTasksOnLevel","value":2.5}])",
+                   "tuning.json: /maxTasksOnLevel: expected an integer >= 0, got 2.5"},
+        LoaderCase{"NoKillsToWin", "tuning.json",
+                   R"([{"op":"replace","path":"/seekGameModeConfig/KillsToWin","value":0}])",
+                   "tuning.json: /seekGameModeConfig/KillsToWin: expected an integer >= 1, got 0"},
+        LoaderCase{"StandingSurvivor", "tuning.json",
+                   R"([{"op":"replace","path":"/survivorConfigs/bot_survivor/speed","value":0}])",
+                   "tuning.json: /survivorConfigs/bot_survivor/speed: expected a number > 0, got 0"},
+        LoaderCase{"NoColours", "tuning.json",
+                   R"([{"op":"replace","path":"/survivorColors","value":[]}])",
+                   "tuning.json: /survivorColors: expected at least one colour, got []"},
+        LoaderCase{"BadColour", "tuning.json",
+                   R"([{"op":"replace","path":"/survivorColors/1","value":"red"}])",
+                   "tuning.json: /survivorColors/1: expected a colour \"#RRGGBB\" or \"#RRGGBBAA\", got \"red\""},
+        LoaderCase{"UnknownReference", "tuning.json",
+                   R"([{"op":"replace","path":"/botHunterConfig","value":"nobody"}])",
+                   "tuning.json: /botHunterConfig: no entry \"nobody\" in /hunterConfigs"},
+        LoaderCase{"MisspeltField", "tuning.json",
+                   R"([{"op":"add","path":"/hideGameModeConfig/BonusTimePerTaks","value":3}])",
+                   "tuning.json: /hideGameModeConfig/BonusTimePerTaks: unknown field"},
+        LoaderCase{"NotAnObject", "tuning.json",
+                   R"([{"op":"replace","path":"/hunterConfigs/bot_hunter","value":[1]}])",
+                   "tuning.json: /hunterConfigs/bot_hunter: expected an object, got [1]"},
+        LoaderCase{"NoNames", "names.json", R"([{"op":"replace","path":"/names","value":[]}])",
+                   "names.json: /names: expected at least one name, got []"},
+        LoaderCase{"EmptyName", "names.json", R"([{"op":"replace","path":"/names/2","value":""}])",
+                   "names.json: /names/2: expected a non-empty string, got \"\""},
+        LoaderCase{"NameTwice", "names.json", R"([{"op":"replace","path":"/names/1","value":"Ash"}])",
+                   "names.json: /names/1: \"Ash\" is listed twice"},
+        LoaderCase{"MissingPlace", "rating.json", R"([{"op":"remove","path":"/thirdPlace"}])",
+                   "rating.json: /thirdPlace: required field is missing"},
+        LoaderCase{"NegativePoints", "rating.json",
+                   R"([{"op":"replace","path":"/perKill","value":-1}])",
+                   "rating.json: /perKill: expected an integer >= 0, got -1"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(LoaderErrors, MalformedJsonNamesTheLine) {
+    std::string text = ShippedText("tuning.json");
+    size_t line4 = 0;
+    for (int i = 0; i < 3; ++i) line4 = text.find('\n', line4) + 1;
+    text.insert(line4, "  oops\n");  // a new line 4
+    auto errors = ErrorsOf("tuning.json", text);
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_TRUE(errors[0].starts_with("tuning.json:4:3: malformed JSON: ")) << errors[0];
+}
+
+TEST(LoaderErrors, EveryProblemOfAFileIsReportedAndNothingIsLoaded) {
+    auto load = ParseTuning(Patched("tuning.json", R"([
+        {"op":"replace","path":"/chancePrevious","value":-1},
+        {"op":"remove","path":"/flags"},
+        {"op":"replace","path":"/hunterConfigs/player_hunter/stunDuration","value":null}])"),
+                            "tuning.json");
+    EXPECT_FALSE(load.Ok());
+    EXPECT_EQ(load.errors.size(), 3u);
+}
+
+TEST(ConfigLoaders, ReadTheShippedValuesIntoTheAssets) {
+    auto tuning = ParseTuning(ShippedText("tuning.json"), "tuning.json");
+    ASSERT_TRUE(tuning.Ok()) << testing::PrintToString(tuning.errors);
+    auto raw = nlohmann::json::parse(ShippedText("tuning.json"));
+    const GameConfig& config = *tuning.asset->gameConfig;
+    EXPECT_EQ(config.MaxTasksOnLevel(), raw["maxTasksOnLevel"].get<int>());
+    EXPECT_FLOAT_EQ(config.HideGameModeConfig().BonusTimePerTask,
+                    raw["hideGameModeConfig"]["BonusTimePerTask"].get<float>());
+    EXPECT_EQ(config.SeekGameModeConfig().KillsToWin,
+              raw["seekGameModeConfig"]["KillsToWin"].get<int>());
+    EXPECT_EQ(config.SurvivorColors().size(), raw["survivorColors"].size());
+    EXPECT_EQ(config.Flags(), raw["flags"].get<std::vector<std::string>>());
+    const std::string botName = raw["botSurvivorConfig"];
+    ASSERT_NE(config.BotSurvivorConfig(), nullptr);
+    EXPECT_EQ(config.BotSurvivorConfig(), tuning.asset->survivorConfigs.at(botName).get());
+    EXPECT_FLOAT_EQ(config.BotSurvivorConfig()->Speed(),
+                    raw["survivorConfigs"][botName]["speed"].get<float>());
+    EXPECT_EQ(config.PlayerHunterConfig(),
+              tuning.asset->hunterConfigs.at(raw["playerHunterConfig"].get<std::string>()).get());
+}
+
+TEST(ConfigLoaders, HexColoursReadAsChannelFractions) {
+    auto opaque = ParseHexColor("#FF8000");
+    ASSERT_TRUE(opaque);
+    EXPECT_FLOAT_EQ(opaque->r, 1.0f);
+    EXPECT_FLOAT_EQ(opaque->g, 128.0f / 255.0f);
+    EXPECT_FLOAT_EQ(opaque->b, 0.0f);
+    EXPECT_FLOAT_EQ(opaque->a, 1.0f);
+    auto clear = ParseHexColor("#00ff0000");
+    ASSERT_TRUE(clear);
+    EXPECT_FLOAT_EQ(clear->g, 1.0f);
+    EXPECT_FLOAT_EQ(clear->a, 0.0f);
+    for (const char* bad : {"FF8000", "#FF80", "#GG8000", "#FF8000F", "#+F8000"}) {
+        EXPECT_FALSE(ParseHexColor(bad)) << bad;
+    }
+}
+
+}  // namespace
