@@ -100,10 +100,15 @@ public:
         _start = _local ? _transform.LocalRotation() : _transform.Rotation();
         switch (_mode) {
             case RotateMode::Fast: {
-                // The turn as an angle about one axis, so loops never flip direction.
+                // The turn as an angle about one axis, so loops never flip direction. A half
+                // turn keeps the axis it was given rather than a rounding-picked one.
                 Quaternion delta = glm::inverse(_start) * _target;
-                if (delta.w < 0) delta = -delta;
-                Math::ToAngleAxis(delta, _angle, _axis);
+                delta = glm::normalize(delta);
+                if (delta.w < -1e-6f) delta = -delta;
+                const Vector3 imaginary(delta.x, delta.y, delta.z);
+                const float sinHalf = glm::length(imaginary);
+                _angle = 2 * std::atan2(sinHalf, delta.w) * Math::Rad2Deg;
+                _axis = sinHalf < 1e-6f ? Math::Right : imaginary / sinHalf;
                 return _angle;
             }
             case RotateMode::WorldAxisAdd: {
