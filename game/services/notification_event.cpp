@@ -1,0 +1,3 @@
+#include "game/services/notification_event.h"
+
+void NotificationEvent::Raise() const { OnNotify.Raise(); }
