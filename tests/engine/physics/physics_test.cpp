@@ -1,0 +1,154 @@
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+
+#include "engine/core/runtime.h"
+#include "engine/physics/character_controller.h"
+#include "engine/physics/physics.h"
+#include "physics_test_util.h"
+
+using namespace Engine;
+using Engine::Testing::MakeBox;
+
+namespace {
+
+// Along +Z from (0,1,0): an "Ignore Raycast" box at z=1, a trigger at z=2, the hunter at z=3,
+// a wall at z=5 and, far out on "Survivor", a backdrop at z=900. Each is 0.2 deep.
+class RaycastScene : public ::testing::Test {
+protected:
+    RaycastScene() {
+        MakeBox("ignored", {0, 1, 1}, {2, 2, 0.2f}, Layers::IgnoreRaycast);
+        MakeBox("trigger", {0, 1, 2}, {2, 2, 0.2f}, Layers::Default, true);
+        hunter = &MakeBox("hunter", {0, 1, 3}, {2, 2, 0.2f}, Layers::Hunter);
+        MakeBox("wall", {0, 1, 5}, {2, 2, 0.2f}, Layers::Default);
+        MakeBox("backdrop", {0, 1, 900}, {50, 50, 0.2f}, Layers::Survivor);
+    }
+    Runtime runtime;
+    GameObject* hunter = nullptr;
+};
+
+struct RayCase {
+    const char* name;
+    int mask;
+    QueryTriggers triggers;
+    float maxDistance;
+    bool disableHunter;
+    const char* expected;  // null: nothing hit
+    float distance;
+};
+
+TEST_F(RaycastScene, FirstHitHonoursMasksTriggersDistanceAndSwitches) {
+    const int hunterAndDefault = Layers::GetMask({"Hunter", "Default"});
+    const RayCase cases[] = {
+        {"default layers skip Ignore Raycast and triggers", Physics::DefaultRaycastLayers,
+         QueryTriggers::Ignore, Physics::Infinity, false, "hunter", 2.9f},
+        {"every layer", Layers::Everything, QueryTriggers::Ignore, Physics::Infinity, false,
+         "ignored", 0.9f},
+        {"triggers asked for", hunterAndDefault, QueryTriggers::Collide, Physics::Infinity, false,
+         "trigger", 1.9f},
+        {"Default only", Layers::GetMask({"Default"}), QueryTriggers::Ignore, Physics::Infinity,
+         false, "wall", 4.9f},
+        {"disabled collider is not hit", hunterAndDefault, QueryTriggers::Ignore,
+         Physics::Infinity, true, "wall", 4.9f},
+        {"short of the first collider", hunterAndDefault, QueryTriggers::Ignore, 2.8f, false,
+         nullptr, 0},
+        {"just reaching it", hunterAndDefault, QueryTriggers::Ignore, 2.95f, false, "hunter",
+         2.9f},
+        {"unlimited length reaches far", Layers::GetMask({"Survivor"}), QueryTriggers::Ignore,
+         Physics::Infinity, false, "backdrop", 899.9f},
+        {"finite but long", Layers::GetMask({"Survivor"}), QueryTriggers::Ignore, 1000, false,
+         "backdrop", 899.9f},
+        {"no layer", 0, QueryTriggers::Collide, Physics::Infinity, false, nullptr, 0},
+    };
+    for (const RayCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        hunter->GetComponent<Collider>()->SetEnabled(!c.disableHunter);
+        RaycastHit hit;
+        bool found = Physics::Raycast({0, 1, 0}, {0, 0, 2}, hit, c.maxDistance, c.mask, c.triggers);
+        EXPECT_EQ(found, c.expected != nullptr);
+        if (!found || !c.expected) continue;
+        ASSERT_NE(hit.collider, nullptr);
+        EXPECT_EQ(hit.GetGameObject()->Name(), c.expected);
+        EXPECT_EQ(hit.GetTransform(), &hit.collider->GetTransform());
+        EXPECT_NEAR(hit.distance, c.distance, 1e-3f);
+        EXPECT_NEAR(hit.point.z, c.distance, 1e-3f);
+        EXPECT_NEAR(hit.point.y, 1, 1e-4f);
+        EXPECT_NEAR(hit.normal.z, -1, 1e-3f);
+    }
+}
+
+TEST_F(RaycastScene, AllHitsComeNearestFirst) {
+    auto hits = Physics::RaycastAll({0, 1, 0}, {0, 0, 1}, Physics::Infinity, Layers::Everything,
+                                    QueryTriggers::Collide);
+    std::vector<std::string> names;
+    for (const RaycastHit& hit : hits) names.push_back(hit.GetGameObject()->Name());
+    EXPECT_EQ(names, (std::vector<std::string>{"ignored", "trigger", "hunter", "wall", "backdrop"}));
+    EXPECT_TRUE(Physics::RaycastAll({0, 1, 0}, {0, 0, -1}).empty());
+}
+
+TEST_F(RaycastScene, RayFromInsideAColliderSkipsIt) {
+    // Starting inside the hunter's box, the ray reports what lies beyond it.
+    RaycastHit hit;
+    ASSERT_TRUE(Physics::Raycast({0, 1, 3}, {0, 0, 1}, hit));
+    EXPECT_EQ(hit.GetGameObject()->Name(), "wall");
+
+    // The same for an eye inside its own character capsule.
+    GameObject& body = GameObject::Create("body");
+    body.GetTransform().SetPosition({0, 0, 4});
+    body.AddComponent<CharacterController>(CharacterControllerDef{.radius = 0.4f, .center = {0, 1, 0}});
+    ASSERT_TRUE(Physics::Raycast({0, 1.6f, 4}, {0, 0, 1}, hit, 10));
+    EXPECT_EQ(hit.GetGameObject()->Name(), "wall");
+    EXPECT_NEAR(hit.distance, 0.9f, 1e-3f);
+    // From outside, the capsule is hit like any collider.
+    ASSERT_TRUE(Physics::Raycast({0, 1, 3.5f}, {0, 0, 1}, hit, 10));
+    EXPECT_EQ(hit.GetGameObject()->Name(), "body");
+}
+
+TEST_F(RaycastScene, MovedCollidersAreSeenAfterTheNextStep) {
+    hunter->GetTransform().SetPosition({0, 1, 8});
+    RaycastHit hit;
+    ASSERT_TRUE(Physics::Raycast({0, 1, 0}, {0, 0, 1}, hit, 10, Layers::GetMask({"Hunter"})));
+    EXPECT_NEAR(hit.distance, 2.9f, 1e-3f) << "still where the last step put it";
+    Physics::SyncTransforms();
+    ASSERT_TRUE(Physics::Raycast({0, 1, 0}, {0, 0, 1}, hit, 10, Layers::GetMask({"Hunter"})));
+    EXPECT_NEAR(hit.distance, 7.9f, 1e-3f);
+    hunter->GetTransform().SetPosition({0, 1, 6});
+    runtime.RunFor(0.05f);
+    ASSERT_TRUE(Physics::Raycast({0, 1, 0}, {0, 0, 1}, hit, 10, Layers::GetMask({"Hunter"})));
+    EXPECT_NEAR(hit.distance, 5.9f, 1e-3f);
+}
+
+TEST(Raycast, ScaledAndRotatedShapes) {
+    Runtime runtime;
+    GameObject& parent = GameObject::Create("parent");
+    parent.GetTransform().SetLocalScale({2, 2, 2});
+    GameObject& box = GameObject::Create("box", &parent.GetTransform());
+    box.GetTransform().SetPosition({0, 0, 10});
+    box.GetTransform().SetLocalRotation(Math::Euler(0, 45, 0));
+    box.AddComponent<BoxCollider>(BoxColliderDef{.size = {1, 1, 1}});
+    RaycastHit hit;
+    ASSERT_TRUE(Physics::Raycast({0, 0, 0}, {0, 0, 1}, hit));
+    // World half-diagonal of a 2 m box turned by 45°: sqrt(2).
+    EXPECT_NEAR(hit.distance, 10 - std::sqrt(2.0f), 2e-3f);
+
+    GameObject& ball = GameObject::Create("ball");
+    ball.GetTransform().SetPosition({5, 0, 0});
+    ball.GetTransform().SetLocalScale({1, 3, 1});
+    ball.AddComponent<SphereCollider>(SphereColliderDef{.radius = 0.5f, .center = {0, 1, 0}});
+    ASSERT_TRUE(Physics::Raycast({0, 3, 0}, {1, 0, 0}, hit));
+    EXPECT_EQ(hit.GetGameObject(), &ball);
+    EXPECT_NEAR(hit.distance, 5 - 1.5f, 2e-3f) << "centre scaled to y=3, radius by the largest axis";
+}
+
+TEST(Raycast, EmptyWorldAndZeroDirectionHitNothing) {
+    Runtime runtime;
+    RaycastHit hit;
+    EXPECT_FALSE(Physics::Raycast({0, 0, 0}, {0, 0, 1}, hit));
+    MakeBox("wall", {0, 0, 5}, {1, 1, 1});
+    EXPECT_FALSE(Physics::Raycast({0, 0, 0}, {0, 0, 0}, hit));
+    EXPECT_FALSE(Physics::Raycast({0, 0, 0}, {0, 0, 1}, hit, 0));
+    EXPECT_TRUE(Physics::Raycast({0, 0, 0}, {0, 0, 1}));
+}
+
+}  // namespace
