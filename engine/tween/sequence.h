@@ -7,7 +7,8 @@
 // While playing forwards, parts at the same time run in the order they were added (a later
 // part wins on a shared value); inserted callbacks fire when the timeline passes their time,
 // also on every loop and, in Yoyo loops, on the way back. An Incremental sequence adds each
-// inner tween's change once per loop.
+// inner tween's change once per loop. Give a tween its loops and delay before adding it;
+// killing the sequence kills its parts too (their own OnKill does not fire).
 
 #include <functional>
 

@@ -42,18 +42,27 @@ enum class Channel : uint8_t { Position, LocalPosition, LocalScale };
 
 Vector3 Read(const Transform& t, Channel channel) {
     switch (channel) {
-        case Channel::Position: return t.Position();
-        case Channel::LocalPosition: return t.LocalPosition();
-        case Channel::LocalScale: return t.LocalScale();
+        case Channel::Position:
+            return t.Position();
+        case Channel::LocalPosition:
+            return t.LocalPosition();
+        case Channel::LocalScale:
+            return t.LocalScale();
     }
     return {};
 }
 
 void Write(Transform& t, Channel channel, Vector3 value) {
     switch (channel) {
-        case Channel::Position: t.SetPosition(value); break;
-        case Channel::LocalPosition: t.SetLocalPosition(value); break;
-        case Channel::LocalScale: t.SetLocalScale(value); break;
+        case Channel::Position:
+            t.SetPosition(value);
+            break;
+        case Channel::LocalPosition:
+            t.SetLocalPosition(value);
+            break;
+        case Channel::LocalScale:
+            t.SetLocalScale(value);
+            break;
     }
 }
 
@@ -116,7 +125,8 @@ public:
                 _frame = _local && parent ? parent->Rotation() : Math::Identity();
                 return Math::Magnitude(_euler);
             }
-            case RotateMode::LocalAxisAdd: return Math::Magnitude(_euler);
+            case RotateMode::LocalAxisAdd:
+                return Math::Magnitude(_euler);
         }
         return 0;
     }
@@ -133,8 +143,10 @@ public:
 private:
     Quaternion ValueAt(float eased) const {
         switch (_mode) {
-            case RotateMode::Fast: return _start * Math::AngleAxis(_angle * eased, _axis);
-            case RotateMode::LocalAxisAdd: return _start * Math::Euler(_euler * eased);
+            case RotateMode::Fast:
+                return _start * Math::AngleAxis(_angle * eased, _axis);
+            case RotateMode::LocalAxisAdd:
+                return _start * Math::Euler(_euler * eased);
             case RotateMode::WorldAxisAdd:
                 // A turn about the world axes, expressed in the frame the rotation lives in.
                 return glm::inverse(_frame) * Math::Euler(_euler * eased) * _frame * _start;
@@ -231,8 +243,8 @@ private:
 std::vector<Vector3> ShakePoints(float duration, Vector3 strength, int vibrato, float randomness,
                                  bool fadeOut, ShakeRandomness mode) {
     const int count = std::max(2, int(std::lround(float(std::max(0, vibrato)) * duration)));
-    const float spread = std::clamp(randomness, 0.0f, 180.0f) *
-                         (mode == ShakeRandomness::Full ? 1.0f : 0.25f);
+    const float spread =
+        std::clamp(randomness, 0.0f, 180.0f) * (mode == ShakeRandomness::Full ? 1.0f : 0.25f);
     RandomSource& random = Random::Source();
     std::vector<Vector3> points(size_t(count), Vector3(0));
     Vector3 direction = Math::Normalize(random.InsideUnitSphere());
@@ -279,13 +291,27 @@ private:
     Vector3 _start{0}, _change{0};
 };
 
-Color operator-(Color a, Color b) { return {a.r - b.r, a.g - b.g, a.b - b.b, a.a - b.a}; }
-Color operator+(Color a, Color b) { return {a.r + b.r, a.g + b.g, a.b + b.b, a.a + b.a}; }
-Color operator*(Color a, float k) { return {a.r * k, a.g * k, a.b * k, a.a * k}; }
-float Length(float v) { return std::fabs(v); }
-float Length(Vector2 v) { return glm::length(v); }
-float Length(Vector3 v) { return glm::length(v); }
-float Length(Color c) { return std::sqrt(c.r * c.r + c.g * c.g + c.b * c.b + c.a * c.a); }
+Color operator-(Color a, Color b) {
+    return {a.r - b.r, a.g - b.g, a.b - b.b, a.a - b.a};
+}
+Color operator+(Color a, Color b) {
+    return {a.r + b.r, a.g + b.g, a.b + b.b, a.a + b.a};
+}
+Color operator*(Color a, float k) {
+    return {a.r * k, a.g * k, a.b * k, a.a * k};
+}
+float Length(float v) {
+    return std::fabs(v);
+}
+float Length(Vector2 v) {
+    return glm::length(v);
+}
+float Length(Vector3 v) {
+    return glm::length(v);
+}
+float Length(Color c) {
+    return std::sqrt(c.r * c.r + c.g * c.g + c.b * c.b + c.a * c.a);
+}
 
 template <class V>
 class ValueAnimator final : public Animator {
@@ -311,13 +337,12 @@ private:
 };
 
 Tween Make(TweenTarget target, std::unique_ptr<Animator> animator, float duration) {
-    return Tween(Detail::CurrentPool().Create(Kind::Tweener, std::move(target),
-                                              std::move(animator), duration));
+    return Tween(Detail::CurrentPool().Create(Kind::Tweener, std::move(target), std::move(animator),
+                                              duration));
 }
 
 Tween MakeVector(Transform& t, Channel channel, Vector3 end, int axis, float duration) {
-    return Make(TweenTarget(t), std::make_unique<VectorAnimator>(t, channel, end, axis),
-                duration);
+    return Make(TweenTarget(t), std::make_unique<VectorAnimator>(t, channel, end, axis), duration);
 }
 
 Vector3 OnAxis(int axis, float value) {
@@ -328,13 +353,13 @@ Vector3 OnAxis(int axis, float value) {
 
 Tween MakeRotation(Transform& t, bool local, RotateMode mode, Vector3 euler, Quaternion target,
                    float duration) {
-    return Make(TweenTarget(t),
-                std::make_unique<RotationAnimator>(t, local, mode, euler, target), duration);
+    return Make(TweenTarget(t), std::make_unique<RotationAnimator>(t, local, mode, euler, target),
+                duration);
 }
 
 template <class V>
-Tween MakeValue(TweenTarget target, std::function<V()> getter, std::function<void(V)> setter,
-                V end, float duration) {
+Tween MakeValue(TweenTarget target, std::function<V()> getter, std::function<void(V)> setter, V end,
+                float duration) {
     return Make(std::move(target),
                 std::make_unique<ValueAnimator<V>>(std::move(getter), std::move(setter), end),
                 duration);
@@ -354,14 +379,24 @@ int ForEachRunning(const std::function<bool(const Slot&)>& match,
     return pool->ForEachRunning(match, [&](uint32_t index) { action(*pool, index); });
 }
 
-bool HasId(const Slot& s, const TweenId& id) { return id.IsSet() && s.cold && s.cold->id == id; }
+bool HasId(const Slot& s, const TweenId& id) {
+    return id.IsSet() && s.cold && s.cold->id == id;
+}
 
 }  // namespace
 
-Tween Move(Transform& t, Vector3 end, float d) { return MakeVector(t, Channel::Position, end, -1, d); }
-Tween MoveX(Transform& t, float end, float d) { return MakeVector(t, Channel::Position, OnAxis(0, end), 0, d); }
-Tween MoveY(Transform& t, float end, float d) { return MakeVector(t, Channel::Position, OnAxis(1, end), 1, d); }
-Tween MoveZ(Transform& t, float end, float d) { return MakeVector(t, Channel::Position, OnAxis(2, end), 2, d); }
+Tween Move(Transform& t, Vector3 end, float d) {
+    return MakeVector(t, Channel::Position, end, -1, d);
+}
+Tween MoveX(Transform& t, float end, float d) {
+    return MakeVector(t, Channel::Position, OnAxis(0, end), 0, d);
+}
+Tween MoveY(Transform& t, float end, float d) {
+    return MakeVector(t, Channel::Position, OnAxis(1, end), 1, d);
+}
+Tween MoveZ(Transform& t, float end, float d) {
+    return MakeVector(t, Channel::Position, OnAxis(2, end), 2, d);
+}
 Tween LocalMove(Transform& t, Vector3 end, float d) {
     return MakeVector(t, Channel::LocalPosition, end, -1, d);
 }
@@ -388,8 +423,12 @@ Tween LocalRotate(Transform& t, Quaternion end, float d) {
     return MakeRotation(t, true, RotateMode::Fast, Vector3(0), end, d);
 }
 
-Tween Scale(Transform& t, Vector3 end, float d) { return MakeVector(t, Channel::LocalScale, end, -1, d); }
-Tween Scale(Transform& t, float end, float d) { return Scale(t, Vector3(end), d); }
+Tween Scale(Transform& t, Vector3 end, float d) {
+    return MakeVector(t, Channel::LocalScale, end, -1, d);
+}
+Tween Scale(Transform& t, float end, float d) {
+    return Scale(t, Vector3(end), d);
+}
 
 Tween PunchScale(Transform& t, Vector3 punch, float d, int vibrato, float elasticity) {
     return Make(TweenTarget(t),
@@ -397,10 +436,9 @@ Tween PunchScale(Transform& t, Vector3 punch, float d, int vibrato, float elasti
                 d);
 }
 Tween PunchPosition(Transform& t, Vector3 punch, float d, int vibrato, float elasticity) {
-    return Make(TweenTarget(t),
-                std::make_unique<PunchAnimator>(t, Channel::LocalPosition, punch, vibrato,
-                                                elasticity),
-                d);
+    return Make(
+        TweenTarget(t),
+        std::make_unique<PunchAnimator>(t, Channel::LocalPosition, punch, vibrato, elasticity), d);
 }
 
 Tween ShakeRotation(Transform& t, float d, Vector3 strength, int vibrato, float randomness,
@@ -433,23 +471,21 @@ Tween LocalJump(Transform& t, Vector3 end, float power, int count, float d) {
 
 Tween To(TweenTarget target, std::function<float()> getter, std::function<void(float)> setter,
          float end, float duration) {
-    return MakeValue<float>(std::move(target), std::move(getter), std::move(setter), end,
-                            duration);
+    return MakeValue<float>(std::move(target), std::move(getter), std::move(setter), end, duration);
 }
-Tween To(TweenTarget target, std::function<Vector2()> getter,
-         std::function<void(Vector2)> setter, Vector2 end, float duration) {
+Tween To(TweenTarget target, std::function<Vector2()> getter, std::function<void(Vector2)> setter,
+         Vector2 end, float duration) {
     return MakeValue<Vector2>(std::move(target), std::move(getter), std::move(setter), end,
                               duration);
 }
-Tween To(TweenTarget target, std::function<Vector3()> getter,
-         std::function<void(Vector3)> setter, Vector3 end, float duration) {
+Tween To(TweenTarget target, std::function<Vector3()> getter, std::function<void(Vector3)> setter,
+         Vector3 end, float duration) {
     return MakeValue<Vector3>(std::move(target), std::move(getter), std::move(setter), end,
                               duration);
 }
 Tween To(TweenTarget target, std::function<Color()> getter, std::function<void(Color)> setter,
          Color end, float duration) {
-    return MakeValue<Color>(std::move(target), std::move(getter), std::move(setter), end,
-                            duration);
+    return MakeValue<Color>(std::move(target), std::move(getter), std::move(setter), end, duration);
 }
 
 Tween DelayedCall(float seconds, std::function<void()> callback, bool ignoreTimeScale) {

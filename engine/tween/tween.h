@@ -131,7 +131,10 @@ template <class Self>
 class Handle {
 public:
     // Curve of the whole run (default OutQuad; sequences default to Linear).
-    Self& SetEase(Ease ease) { Detail::SetEase(_key, ease); return self(); }
+    Self& SetEase(Ease ease) {
+        Detail::SetEase(_key, ease);
+        return self();
+    }
     // `loops` runs in all; -1 (any negative) loops forever, 0 counts as 1. Inside a sequence
     // an endless loop counts as one.
     Self& SetLoops(int loops, LoopType type = LoopType::Restart) {
@@ -139,7 +142,10 @@ public:
         return self();
     }
     // Seconds before the tween starts (read its start values); only before it starts.
-    Self& SetDelay(float seconds) { Detail::SetDelay(_key, seconds); return self(); }
+    Self& SetDelay(float seconds) {
+        Detail::SetDelay(_key, seconds);
+        return self();
+    }
     // Reads the duration as units per second. Only for tweens not in a sequence, set
     // before the tween starts; delayed calls and sequences ignore it.
     Self& SetSpeedBased(bool speedBased = true) {
@@ -151,13 +157,19 @@ public:
         Detail::SetUpdate(_key, independentOfTimeScale);
         return self();
     }
-    Self& SetId(TweenId id) { Detail::SetId(_key, std::move(id)); return self(); }
+    Self& SetId(TweenId id) {
+        Detail::SetId(_key, std::move(id));
+        return self();
+    }
     Self& SetTarget(TweenTarget target) {
         Detail::SetTarget(_key, std::move(target));
         return self();
     }
     // false: a finished tween stays active (not playing) until it is killed.
-    Self& SetAutoKill(bool autoKill) { Detail::SetAutoKill(_key, autoKill); return self(); }
+    Self& SetAutoKill(bool autoKill) {
+        Detail::SetAutoKill(_key, autoKill);
+        return self();
+    }
     // When the last loop ends (or the tween is completed by a kill).
     Self& OnComplete(std::function<void()> fn) {
         Detail::OnComplete(_key, std::move(fn));
@@ -169,7 +181,10 @@ public:
         return self();
     }
     // When the tween is killed, by a kill call, a destroyed target or after completing.
-    Self& OnKill(std::function<void()> fn) { Detail::OnKill(_key, std::move(fn)); return self(); }
+    Self& OnKill(std::function<void()> fn) {
+        Detail::OnKill(_key, std::move(fn));
+        return self();
+    }
     // After each update that moved the tween. Must not replace its own OnUpdate.
     Self& OnUpdate(std::function<void()> fn) {
         Detail::OnUpdate(_key, std::move(fn));
@@ -181,8 +196,14 @@ public:
         return self();
     }
 
-    Self& Pause() { Detail::Pause(_key); return self(); }
-    Self& Play() { Detail::Play(_key); return self(); }
+    Self& Pause() {
+        Detail::Pause(_key);
+        return self();
+    }
+    Self& Play() {
+        Detail::Play(_key);
+        return self();
+    }
     // Ends the tween. With complete = true it first jumps to its end values and fires
     // OnComplete (not for endless loops, which just stop); a sequence's inner callbacks are
     // not fired by the jump. Killing a tween inside a sequence does nothing: kill the sequence.
@@ -271,17 +292,16 @@ Tween ShakePosition(Transform& transform, float duration, Vector3 strength, int 
 // Moves to `end` (world or local position) along `jumpCount` arcs of height `jumpPower`
 // above the straight line. The ease shapes the ground track; the arcs are even in time.
 Tween Jump(Transform& transform, Vector3 end, float jumpPower, int jumpCount, float duration);
-Tween LocalJump(Transform& transform, Vector3 end, float jumpPower, int jumpCount,
-                float duration);
+Tween LocalJump(Transform& transform, Vector3 end, float jumpPower, int jumpCount, float duration);
 
 // Generic tweens of a value reached through a getter and a setter. The target is what the
 // value belongs to; while it is destroyed the setter is never called.
 Tween To(TweenTarget target, std::function<float()> getter, std::function<void(float)> setter,
          float end, float duration);
-Tween To(TweenTarget target, std::function<Vector2()> getter,
-         std::function<void(Vector2)> setter, Vector2 end, float duration);
-Tween To(TweenTarget target, std::function<Vector3()> getter,
-         std::function<void(Vector3)> setter, Vector3 end, float duration);
+Tween To(TweenTarget target, std::function<Vector2()> getter, std::function<void(Vector2)> setter,
+         Vector2 end, float duration);
+Tween To(TweenTarget target, std::function<Vector3()> getter, std::function<void(Vector3)> setter,
+         Vector3 end, float duration);
 Tween To(TweenTarget target, std::function<Color()> getter, std::function<void(Color)> setter,
          Color end, float duration);
 

@@ -32,8 +32,8 @@ enum class Kind : uint8_t { Tweener, Sequence, Empty };
 inline constexpr uint32_t NoSlot = 0xFFFFFFFFu;
 
 struct SequencePart {
-    double at = 0;               // start on the timeline, seconds
-    uint32_t slot = NoSlot;      // an inner tween, or NoSlot for a callback
+    double at = 0;           // start on the timeline, seconds
+    uint32_t slot = NoSlot;  // an inner tween, or NoSlot for a callback
     std::function<void()> callback;
 };
 
@@ -49,23 +49,23 @@ struct ColdData {
 struct Slot {
     uint32_t generation = 1;
     Kind kind = Kind::Empty;
-    bool alive = false;      // made and not killed
-    bool started = false;    // delay over, start values read
-    bool complete = false;   // reached the end of its last loop
+    bool alive = false;     // made and not killed
+    bool started = false;   // delay over, start values read
+    bool complete = false;  // reached the end of its last loop
     bool paused = false;
     bool autoKill = true;
     bool unscaled = false;
     bool speedBased = false;
-    bool updating = false;   // inside its own Goto (re-entrant completes are refused)
+    bool updating = false;  // inside its own Goto (re-entrant completes are refused)
     LoopType loopType = LoopType::Restart;
     Ease ease = Ease::OutQuad;
-    int loops = 1;           // -1: endless
-    int loopIndex = 0;       // loop the tween is in
+    int loops = 1;             // -1: endless
+    int loopIndex = 0;         // loop the tween is in
     uint32_t parent = NoSlot;  // the sequence that drives it
     float delay = 0;
-    double duration = 0;     // one loop, seconds (the speed while a speed-based tween waits)
-    double elapsed = 0;      // running tweens: time since made, delay included
-    double played = 0;       // time past the start given to the last Goto
+    double duration = 0;  // one loop, seconds (the speed while a speed-based tween waits)
+    double elapsed = 0;   // running tweens: time since made, delay included
+    double played = 0;    // time past the start given to the last Goto
     TweenTarget target;
     std::unique_ptr<Animator> animator;
     std::unique_ptr<ColdData> cold;

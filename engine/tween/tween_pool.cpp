@@ -20,7 +20,9 @@ namespace Engine::Tweening {
 namespace Detail {
 namespace {
 
-bool IsBackwards(const Slot& s, int loop) { return s.loopType == LoopType::Yoyo && loop % 2 == 1; }
+bool IsBackwards(const Slot& s, int loop) {
+    return s.loopType == LoopType::Yoyo && loop % 2 == 1;
+}
 
 uint32_t NextSerial() {
     static uint32_t next = 0;  // tells the pools of successive runs apart
@@ -170,9 +172,14 @@ void TweenPool::Render(uint32_t index, double position, bool backwards, bool cal
     if (backwards) x = 1 - x;
     const float eased = Evaluate(s.ease, x);
     switch (s.kind) {
-        case Kind::Tweener: s.animator->Apply(eased, x); break;
-        case Kind::Sequence: RenderParts(index, std::clamp(double(eased) * d, 0.0, d), callbacks); break;
-        case Kind::Empty: break;
+        case Kind::Tweener:
+            s.animator->Apply(eased, x);
+            break;
+        case Kind::Sequence:
+            RenderParts(index, std::clamp(double(eased) * d, 0.0, d), callbacks);
+            break;
+        case Kind::Empty:
+            break;
     }
 }
 
@@ -186,8 +193,8 @@ void TweenPool::RenderParts(uint32_t index, double time, bool callbacks) {
     for (size_t k = 0; k < n; ++k) {
         const SequencePart& part = parts[forward ? k : n - 1 - k];
         if (part.slot == NoSlot) {
-            const bool crossed = forward ? (from < part.at && part.at <= time)
-                                         : (time <= part.at && part.at < from);
+            const bool crossed =
+                forward ? (from < part.at && part.at <= time) : (time <= part.at && part.at < from);
             if (callbacks && crossed && part.callback) {
                 std::function<void()> callback = part.callback;
                 callback();
@@ -354,7 +361,8 @@ bool TweenPool::AddCallback(uint32_t sequence, double at, std::function<void()> 
     if (!CanTakeParts(sequence)) return false;
     Slot& s = At(sequence);
     at = std::max(0.0, at);
-    s.cold->parts.push_back(SequencePart{.at = at, .slot = NoSlot, .callback = std::move(callback)});
+    s.cold->parts.push_back(
+        SequencePart{.at = at, .slot = NoSlot, .callback = std::move(callback)});
     s.duration = std::max(s.duration, at);
     return true;
 }
@@ -365,7 +373,9 @@ bool TweenPool::ExtendSequence(uint32_t sequence, double seconds) {
     return true;
 }
 
-TweenPool& CurrentPool() { return Runtime::Current().GetService<TweenManager>().Pool(); }
+TweenPool& CurrentPool() {
+    return Runtime::Current().GetService<TweenManager>().Pool();
+}
 
 TweenPool* PoolOf(TweenKey key) {
     if (key.generation == 0 || !Runtime::HasCurrent()) return nullptr;
@@ -385,6 +395,8 @@ void TweenManager::RunPhase(FramePhase phase) {
     if (phase == FramePhase::Tweens) _pool->Update();
 }
 
-int TweenManager::ActiveCount() const { return _pool->ActiveCount(); }
+int TweenManager::ActiveCount() const {
+    return _pool->ActiveCount();
+}
 
 }  // namespace Engine::Tweening

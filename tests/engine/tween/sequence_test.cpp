@@ -26,11 +26,11 @@ protected:
 
 TEST_F(Sequences, AppendJoinInsertAndIntervalsLayOutTheTimeline) {
     Sequence s = CreateSequence()
-                     .Append(Slide(transform, 2, 1))                // 0..1
-                     .Join(Slide(second.GetTransform(), 4, 2))      // 0..2
+                     .Append(Slide(transform, 2, 1))                 // 0..1
+                     .Join(Slide(second.GetTransform(), 4, 2))       // 0..2
                      .Append(Slide(transform, 0, 1).SetDelay(0.5f))  // 2.5..3.5
-                     .AppendInterval(1)                             // to 4.5
-                     .Insert(0.5f, Scale(transform, 3, 0.5f));      // 0.5..1
+                     .AppendInterval(1)                              // to 4.5
+                     .Insert(0.5f, Scale(transform, 3, 0.5f));       // 0.5..1
     EXPECT_NEAR(s.Duration(), 4.5f, 1e-5f);
     RunSeconds(0.5f);
     EXPECT_NEAR(X(), 1, 1e-4f);
@@ -64,7 +64,7 @@ TEST_F(Sequences, CallbacksAndCompletionsComeInTimelineOrder) {
     EXPECT_EQ(events, (std::vector<std::string>{"start"}));
     RunSeconds(2);
     EXPECT_EQ(events, (std::vector<std::string>{"start", "quarter", "slide done", "after slide",
-                                                 "at two", "step", "done", "killed"}));
+                                                "at two", "step", "done", "killed"}));
 }
 
 TEST_F(Sequences, RestartLoopsRewindAndReplayTheirCallbacks) {
@@ -167,10 +167,9 @@ TEST_F(Sequences, PartsCanOnlyBeAddedBeforeTheStart) {
 TEST_F(Sequences, NestedSequencesPlayInsideTheirParent) {
     Sequence inner = CreateSequence().Append(Slide(transform, 1, 0.5f)).SetLoops(2);
     int count = 0;
-    CreateSequence()
-        .Append(inner)
-        .Append(Slide(second.GetTransform(), 1, 1))
-        .AppendCallback([&] { ++count; });
+    CreateSequence().Append(inner).Append(Slide(second.GetTransform(), 1, 1)).AppendCallback([&] {
+        ++count;
+    });
     RunSeconds(0.75f);
     EXPECT_NEAR(X(), 0.5f, 1e-4f);
     RunSeconds(1.5f);

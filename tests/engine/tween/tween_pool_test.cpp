@@ -239,7 +239,8 @@ TEST_F(Clocks, UnscaledTweensRunWhileTheTimeScaleIsZero) {
 TEST_F(Clocks, DelayedCallsInRealOrGameTime) {
     int real = 0, game = 0;
     DelayedCall(0.5f, [&] { ++real; });
-    Tween gameCall = DelayedCall(0.5f, [&] { ++game; }, false);
+    Tween gameCall = DelayedCall(
+        0.5f, [&] { ++game; }, false);
     Time::SetTimeScale(0);
     RunSeconds(0.45f);
     EXPECT_EQ(real, 0);
@@ -270,8 +271,10 @@ class Order : public TweenTest::TweenFixture {};
 TEST_F(Order, TweensRunInTheOrderTheyWereMade) {
     std::vector<int> order;
     float value = 0;
-    To({}, [&] { return value; }, [&](float v) { value = v, order.push_back(1); }, 10, 1);
-    To({}, [&] { return value; }, [&](float v) { value = v, order.push_back(2); }, -10, 1);
+    To(
+        {}, [&] { return value; }, [&](float v) { value = v, order.push_back(1); }, 10, 1);
+    To(
+        {}, [&] { return value; }, [&](float v) { value = v, order.push_back(2); }, -10, 1);
     runtime.Step();
     EXPECT_EQ(order, (std::vector<int>{1, 2}));
     EXPECT_LT(value, 0) << "the later tween wins on a shared value";
@@ -281,7 +284,8 @@ TEST_F(Order, TweensMadeByCallbacksStartInTheNextFrame) {
     int sets = 0;
     Tween follow;
     DelayedCall(0.1f, [&] {
-        follow = To({}, [] { return 0.0f; }, [&](float) { ++sets; }, 1, 1);
+        follow = To(
+            {}, [] { return 0.0f; }, [&](float) { ++sets; }, 1, 1);
     });
     RunSeconds(0.1f);
     EXPECT_TRUE(follow.IsActive());

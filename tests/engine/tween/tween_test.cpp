@@ -206,11 +206,15 @@ public:
 
 TEST_F(Values, GenericTweensOfEachValueType) {
     Fader& f = object.AddComponent<Fader>();
-    To(f, [&] { return f.alpha; }, [&](float a) { f.alpha = a; }, 0, 1).SetEase(Ease::Linear);
-    To(Ref<Fader>(f), [&] { return f.anchored; }, [&](Vector2 v) { f.anchored = v; },
-       Vector2(10, -10), 1)
+    To(
+        f, [&] { return f.alpha; }, [&](float a) { f.alpha = a; }, 0, 1)
         .SetEase(Ease::Linear);
-    To(f, [&] { return f.color; }, [&](Color c) { f.color = c; }, Color::Clear(), 1)
+    To(
+        Ref<Fader>(f), [&] { return f.anchored; }, [&](Vector2 v) { f.anchored = v; },
+        Vector2(10, -10), 1)
+        .SetEase(Ease::Linear);
+    To(
+        f, [&] { return f.color; }, [&](Color c) { f.color = c; }, Color::Clear(), 1)
         .SetEase(Ease::Linear);
     RunSeconds(0.5f);
     EXPECT_NEAR(f.alpha, 0.5f, 1e-4f);
@@ -226,7 +230,8 @@ TEST_F(Values, ADestroyedTargetIsNeverTouchedAgain) {
     Fader& f = object.AddComponent<Fader>();
     int sets = 0;
     bool killed = false;
-    Tween t = To(f, [&] { return f.alpha; }, [&](float a) { ++sets, f.alpha = a; }, 0, 1)
+    Tween t = To(
+                  f, [&] { return f.alpha; }, [&](float a) { ++sets, f.alpha = a; }, 0, 1)
                   .OnKill([&] { killed = true; });
     RunSeconds(0.25f);
     const int setsBefore = sets;
@@ -241,7 +246,8 @@ TEST_F(Values, ADestroyedTargetIsNeverTouchedAgain) {
 
 TEST_F(Values, AnEmptyRefTargetCountsAsDestroyed) {
     int sets = 0;
-    Tween t = To(Ref<Fader>(), [] { return 0.0f; }, [&](float) { ++sets; }, 1, 1);
+    Tween t = To(
+        Ref<Fader>(), [] { return 0.0f; }, [&](float) { ++sets; }, 1, 1);
     runtime.Step();
     EXPECT_EQ(sets, 0);
     EXPECT_FALSE(t.IsActive());
@@ -260,8 +266,10 @@ TEST_F(Values, ATransformTweenStopsWithItsGameObject) {
 TEST_F(Values, KillByTargetMatchesTheExactTarget) {
     Fader& f = object.AddComponent<Fader>();
     Tween onTransform = Move(transform, {1, 0, 0}, 1);
-    Tween onObject = To(object, [] { return 0.0f; }, [](float) {}, 1, 1);
-    Tween onComponent = To(f, [&] { return f.alpha; }, [&](float a) { f.alpha = a; }, 0, 1);
+    Tween onObject = To(
+        object, [] { return 0.0f; }, [](float) {}, 1, 1);
+    Tween onComponent = To(
+        f, [&] { return f.alpha; }, [&](float a) { f.alpha = a; }, 0, 1);
     EXPECT_EQ(Kill(transform), 1);
     EXPECT_FALSE(onTransform.IsActive());
     EXPECT_TRUE(onObject.IsActive());

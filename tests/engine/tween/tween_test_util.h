@@ -10,9 +10,13 @@
 
 namespace TweenTest {
 
-inline float Gap(Engine::Vector3 a, Engine::Vector3 b) { return glm::length(a - b); }
+inline float Gap(Engine::Vector3 a, Engine::Vector3 b) {
+    return glm::length(a - b);
+}
 // Angle between two rotations in degrees.
-inline float Turn(Engine::Quaternion a, Engine::Quaternion b) { return Engine::Math::Angle(a, b); }
+inline float Turn(Engine::Quaternion a, Engine::Quaternion b) {
+    return Engine::Math::Angle(a, b);
+}
 
 class TweenFixture : public ::testing::Test {
 protected:
