@@ -9,7 +9,11 @@
 namespace Shadehold::GameData {
 
 void AssetErrors::Add(std::string_view path, std::string_view message) {
-    _messages.push_back(fmt::format("{}: {}: {}", _fileName, path.empty() ? "/" : path, message));
+    if (path.empty()) {
+        _messages.push_back(fmt::format("{}: {}", _fileName, message));  // the whole file
+    } else {
+        _messages.push_back(fmt::format("{}: {}: {}", _fileName, path, message));
+    }
 }
 
 void AssetErrors::AddAt(int line, int column, std::string_view message) {

@@ -16,8 +16,9 @@
 
 namespace Shadehold::GameData {
 
-// The problems found in one data file. Messages read
-// "<file>: <path>: <what is wrong>" or "<file>:<line>:<column>: malformed JSON: <what>".
+// The problems found in one data file. Messages read "<file>: <path>: <what is wrong>",
+// "<file>: <what is wrong>" (the file as a whole) or
+// "<file>:<line>:<column>: malformed JSON: <what>".
 class AssetErrors {
 public:
     explicit AssetErrors(std::string fileName) : _fileName(std::move(fileName)) {}

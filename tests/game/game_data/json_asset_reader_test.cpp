@@ -36,7 +36,7 @@ TEST(JsonAssetReader, AMissingFileIsReported) {
     AssetErrors errors("nowhere.json");
     EXPECT_FALSE(ReadJsonAsset("/nonexistent/nowhere.json", errors));
     ASSERT_EQ(errors.Messages().size(), 1u);
-    EXPECT_EQ(errors.Messages()[0], "nowhere.json: /: file not found");
+    EXPECT_EQ(errors.Messages()[0], "nowhere.json: file not found");
 }
 
 TEST(JsonAssetReader, ReadsCheckedValuesAndReportsEachProblemOnce) {
