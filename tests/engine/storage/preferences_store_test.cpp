@@ -155,6 +155,17 @@ void MakeForeignDatabase(const fs::path& file) {
     sqlite3_close(db);
 }
 
+// Carries our mark but not our table.
+void MakeOtherSchema(const fs::path& file) {
+    sqlite3* db = nullptr;
+    sqlite3_open(file.string().c_str(), &db);
+    sqlite3_exec(db,
+                 "CREATE TABLE prefs(name TEXT, data BLOB, kind INTEGER);"
+                 "PRAGMA application_id=1397256294; PRAGMA user_version=1;",
+                 nullptr, nullptr, nullptr);
+    sqlite3_close(db);
+}
+
 void MakeCorruptStore(const fs::path& file) {
     {
         auto store = PreferencesStore::Open(file);
@@ -216,8 +227,21 @@ INSTANTIATE_TEST_SUITE_P(
         DamageCase{"Text", [](const fs::path& f) { WriteBytes(f, "not a database at all\n"); },
                    "not a database"},
         DamageCase{"Foreign", MakeForeignDatabase, "not a preferences store"},
+        DamageCase{"OtherSchema", MakeOtherSchema, "unexpected schema"},
         DamageCase{"Corrupt", MakeCorruptStore, "integrity check failed"}),
     [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(PreferencesStoreTest, TheLogOfADamagedFileGoesAsideWithIt) {
+    Runtime runtime;
+    runtime.SetWallClock([] { return std::chrono::system_clock::from_time_t(1797999300); });
+    WriteBytes(File(), "garbage");
+    WriteBytes(File().string() + "-wal", "old log");
+    auto store = PreferencesStore::Open(File());
+    std::ifstream in(File().string() + ".broken-20261223-041500-wal", std::ios::binary);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "old log");
+    store->SetInt("a", 1);
+    EXPECT_TRUE(store->Save());
+}
 
 TEST_F(PreferencesStoreTest, ASecondDamagedFileInTheSameSecondGetsItsOwnName) {
     Runtime runtime;
