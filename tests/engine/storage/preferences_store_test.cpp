@@ -231,16 +231,20 @@ INSTANTIATE_TEST_SUITE_P(
         DamageCase{"Corrupt", MakeCorruptStore, "integrity check failed"}),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST_F(PreferencesStoreTest, TheLogOfADamagedFileGoesAsideWithIt) {
-    Runtime runtime;
-    runtime.SetWallClock([] { return std::chrono::system_clock::from_time_t(1797999300); });
+TEST_F(PreferencesStoreTest, AStaleLogBesideADamagedFileDoesNotReachTheFreshStore) {
     WriteBytes(File(), "garbage");
     WriteBytes(File().string() + "-wal", "old log");
+    {
+        auto store = PreferencesStore::Open(File());
+        ASSERT_TRUE(store->IsPersistent());
+        EXPECT_FALSE(BrokenFiles().empty());
+        store->SetInt("a", 1);
+        EXPECT_TRUE(store->Save());
+    }
+    LogCapture capture;
     auto store = PreferencesStore::Open(File());
-    std::ifstream in(File().string() + ".broken-20261223-041500-wal", std::ios::binary);
-    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "old log");
-    store->SetInt("a", 1);
-    EXPECT_TRUE(store->Save());
+    EXPECT_EQ(capture.Count(LogLevel::Warning), 0);
+    EXPECT_EQ(store->GetInt("a"), 1);
 }
 
 TEST_F(PreferencesStoreTest, ASecondDamagedFileInTheSameSecondGetsItsOwnName) {
