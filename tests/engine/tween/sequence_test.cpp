@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/core/log.h"
+#include "engine/core/time.h"
 #include "tests/engine/tween/tween_test_util.h"
 
 using namespace Engine;
@@ -85,7 +86,11 @@ TEST_F(Sequences, RestartLoopsRewindAndReplayTheirCallbacks) {
 }
 
 TEST_F(Sequences, YoyoPlaysBackAndIncrementalAddsEachLoop) {
-    CreateSequence().Append(Slide(transform, 2, 1)).SetLoops(2, LoopType::Yoyo);
+    std::vector<float> calls;
+    CreateSequence()
+        .Append(Slide(transform, 2, 1))
+        .InsertCallback(0.25f, [&] { calls.push_back(Time::GameTime()); })
+        .SetLoops(2, LoopType::Yoyo);
     CreateSequence()
         .Append(Slide(second.GetTransform(), 1, 0.5f))
         .AppendInterval(0.5f)
@@ -96,6 +101,9 @@ TEST_F(Sequences, YoyoPlaysBackAndIncrementalAddsEachLoop) {
     RunSeconds(1.75f);
     EXPECT_EQ(X(), 0);
     EXPECT_EQ(SecondX(), 3);
+    ASSERT_EQ(calls.size(), 2u) << "the callback fires on the way back too";
+    EXPECT_NEAR(calls[0], 0.25f, 0.02f);
+    EXPECT_NEAR(calls[1], 1.75f, 0.02f);
 }
 
 TEST_F(Sequences, AnEndlessSpinKeepsTurningUntilKilledById) {

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/component.h"
 #include "engine/core/time.h"
 #include "engine/tween/tween.h"
 #include "engine/tween/tween_manager.h"
@@ -278,6 +279,20 @@ TEST_F(Order, TweensRunInTheOrderTheyWereMade) {
     runtime.Step();
     EXPECT_EQ(order, (std::vector<int>{1, 2}));
     EXPECT_LT(value, 0) << "the later tween wins on a shared value";
+}
+
+class Starter : public Component {
+public:
+    void OnUpdate() override {
+        if (!made) made = LocalMoveX(GetTransform(), 60, 1).SetEase(Ease::Linear).IsActive();
+    }
+    bool made = false;
+};
+
+TEST_F(Order, TweensMadeBeforeTheTweenPhaseAdvanceInThatFrame) {
+    object.AddComponent<Starter>();
+    runtime.Step();
+    EXPECT_NEAR(transform.LocalPosition().x, 1, 1e-4f) << "one frame of 1/60 s already";
 }
 
 TEST_F(Order, TweensMadeByCallbacksStartInTheNextFrame) {
