@@ -6,11 +6,10 @@
 #include "engine/core/component.h"
 #include "engine/core/log.h"
 #include "engine/core/runtime.h"
+#include "engine/sequence/sequence_internal.h"
 
 namespace Engine {
 namespace {
-
-constexpr double kClockTolerance = 1e-6;  // as for sequence waits
 
 bool Pending(const Detail::DelayedCall& call) { return !call.done && call.owner; }
 
@@ -111,7 +110,7 @@ void DelayedCallScheduler::RunPhase(FramePhase phase) {
 
 void DelayedCallScheduler::TakeDue(Queue& queue, double now) {
     auto end = std::find_if(queue.begin(), queue.end(), [now](const auto& call) {
-        return call->due > now + kClockTolerance;
+        return call->due > now + Detail::kClockTolerance;
     });
     std::move(queue.begin(), end, std::back_inserter(_firing));
     queue.erase(queue.begin(), end);

@@ -16,6 +16,10 @@ class SequenceRunner;
 
 namespace Engine::Detail {
 
+// Frame times are floats summed into double clocks; a wait or delayed call whose mark the sum
+// reaches to within this counts as due, so five frames of 0.02f make a tenth of a second.
+inline constexpr double kClockTolerance = 1e-6;
+
 struct SequenceState {
     SequenceRunner* runner = nullptr;
     std::coroutine_handle<> root;  // outermost coroutine; empty once ended

@@ -8,14 +8,8 @@
 #include "engine/sequence/sequence_internal.h"
 
 namespace Engine {
-namespace {
 
-// Frame times are floats summed into double clocks; a wait whose mark the sum reaches to
-// within this counts as over, so 30 frames of 1/60 s make half a second.
-constexpr double kClockTolerance = 1e-6;
-
-}  // namespace
-
+using Detail::kClockTolerance;
 using Detail::SequenceState;
 using Detail::WaitKind;
 

@@ -30,6 +30,16 @@ TEST(DelayedCall, RunsInTheTweensPhaseOfTheFrameItComesDue) {
     EXPECT_EQ(journal.Count("game") + journal.Count("real"), 2);
 }
 
+TEST(DelayedCall, FrameSumsThatLandOnTheMarkMakeItDue) {
+    Runtime runtime({.frameTime = 0.02f});
+    Journal journal;
+    Probe& owner = MakeProbe("owner");
+    Invoke(owner, [&] { journal.Note("game"); }, 0.1f);
+    InvokeRealtime(owner, [&] { journal.Note("real"); }, 0.1f);
+    runtime.RunFrames(6);
+    EXPECT_EQ(journal.lines, (Lines{"5:game", "5:real"}));
+}
+
 TEST(DelayedCall, GameTimeCallsWaitWhileTheTimeScaleIsZeroRealtimeCallsDoNot) {
     Runtime runtime;
     Journal journal;

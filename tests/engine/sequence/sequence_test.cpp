@@ -122,6 +122,16 @@ TEST(Sequence, GameTimeWaitsFollowTheTimeScaleOthersDoNot) {
     EXPECT_EQ(journal.lines, (std::vector<std::string>{"132:resumed", "132:resumed"}));
 }
 
+TEST(Sequence, FrameSumsThatLandOnTheMarkReachIt) {
+    Runtime runtime({.frameTime = 0.02f});  // 0.02f is a hair below 0.02
+    Journal journal;
+    Probe& owner = MakeProbe("owner");
+    StartSequence(owner, AwaitThenNote(WaitSeconds(0.1f), journal));
+    StartSequence(owner, AwaitThenNote(WaitSecondsRealtime(0.1f), journal));
+    runtime.RunFrames(6);
+    EXPECT_EQ(journal.lines, (std::vector<std::string>{"5:resumed", "5:resumed"}));
+}
+
 TEST(Sequence, UnscaledWaitsSeeCappedFramesRealtimeWaitsDoNot) {
     Runtime runtime;  // frames longer than 1/3 s count as 1/3 s of unscaled time
     Journal journal;
@@ -300,6 +310,22 @@ TEST(Sequence, ImmediatelyDestroyedOwnersSequenceIsFreedWithoutResuming) {
     EXPECT_EQ(count, 1);
     EXPECT_TRUE(destroyed);
     EXPECT_EQ(RunningCount(), 0);
+}
+
+Sequence DestroysItsOwner(Component& owner, bool& destroyed) {
+    Sentinel sentinel{destroyed};
+    DestroyImmediate(owner.GetGameObject());
+    co_await WaitFrames(1);
+}
+
+TEST(Sequence, SequenceThatDestroysItsOwnerEndsAtItsWait) {
+    Runtime runtime;
+    Probe& owner = MakeProbe("owner");
+    bool destroyed = false;
+    SequenceHandle handle = StartSequence(owner, DestroysItsOwner(owner, destroyed));
+    EXPECT_TRUE(destroyed);
+    EXPECT_FALSE(handle.IsRunning());
+    runtime.Step();
 }
 
 Sequence Child(Journal& journal, bool& destroyed) {
