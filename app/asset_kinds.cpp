@@ -25,14 +25,17 @@ const std::vector<AssetKind>& AssetKinds() {
     static const std::vector<AssetKind> kinds = {
         {"tuning",
          [](const fs::path& folder) {
-             return Check(LoadTuning(folder / AssetRegistry::TuningFile), [](const TuningAssets& t) {
-                 return fmt::format("1 game config, {} character configs", t.CharacterConfigCount());
-             });
+             return Check(LoadTuning(folder / AssetRegistry::TuningFile),
+                          [](const TuningAssets& t) {
+                              return fmt::format("1 game config, {} character configs",
+                                                 t.CharacterConfigCount());
+                          });
          }},
         {"names",
          [](const fs::path& folder) {
-             return Check(LoadNamesList(folder / AssetRegistry::NamesFile),
-                          [](const NamesList& n) { return fmt::format("{} names", n.Names().size()); });
+             return Check(LoadNamesList(folder / AssetRegistry::NamesFile), [](const NamesList& n) {
+                 return fmt::format("{} names", n.Names().size());
+             });
          }},
         {"rating",
          [](const fs::path& folder) {

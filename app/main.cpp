@@ -1,8 +1,8 @@
 // The shadehold executable.
 
-#include <CLI/CLI.hpp>
 #include <fmt/format.h>
 
+#include <CLI/CLI.hpp>
 #include <cstdio>
 #include <filesystem>
 
@@ -42,9 +42,10 @@ bool CheckAssets(const fs::path& folder) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    CLI::App app{"Shadehold: a first-person horror hide-and-seek game.\n"
-                 "The game window is not built yet: without a subcommand shadehold prints its\n"
-                 "status (version, data folder, assets) and exits."};
+    CLI::App app{
+        "Shadehold: a first-person horror hide-and-seek game.\n"
+        "The game window is not built yet: without a subcommand shadehold prints its\n"
+        "status (version, data folder, assets) and exits."};
     app.set_version_flag("--version", std::string("shadehold ") + SHADEHOLD_VERSION);
     std::string dataDir;
     app.add_option("--data-dir", dataDir,

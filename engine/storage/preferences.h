@@ -35,7 +35,8 @@ private:
 // Owns a store and keeps it registered while alive; the earlier registration comes back after.
 class PreferencesScope {
 public:
-    explicit PreferencesScope(std::unique_ptr<PreferencesStore> store = PreferencesStore::OpenInMemory());
+    explicit PreferencesScope(
+        std::unique_ptr<PreferencesStore> store = PreferencesStore::OpenInMemory());
     ~PreferencesScope();
     PreferencesScope(const PreferencesScope&) = delete;
     PreferencesScope& operator=(const PreferencesScope&) = delete;

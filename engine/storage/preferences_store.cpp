@@ -59,16 +59,20 @@ void BindKey(sqlite3_stmt* statement, std::string_view key) {
 
 const char* TypeName(int sqliteType) {
     switch (sqliteType) {
-        case SQLITE_INTEGER: return "an int";
-        case SQLITE_FLOAT: return "a float";
-        case SQLITE_TEXT: return "a string";
-        default: return "an unknown type";
+        case SQLITE_INTEGER:
+            return "an int";
+        case SQLITE_FLOAT:
+            return "a float";
+        case SQLITE_TEXT:
+            return "a string";
+        default:
+            return "an unknown type";
     }
 }
 
 std::string Timestamp() {
-    auto now = Runtime::HasCurrent() ? Runtime::Current().WallClock()()
-                                     : std::chrono::system_clock::now();
+    auto now =
+        Runtime::HasCurrent() ? Runtime::Current().WallClock()() : std::chrono::system_clock::now();
     return fmt::format("{:%Y%m%d-%H%M%S}", fmt::gmtime(std::chrono::system_clock::to_time_t(now)));
 }
 
@@ -92,7 +96,9 @@ struct PreferencesStore::Database {
 
     std::string Error() const { return handle ? sqlite3_errmsg(handle) : "out of memory"; }
 
-    bool Exec(const char* sql) { return sqlite3_exec(handle, sql, nullptr, nullptr, nullptr) == SQLITE_OK; }
+    bool Exec(const char* sql) {
+        return sqlite3_exec(handle, sql, nullptr, nullptr, nullptr) == SQLITE_OK;
+    }
 
     // The first column of the first row of `sql` as text; empty optional on an error.
     std::optional<std::string> QueryText(const char* sql, int* errorCode = nullptr) {
@@ -233,22 +239,27 @@ std::unique_ptr<PreferencesStore> PreferencesStore::Open(const fs::path& file) {
         auto database = std::make_unique<Database>();
         auto failure = database->OpenChecked(file.string());
         if (!failure) {
-            return std::unique_ptr<PreferencesStore>(new PreferencesStore(std::move(database), file));
+            return std::unique_ptr<PreferencesStore>(
+                new PreferencesStore(std::move(database), file));
         }
         database.reset();  // the file must be closed before it can be moved
         if (!failure->fileAtFault || attempt > 0 || !fs::exists(file, error)) {
-            Log::Error("Preferences: cannot use {}: {}; saved data will not persist",
-                       file.string(), failure->reason);
+            Log::Error("Preferences: cannot use {}: {}; saved data will not persist", file.string(),
+                       failure->reason);
             return OpenInMemory();
         }
         fs::path aside = MoveAside(file);
         if (aside.empty()) {
-            Log::Error("Preferences: {} is damaged ({}) and cannot be moved aside; saved data "
-                       "will not persist", file.string(), failure->reason);
+            Log::Error(
+                "Preferences: {} is damaged ({}) and cannot be moved aside; saved data "
+                "will not persist",
+                file.string(), failure->reason);
             return OpenInMemory();
         }
-        Log::Warning("Preferences: {} could not be used ({}); moved it to {} and started a "
-                     "fresh store", file.string(), failure->reason, aside.string());
+        Log::Warning(
+            "Preferences: {} could not be used ({}); moved it to {} and started a "
+            "fresh store",
+            file.string(), failure->reason, aside.string());
     }
     return OpenInMemory();  // not reached: the second attempt returns
 }
@@ -286,8 +297,8 @@ std::string PreferencesStore::GetString(std::string_view key, std::string_view d
     if (sqlite3_step(*get) != SQLITE_ROW) return std::string(defaultValue);
     int type = sqlite3_column_type(*get, 0);
     if (type != SQLITE_TEXT) {
-        Log::Warning("Preferences: \"{}\" holds {}, not a string; reading the default \"{}\"",
-                     key, TypeName(type), defaultValue);
+        Log::Warning("Preferences: \"{}\" holds {}, not a string; reading the default \"{}\"", key,
+                     TypeName(type), defaultValue);
         return std::string(defaultValue);
     }
     const char* text = reinterpret_cast<const char*>(sqlite3_column_text(*get, 0));

@@ -77,12 +77,12 @@ std::vector<Engine::Color> ReadColors(JsonObjectReader& root) {
     if (array->empty()) root.Errors().Add(path, "expected at least one colour, got []");
     for (size_t i = 0; i < array->size(); ++i) {
         const json& item = (*array)[i];
-        auto color = item.is_string() ? ParseHexColor(item.get_ref<const std::string&>())
-                                      : std::nullopt;
+        auto color =
+            item.is_string() ? ParseHexColor(item.get_ref<const std::string&>()) : std::nullopt;
         if (!color) {
-            root.Errors().Add(JsonPathAppend(path, i),
-                              "expected a colour \"#RRGGBB\" or \"#RRGGBBAA\", got " +
-                                  DescribeJsonValue(item));
+            root.Errors().Add(
+                JsonPathAppend(path, i),
+                "expected a colour \"#RRGGBB\" or \"#RRGGBBAA\", got " + DescribeJsonValue(item));
             continue;
         }
         colors.push_back(*color);
@@ -159,7 +159,8 @@ AssetLoad<TuningAssets> ParseTuning(std::string_view text, std::string fileName)
 
     def.survivorColors = ReadColors(root);
     def.flags = ReadStrings(root, "flags", false);
-    def.botSurvivorConfig = Lookup(root, "botSurvivorConfig", tuning->survivorConfigs, "survivorConfigs");
+    def.botSurvivorConfig =
+        Lookup(root, "botSurvivorConfig", tuning->survivorConfigs, "survivorConfigs");
     def.playerSurvivorConfig =
         Lookup(root, "playerSurvivorConfig", tuning->survivorConfigs, "survivorConfigs");
     def.botHunterConfig = Lookup(root, "botHunterConfig", tuning->hunterConfigs, "hunterConfigs");
@@ -214,8 +215,12 @@ AssetLoad<T> LoadFile(const fs::path& file, AssetLoad<T> (*parse)(std::string_vi
 
 }  // namespace
 
-AssetLoad<TuningAssets> LoadTuning(const fs::path& file) { return LoadFile(file, ParseTuning); }
-AssetLoad<NamesList> LoadNamesList(const fs::path& file) { return LoadFile(file, ParseNamesList); }
+AssetLoad<TuningAssets> LoadTuning(const fs::path& file) {
+    return LoadFile(file, ParseTuning);
+}
+AssetLoad<NamesList> LoadNamesList(const fs::path& file) {
+    return LoadFile(file, ParseNamesList);
+}
 AssetLoad<RatingCalculationConfig> LoadRatingConfig(const fs::path& file) {
     return LoadFile(file, ParseRatingConfig);
 }

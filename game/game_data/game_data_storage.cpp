@@ -19,28 +19,54 @@ constexpr std::string_view VibrationKey = "vibrationIsOn";
 constexpr std::string_view LevelKey = "Level";
 }  // namespace
 
-int GameDataStorage::Coins() { return Preferences::GetInt(CoinsKey, 0); }
-void GameDataStorage::SetCoins(int coins) { Preferences::SetInt(CoinsKey, coins); }
-int GameDataStorage::Keys() { return Preferences::GetInt(KeysKey, 0); }
-void GameDataStorage::SetKeys(int keys) { Preferences::SetInt(KeysKey, keys); }
-int GameDataStorage::RatingPoints() { return Preferences::GetInt(RatingPointsKey, 0); }
-void GameDataStorage::SetRatingPoints(int points) { Preferences::SetInt(RatingPointsKey, points); }
-std::string GameDataStorage::PlayerName() { return Preferences::GetString(PlayerNameKey, "Player"); }
+int GameDataStorage::Coins() {
+    return Preferences::GetInt(CoinsKey, 0);
+}
+void GameDataStorage::SetCoins(int coins) {
+    Preferences::SetInt(CoinsKey, coins);
+}
+int GameDataStorage::Keys() {
+    return Preferences::GetInt(KeysKey, 0);
+}
+void GameDataStorage::SetKeys(int keys) {
+    Preferences::SetInt(KeysKey, keys);
+}
+int GameDataStorage::RatingPoints() {
+    return Preferences::GetInt(RatingPointsKey, 0);
+}
+void GameDataStorage::SetRatingPoints(int points) {
+    Preferences::SetInt(RatingPointsKey, points);
+}
+std::string GameDataStorage::PlayerName() {
+    return Preferences::GetString(PlayerNameKey, "Player");
+}
 void GameDataStorage::SetPlayerName(std::string_view name) {
     Preferences::SetString(PlayerNameKey, name);
 }
-int GameDataStorage::CurrentChapter() { return Preferences::GetInt(ChapterKey, 0); }
-void GameDataStorage::SetCurrentChapter(int chapter) { Preferences::SetInt(ChapterKey, chapter); }
-int GameDataStorage::LevelsPassedCount() { return Preferences::GetInt(LevelsPassedCountKey, 0); }
+int GameDataStorage::CurrentChapter() {
+    return Preferences::GetInt(ChapterKey, 0);
+}
+void GameDataStorage::SetCurrentChapter(int chapter) {
+    Preferences::SetInt(ChapterKey, chapter);
+}
+int GameDataStorage::LevelsPassedCount() {
+    return Preferences::GetInt(LevelsPassedCountKey, 0);
+}
 void GameDataStorage::SetLevelsPassedCount(int count) {
     Preferences::SetInt(LevelsPassedCountKey, count);
 }
-bool GameDataStorage::IsGetFreeBoosters() { return Preferences::GetInt(FreeBoostersKey, 0) == 1; }
+bool GameDataStorage::IsGetFreeBoosters() {
+    return Preferences::GetInt(FreeBoostersKey, 0) == 1;
+}
 void GameDataStorage::SetIsGetFreeBoosters(bool granted) {
     Preferences::SetInt(FreeBoostersKey, granted ? 1 : 0);
 }
-bool GameDataStorage::IsVibrationsOn() { return Preferences::GetInt(VibrationKey, 1) > 0; }
-int GameDataStorage::Level() { return Preferences::GetInt(LevelKey, 0); }
+bool GameDataStorage::IsVibrationsOn() {
+    return Preferences::GetInt(VibrationKey, 1) > 0;
+}
+int GameDataStorage::Level() {
+    return Preferences::GetInt(LevelKey, 0);
+}
 
 int GameDataStorage::GetPowerUpCount(std::string_view powerUpID) {
     return Preferences::GetInt(powerUpID, 0);

@@ -55,7 +55,8 @@ std::optional<nlohmann::json> ParseJsonAsset(std::string_view text, AssetErrors&
 std::optional<std::string> ReadAssetText(const std::filesystem::path& file, AssetErrors& errors) {
     std::error_code ignored;
     if (!std::filesystem::is_regular_file(file, ignored)) {
-        errors.Add("", std::filesystem::exists(file, ignored) ? "not a regular file" : "file not found");
+        errors.Add(
+            "", std::filesystem::exists(file, ignored) ? "not a regular file" : "file not found");
         return std::nullopt;
     }
     std::ifstream in(file, std::ios::binary);
@@ -68,7 +69,8 @@ std::optional<std::string> ReadAssetText(const std::filesystem::path& file, Asse
     return text.str();
 }
 
-std::optional<nlohmann::json> ReadJsonAsset(const std::filesystem::path& file, AssetErrors& errors) {
+std::optional<nlohmann::json> ReadJsonAsset(const std::filesystem::path& file,
+                                            AssetErrors& errors) {
     auto text = ReadAssetText(file, errors);
     if (!text) return std::nullopt;
     return ParseJsonAsset(*text, errors);
@@ -78,9 +80,12 @@ std::string JsonPathAppend(std::string_view path, std::string_view key) {
     std::string out(path);
     out += '/';
     for (char c : key) {
-        if (c == '~') out += "~0";
-        else if (c == '/') out += "~1";
-        else out += c;
+        if (c == '~')
+            out += "~0";
+        else if (c == '/')
+            out += "~1";
+        else
+            out += c;
     }
     return out;
 }
@@ -135,8 +140,8 @@ float JsonObjectReader::Float(std::string_view key, NumberRule rule) {
     const nlohmann::json* value = Find(key);
     if (!value) return 0;
     if (!value->is_number() || !InRange(value->get<double>(), rule)) {
-        _errors->Add(PathOf(key),
-                     "expected " + DescribeRule(rule, false) + ", got " + DescribeJsonValue(*value));
+        _errors->Add(PathOf(key), "expected " + DescribeRule(rule, false) + ", got " +
+                                      DescribeJsonValue(*value));
         return 0;
     }
     return value->get<float>();

@@ -4,10 +4,9 @@
 // malformed JSON names the line and column. Readers collect every problem of a file rather
 // than stop at the first.
 
-#include <nlohmann/json.hpp>
-
 #include <filesystem>
 #include <limits>
+#include <nlohmann/json.hpp>
 #include <optional>
 #include <set>
 #include <string>

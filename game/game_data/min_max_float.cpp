@@ -4,6 +4,8 @@
 
 namespace Shadehold::Tools {
 
-float MinMaxFloat::RandomValue() const { return Engine::Random::Range(Min, Max); }
+float MinMaxFloat::RandomValue() const {
+    return Engine::Random::Range(Min, Max);
+}
 
 }  // namespace Shadehold::Tools

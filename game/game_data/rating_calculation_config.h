@@ -4,10 +4,10 @@
 namespace Shadehold::GameData {
 
 struct RatingCalculationConfigDef {
-    int perKill = 0;      // points per kill of the player's hunter
-    int firstPlace = 0;   // points of the first place of the survivors' ranking
+    int perKill = 0;     // points per kill of the player's hunter
+    int firstPlace = 0;  // points of the first place of the survivors' ranking
     int secondPlace = 0;
-    int thirdPlace = 0;   // any later place scores 0
+    int thirdPlace = 0;  // any later place scores 0
 };
 
 class RatingCalculationConfig {

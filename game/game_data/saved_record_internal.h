@@ -2,7 +2,6 @@
 // Reading the saved JSON records: members are looked up by name and checked for type.
 
 #include <nlohmann/json.hpp>
-
 #include <optional>
 #include <string>
 #include <string_view>
@@ -30,10 +29,9 @@ bool ReadMember(const nlohmann::json& record, const char* name, T& out, std::str
     bool typeOk = found != record.end() &&
                   (std::is_same_v<T, bool> ? found->is_boolean() : found->is_string());
     if (!typeOk) {
-        error = found == record.end()
-                    ? std::string("member \"") + name + "\" is missing"
-                    : std::string("member \"") + name + "\" is not a " +
-                          (std::is_same_v<T, bool> ? "boolean" : "string");
+        error = found == record.end() ? std::string("member \"") + name + "\" is missing"
+                                      : std::string("member \"") + name + "\" is not a " +
+                                            (std::is_same_v<T, bool> ? "boolean" : "string");
         return false;
     }
     out = found->get<T>();

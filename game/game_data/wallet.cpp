@@ -9,7 +9,9 @@ namespace {
 Engine::Ref<Wallet> g_instance;
 }  // namespace
 
-Wallet* Wallet::Instance() { return g_instance.Get(); }
+Wallet* Wallet::Instance() {
+    return g_instance.Get();
+}
 
 void Wallet::OnCreate() {
     if (g_instance && g_instance.Get() != this) {

@@ -91,7 +91,8 @@ private:
         for (;;) {
             auto next = current ? std::make_shared<List>(*current) : std::make_shared<List>();
             if (!change(*next)) return;
-            if (_list.compare_exchange_weak(current, std::shared_ptr<const List>(std::move(next)))) {
+            if (_list.compare_exchange_weak(current,
+                                            std::shared_ptr<const List>(std::move(next)))) {
                 return;
             }
         }

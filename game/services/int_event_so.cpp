@@ -2,6 +2,8 @@
 
 namespace Shadehold::CustomEvents {
 
-void IntEventSO::Invoke(int value) const { OnRaised.Raise(value); }
+void IntEventSO::Invoke(int value) const {
+    OnRaised.Raise(value);
+}
 
 }  // namespace Shadehold::CustomEvents

@@ -1,3 +1,5 @@
 #include "game/services/notification_event.h"
 
-void NotificationEvent::Raise() const { OnNotify.Raise(); }
+void NotificationEvent::Raise() const {
+    OnNotify.Raise();
+}

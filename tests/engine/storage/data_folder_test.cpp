@@ -32,11 +32,11 @@ const std::map<std::string, std::string> everything = {
 INSTANTIATE_TEST_SUITE_P(
     Sources, DataFolderResolution,
     testing::Values(
-        FolderCase{"/cli", everything, "/cli"},
-        FolderCase{"", everything, "/own"},
+        FolderCase{"/cli", everything, "/cli"}, FolderCase{"", everything, "/own"},
         FolderCase{"", {{"SHADEHOLD_DATA_DIR", ""}, {"XDG_DATA_HOME", "/xdg"}}, "/xdg/shadehold"},
         FolderCase{"", {{"XDG_DATA_HOME", "/xdg"}, {"HOME", "/home/p"}}, "/xdg/shadehold"},
-        FolderCase{"", {{"XDG_DATA_HOME", "relative"}, {"HOME", "/home/p"}},
+        FolderCase{"",
+                   {{"XDG_DATA_HOME", "relative"}, {"HOME", "/home/p"}},
                    "/home/p/.local/share/shadehold"},
         FolderCase{"", {{"HOME", "/home/p"}}, "/home/p/.local/share/shadehold"},
         FolderCase{"", {}, "shadehold-data"}));

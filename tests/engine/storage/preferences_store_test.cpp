@@ -223,12 +223,12 @@ TEST_P(DamagedStore, IsMovedAsideAndAFreshStoreStarts) {
 
 INSTANTIATE_TEST_SUITE_P(
     Kinds, DamagedStore,
-    testing::Values(
-        DamageCase{"Text", [](const fs::path& f) { WriteBytes(f, "not a database at all\n"); },
-                   "not a database"},
-        DamageCase{"Foreign", MakeForeignDatabase, "not a preferences store"},
-        DamageCase{"OtherSchema", MakeOtherSchema, "unexpected schema"},
-        DamageCase{"Corrupt", MakeCorruptStore, "integrity check failed"}),
+    testing::Values(DamageCase{"Text",
+                               [](const fs::path& f) { WriteBytes(f, "not a database at all\n"); },
+                               "not a database"},
+                    DamageCase{"Foreign", MakeForeignDatabase, "not a preferences store"},
+                    DamageCase{"OtherSchema", MakeOtherSchema, "unexpected schema"},
+                    DamageCase{"Corrupt", MakeCorruptStore, "integrity check failed"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(PreferencesStoreTest, AStaleLogBesideADamagedFileDoesNotReachTheFreshStore) {

@@ -9,7 +9,8 @@
 class TempFolder {
 public:
     TempFolder() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "shadehold-XXXXXX").string();
+        std::string pattern =
+            (std::filesystem::temp_directory_path() / "shadehold-XXXXXX").string();
         _path = mkdtemp(pattern.data()) ? pattern : std::string();
     }
     ~TempFolder() {

@@ -44,8 +44,7 @@ TEST(AssetRegistry, OneBadFileLeavesNoRegistry) {
     EXPECT_FALSE(load.Ok());
     ASSERT_EQ(load.errors.size(), 3u);  // the three missing places
     for (const std::string& error : load.errors) {
-        EXPECT_TRUE(error.starts_with((folder.Path() / "rating.json").string() + ": /"))
-            << error;
+        EXPECT_TRUE(error.starts_with((folder.Path() / "rating.json").string() + ": /")) << error;
     }
     fs::remove(folder.Path() / AssetRegistry::NamesFile);
     EXPECT_EQ(AssetRegistry::Load(folder.Path()).errors.size(), 4u);

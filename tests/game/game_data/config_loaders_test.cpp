@@ -1,9 +1,9 @@
 #include "game/game_data/config_loaders.h"
 
 #include <gtest/gtest.h>
-#include <nlohmann/json.hpp>
 
 #include <fstream>
+#include <nlohmann/json.hpp>
 #include <sstream>
 
 using namespace Shadehold::GameData;
@@ -48,9 +48,10 @@ INSTANTIATE_TEST_SUITE_P(
         LoaderCase{"MissingField", "tuning.json",
                    R"([{"op":"remove","path":"/hideGameModeConfig/TotalPlayTime"}])",
                    "tuning.json: /hideGameModeConfig/TotalPlayTime: required field is missing"},
-        LoaderCase{"WrongType", "tuning.json",
-                   R"([{"op":"replace","path":"/hideGameModeConfig/TotalPlayTime","value":"abc"}])",
-                   "tuning.json: /hideGameModeConfig/TotalPlayTime: expected a number > 0, got \"abc\""},
+        LoaderCase{
+            "WrongType", "tuning.json",
+            R"([{"op":"replace","path":"/hideGameModeConfig/TotalPlayTime","value":"abc"}])",
+            "tuning.json: /hideGameModeConfig/TotalPlayTime: expected a number > 0, got \"abc\""},
         LoaderCase{"NegativeTime", "tuning.json",
                    R"([{"op":"replace","path":"/timeBonus","value":-5}])",
                    "tuning.json: /timeBonus: expected a number >= 0, got -5"},
@@ -63,15 +64,17 @@ INSTANTIATE_TEST_SUITE_P(
         LoaderCase{"NoKillsToWin", "tuning.json",
                    R"([{"op":"replace","path":"/seekGameModeConfig/KillsToWin","value":0}])",
                    "tuning.json: /seekGameModeConfig/KillsToWin: expected an integer >= 1, got 0"},
-        LoaderCase{"StandingSurvivor", "tuning.json",
-                   R"([{"op":"replace","path":"/survivorConfigs/bot_survivor/speed","value":0}])",
-                   "tuning.json: /survivorConfigs/bot_survivor/speed: expected a number > 0, got 0"},
+        LoaderCase{
+            "StandingSurvivor", "tuning.json",
+            R"([{"op":"replace","path":"/survivorConfigs/bot_survivor/speed","value":0}])",
+            "tuning.json: /survivorConfigs/bot_survivor/speed: expected a number > 0, got 0"},
         LoaderCase{"NoColours", "tuning.json",
                    R"([{"op":"replace","path":"/survivorColors","value":[]}])",
                    "tuning.json: /survivorColors: expected at least one colour, got []"},
         LoaderCase{"BadColour", "tuning.json",
                    R"([{"op":"replace","path":"/survivorColors/1","value":"red"}])",
-                   "tuning.json: /survivorColors/1: expected a colour \"#RRGGBB\" or \"#RRGGBBAA\", got \"red\""},
+                   "tuning.json: /survivorColors/1: expected a colour \"#RRGGBB\" or "
+                   "\"#RRGGBBAA\", got \"red\""},
         LoaderCase{"UnknownReference", "tuning.json",
                    R"([{"op":"replace","path":"/botHunterConfig","value":"nobody"}])",
                    "tuning.json: /botHunterConfig: no entry \"nobody\" in /hunterConfigs"},
@@ -85,7 +88,8 @@ INSTANTIATE_TEST_SUITE_P(
                    "names.json: /names: expected at least one name, got []"},
         LoaderCase{"EmptyName", "names.json", R"([{"op":"replace","path":"/names/2","value":""}])",
                    "names.json: /names/2: expected a non-empty string, got \"\""},
-        LoaderCase{"NameTwice", "names.json", R"([{"op":"replace","path":"/names/1","value":"Ash"}])",
+        LoaderCase{"NameTwice", "names.json",
+                   R"([{"op":"replace","path":"/names/1","value":"Ash"}])",
                    "names.json: /names/1: \"Ash\" is listed twice"},
         LoaderCase{"MissingPlace", "rating.json", R"([{"op":"remove","path":"/thirdPlace"}])",
                    "rating.json: /thirdPlace: required field is missing"},

@@ -50,13 +50,12 @@ TEST_P(HunterSpeedFormula, ScalesTheBotSurvivorSpeed) {
 
 INSTANTIATE_TEST_SUITE_P(Cases, HunterSpeedFormula,
                          testing::Values(SpeedCase{0, 0, 0, 4.0f},  // exactly the bots' speed
-                                         SpeedCase{15, 0, 0, 4.6f},
-                                         SpeedCase{15, 0.1f, 0, 5.0f},
-                                         SpeedCase{0, 0, 0.5f, 6.0f},
-                                         SpeedCase{-50, 0, 0, 2.0f}));
+                                         SpeedCase{15, 0, 0, 4.6f}, SpeedCase{15, 0.1f, 0, 5.0f},
+                                         SpeedCase{0, 0, 0.5f, 6.0f}, SpeedCase{-50, 0, 0, 2.0f}));
 
 TEST(RatingCalculationConfig, KeepsItsPoints) {
-    RatingCalculationConfig rating({.perKill = 15, .firstPlace = 30, .secondPlace = 20, .thirdPlace = 10});
+    RatingCalculationConfig rating(
+        {.perKill = 15, .firstPlace = 30, .secondPlace = 20, .thirdPlace = 10});
     EXPECT_EQ(rating.PerKill(), 15);
     EXPECT_EQ(rating.FirstPlace(), 30);
     EXPECT_EQ(rating.SecondPlace(), 20);

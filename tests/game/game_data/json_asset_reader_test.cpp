@@ -17,12 +17,14 @@ TEST_P(MalformedJson, IsReportedWithLineAndColumn) {
     AssetErrors errors("assets/x.json");
     EXPECT_FALSE(ParseJsonAsset(GetParam().text, errors));
     ASSERT_EQ(errors.Messages().size(), 1u);
-    EXPECT_TRUE(errors.Messages()[0].starts_with(std::string(GetParam().where) + ": malformed JSON: "))
+    EXPECT_TRUE(
+        errors.Messages()[0].starts_with(std::string(GetParam().where) + ": malformed JSON: "))
         << errors.Messages()[0];
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, MalformedJson,
-                         testing::Values(SyntaxCase{"{\n  \"a\": 1,\n  \"b\" 2\n}", "assets/x.json:3:7"},
+                         testing::Values(SyntaxCase{"{\n  \"a\": 1,\n  \"b\" 2\n}",
+                                                    "assets/x.json:3:7"},
                                          SyntaxCase{"{\"a\": tru}", "assets/x.json:1:10"},
                                          SyntaxCase{"{\n\"a\": [1, 2,\n", "assets/x.json:3:1"},
                                          SyntaxCase{"", "assets/x.json:1:1"}));
@@ -41,7 +43,8 @@ TEST(JsonAssetReader, AMissingFileIsReported) {
 
 TEST(JsonAssetReader, ReadsCheckedValuesAndReportsEachProblemOnce) {
     AssetErrors errors("f.json");
-    auto json = ParseJsonAsset(R"({"n": 2.5, "i": 3, "s": "x", "o": {"k": "v"}, "extra": 0})", errors);
+    auto json =
+        ParseJsonAsset(R"({"n": 2.5, "i": 3, "s": "x", "o": {"k": "v"}, "extra": 0})", errors);
     ASSERT_TRUE(json);
     JsonObjectReader root(*json, "", errors);
     EXPECT_FLOAT_EQ(root.Float("n", NonNegative), 2.5f);
@@ -52,8 +55,9 @@ TEST(JsonAssetReader, ReadsCheckedValuesAndReportsEachProblemOnce) {
     EXPECT_TRUE(errors.Empty());
     root.Object("absent").Float("deeper");  // one report for the object, none for its members
     root.RejectUnknownMembers();
-    EXPECT_EQ(errors.Messages(), (std::vector<std::string>{"f.json: /absent: required field is missing",
-                                                           "f.json: /extra: unknown field"}));
+    EXPECT_EQ(errors.Messages(),
+              (std::vector<std::string>{"f.json: /absent: required field is missing",
+                                        "f.json: /extra: unknown field"}));
 }
 
 }  // namespace

@@ -11,7 +11,8 @@ namespace {
 
 class Recorder : public IEventListener<int> {
 public:
-    Recorder(std::string name, std::vector<std::string>& calls) : _name(std::move(name)), _calls(calls) {}
+    Recorder(std::string name, std::vector<std::string>& calls)
+        : _name(std::move(name)), _calls(calls) {}
     void OnEventRaised(int data) override {
         _calls.push_back(_name + std::to_string(data));
         if (onCall) onCall();
@@ -70,7 +71,10 @@ TEST_F(EventChannelTest, AListenerUnregisteringItselfDuringTheRaiseMissesNoOther
 
 TEST_F(EventChannelTest, UnregisteringAnAlreadyCalledListenerDuringTheRaiseIsSafe) {
     for (Recorder* r : {&_a, &_b, &_c}) _channel.RegisterListener(r);
-    _a.onCall = [&] { _channel.UnregisterListener(&_c); _channel.UnregisterListener(&_b); };
+    _a.onCall = [&] {
+        _channel.UnregisterListener(&_c);
+        _channel.UnregisterListener(&_b);
+    };
     _channel.Raise();
     EXPECT_EQ(_calls, (std::vector<std::string>{"C", "B", "A"}));
     EXPECT_EQ(_channel.ListenerCount(), 1);
