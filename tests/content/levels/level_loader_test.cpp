@@ -1,0 +1,173 @@
+#include "content/levels/level_loader.h"
+
+#include <gtest/gtest.h>
+
+#include <fmt/format.h>
+
+#include <string>
+#include <vector>
+
+namespace Shadehold::Content {
+namespace {
+
+// A small level laid out on fixed lines: tasks on lines 4-5, grid rows from line 8, each
+// row's opening quote in column 5 (so cell c is in column 6 + c).
+std::string LevelText(std::vector<std::string> rows,
+                      std::vector<std::string> tasks = {R"({"name": "A", "duration": 2})",
+                                                        R"({"name": "B", "duration": 3})"},
+                      std::string header = R"("id": "t", "name": "T", "chapter": 0, "order": 0, "cellSize": 2, "wallHeight": 3,)") {
+    std::string text = "{\n  " + header + "\n  \"tasks\": [\n";
+    for (size_t i = 0; i < tasks.size(); ++i)
+        text += "    " + tasks[i] + (i + 1 < tasks.size() ? ",\n" : "\n");
+    text += "  ],\n  \"grid\": [\n";
+    for (size_t i = 0; i < rows.size(); ++i)
+        text += "    \"" + rows[i] + (i + 1 < rows.size() ? "\",\n" : "\"\n");
+    text += "  ]\n}\n";
+    return text;
+}
+
+const std::vector<std::string> Good = {
+    "#######",
+    "#S.0.S#",
+    "#.+++.#",
+    "#1.H.E#",
+    "#######",
+};
+
+TEST(LevelLoader, ReadsAValidLevel) {
+    const LevelLoadResult result = ParseLevelPlan(LevelText(Good), "t.json");
+    ASSERT_TRUE(result.Ok()) << result.Error().ToString();
+    const LevelPlan& plan = result.Plan();
+    EXPECT_EQ(plan.id, "t");
+    EXPECT_EQ(plan.columns, 7);
+    EXPECT_EQ(plan.rows, 5);
+    EXPECT_EQ(plan.survivorSpawns, (std::vector<GridCell>{{1, 1}, {5, 1}}));
+    EXPECT_EQ(plan.hunterSpawn, (GridCell{3, 3}));
+    EXPECT_EQ(plan.exit, (GridCell{5, 3}));
+    ASSERT_EQ(plan.tasks.size(), 2u);
+    EXPECT_EQ(plan.tasks[0].cell, (GridCell{3, 1}));
+    EXPECT_EQ(plan.tasks[1].name, "B");
+    EXPECT_FLOAT_EQ(plan.tasks[1].duration, 3);
+    EXPECT_EQ(plan.At(0, 0), CellKind::OuterWall);
+    EXPECT_EQ(plan.At(2, 2), CellKind::InnerWall);
+    EXPECT_EQ(plan.At(1, 1), CellKind::Floor);
+    // Row 0 is the far edge: the file's last row is nearest z = 0.
+    const Engine::Vector3 center = plan.CellCenter({1, 3});
+    EXPECT_FLOAT_EQ(center.x, 3);
+    EXPECT_FLOAT_EQ(center.z, 3);
+    EXPECT_FLOAT_EQ(plan.CellCenter({1, 0}).z, 9);
+}
+
+struct BadCase {
+    const char* what;
+    std::string text;
+    std::string message;
+};
+
+std::vector<BadCase> BadCases() {
+    return {
+        {"unknown character",
+         LevelText({"#######", "#S.0.Q#", "#.+++.#", "#1.H.E#", "#######"}),
+         "t.json:9:11: unknown cell character 'Q'; see assets/levels/README.md for the legend"},
+        {"non-printable character",
+         LevelText({"#######", "#S.0.S#", "#.+\x7f+.#", "#1.H.E#", "#######"}),
+         "t.json:10:9: unknown cell character byte 0x7f; see assets/levels/README.md for the legend"},
+        {"no hunter spawn",
+         LevelText({"#######", "#S.0.S#", "#.+++.#", "#1...E#", "#######"}),
+         "t.json:7:11: no hunter spawn 'H' in the grid (at /grid)"},
+        {"second hunter spawn",
+         LevelText({"#######", "#S.0.S#", "#H+++.#", "#1.H.E#", "#######"}),
+         "t.json:11:9: a second hunter spawn 'H' (the first is at 10:7)"},
+        {"one survivor spawn",
+         LevelText({"#######", "#S.0..#", "#.+++.#", "#1.H.E#", "#######"}),
+         "t.json:7:11: fewer than two survivor spawns 'S' in the grid (found 1) (at /grid)"},
+        {"no exit",
+         LevelText({"#######", "#S.0.S#", "#.+++.#", "#1.H..#", "#######"}),
+         "t.json:7:11: no exit 'E' in the grid (at /grid)"},
+        {"exit away from the walls",
+         LevelText({"########", "#S.0..S#", "#......#", "#..E...#", "#1.H...#", "########"}),
+         "t.json:11:9: the exit 'E' must be next to a wall (its elevator sits in it)"},
+        {"unreachable task point",
+         LevelText({"#######", "#S.0.S#", "#++++.#", "#1+H.E#", "#######"}),
+         "t.json:11:7: task point '1' (\"B\") cannot be reached from the survivor spawn at 9:7"},
+        {"cut-off survivor spawn",
+         LevelText({"#######", "#S+0.S#", "#++++.#", "#1.H.E#", "#######"}),
+         "t.json:9:11: this survivor spawn is cut off from the survivor spawn at 9:7"},
+        {"unreachable exit",
+         LevelText({"#######", "#S.0.S#", "#.++++#", "#1.H+E#", "#######"}),
+         "t.json:11:11: the exit cannot be reached from the survivor spawn at 9:7"},
+        {"rows of unequal length",
+         LevelText({"#######", "#S.0.S#", "#.+++.##", "#1.H.E#", "#######"}),
+         "t.json:10:5: row 3 has 8 cells but the first row has 7; all rows must be equally long "
+         "(at /grid/2)"},
+        {"outer boundary open",
+         LevelText({"#######", "#S.0.S.", "#.+++.#", "#1.H.E#", "#######"}),
+         "t.json:9:12: the outer wall is not closed: this cell touches the outside"},
+        {"floor next to the void",
+         LevelText({"#######", "#S.0.S#", "#.+ +.#", "#1.H.E#", "#######"}),
+         "t.json:9:8: the outer wall is not closed: this cell touches the outside"},
+        {"inner wall on the edge",
+         LevelText({"###+###", "#S.0.S#", "#.+++.#", "#1.H.E#", "#######"}),
+         "t.json:8:9: an inner wall '+' on the level's edge; the edge must be outer wall '#'"},
+        {"task cell without a task",
+         LevelText({"#######", "#S.0.S#", "#.+++.#", "#1.H2E#", "#######"}),
+         "t.json:11:10: task cell '2' has no entry in \"tasks\" (2 tasks are listed, cells '0' to "
+         "'1')"},
+        {"task without a cell",
+         LevelText({"#######", "#S.0.S#", "#.+++.#", "#..H.E#", "#######"}),
+         "t.json:5:5: task 1 (\"B\") has no cell '1' in the grid (at /tasks/1)"},
+        {"two cells for one task",
+         LevelText({"#######", "#S.0.S#", "#.+++.#", "#1.H0E#", "#######"}),
+         "t.json:11:10: a second task cell '0' (the first is at 9:9)"},
+        {"negative duration",
+         LevelText(Good, {R"({"name": "A", "duration": -1})", R"({"name": "B", "duration": 3})"}),
+         "t.json:4:31: the duration (seconds) must be above 0 and at most 120 (got -1) (at "
+         "/tasks/0/duration)"},
+        {"zero duration",
+         LevelText(Good, {R"({"name": "A", "duration": 2})", R"({"name": "B", "duration": 0})"}),
+         "t.json:5:31: the duration (seconds) must be above 0 and at most 120 (got 0) (at "
+         "/tasks/1/duration)"},
+        {"duration as text",
+         LevelText(Good, {R"({"name": "A", "duration": "2"})", R"({"name": "B", "duration": 3})"}),
+         "t.json:4:31: the duration (seconds) must be a number (at /tasks/0/duration)"},
+        {"task without a name",
+         LevelText(Good, {R"({"duration": 2})", R"({"name": "B", "duration": 3})"}),
+         "t.json:4:5: missing \"name\" (at /tasks/0)"},
+        {"escape in a row",
+         LevelText({"#######", "#S.0.S#", "#.+\\u002b+.#", "#1.H.E#", "#######"}),
+         "t.json:10:5: a grid row must not hold escape sequences (at /grid/2)"},
+        {"unknown key",
+         LevelText(Good, {R"({"name": "A", "duration": 2})", R"({"name": "B", "duration": 3})"},
+                   R"("id": "t", "name": "T", "chapter": 0, "order": 0, "celSize": 2, "wallHeight": 3,)"),
+         "t.json:2:64: unknown key \"celSize\" (at /celSize)"},
+        {"missing cell size",
+         LevelText(Good, {R"({"name": "A", "duration": 2})", R"({"name": "B", "duration": 3})"},
+                   R"("id": "t", "name": "T", "chapter": 0, "order": 0, "wallHeight": 3,)"),
+         "t.json:1:1: missing \"cellSize\""},
+        {"unsafe id",
+         LevelText(Good, {R"({"name": "A", "duration": 2})", R"({"name": "B", "duration": 3})"},
+                   R"("id": "../t", "name": "T", "chapter": 0, "order": 0, "cellSize": 2, "wallHeight": 3,)"),
+         "t.json:2:9: an id uses only a-z, 0-9, '_' and '-' (at /id)"},
+        {"invalid JSON",
+         "{\n  \"id\": \"t\"\n  \"name\": \"T\"\n}\n",
+         "t.json:3:8: invalid JSON: syntax error while parsing object - unexpected string "
+         "literal; expected '}'"},
+    };
+}
+
+TEST(LevelLoader, RejectsMalformedFilesWithTheirPlace) {
+    for (const BadCase& bad : BadCases()) {
+        const LevelLoadResult result = ParseLevelPlan(bad.text, "t.json");
+        ASSERT_FALSE(result.Ok()) << bad.what;
+        EXPECT_EQ(result.Error().ToString(), bad.message) << bad.what;
+    }
+}
+
+TEST(LevelLoader, UnreadableFileNamesTheFile) {
+    const LevelLoadResult result = LoadLevelPlan("/nonexistent/level.json");
+    ASSERT_FALSE(result.Ok());
+    EXPECT_EQ(result.Error().ToString(), "/nonexistent/level.json: cannot open the file");
+}
+
+}  // namespace
+}  // namespace Shadehold::Content

@@ -1,0 +1,102 @@
+// The shipped level files: all load, form three chapters of four, and every task point and
+// the exit can be reached from every survivor spawn, on the grid and on the built mesh.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <deque>
+#include <set>
+
+#include "content/levels/level_builder.h"
+#include "content/levels/level_loader.h"
+#include "engine/core/runtime.h"
+#include "engine/navigation/nav_mesh.h"
+
+namespace Shadehold::Content {
+namespace {
+
+const LevelDirectory& Shipped() {
+    static const LevelDirectory levels = LoadLevelDirectory(ShippedLevelsFolder());
+    return levels;
+}
+
+// Breadth-first over floor cells with side steps, independent of the loader's own fill.
+std::vector<bool> Reachable(const LevelPlan& plan, GridCell from) {
+    std::vector<bool> seen(plan.cells.size(), false);
+    std::deque<GridCell> open{from};
+    seen[size_t(from.row * plan.columns + from.column)] = true;
+    while (!open.empty()) {
+        const GridCell at = open.front();
+        open.pop_front();
+        for (auto [dc, dr] : {std::pair{1, 0}, {-1, 0}, {0, 1}, {0, -1}}) {
+            const GridCell next{at.column + dc, at.row + dr};
+            if (plan.At(next) != CellKind::Floor) continue;
+            const size_t index = size_t(next.row * plan.columns + next.column);
+            if (seen[index]) continue;
+            seen[index] = true;
+            open.push_back(next);
+        }
+    }
+    return seen;
+}
+
+TEST(ShippedLevels, AllLoadIntoThreeChaptersOfFour) {
+    for (const LevelLoadError& error : Shipped().errors) ADD_FAILURE() << error.ToString();
+    ASSERT_EQ(Shipped().plans.size(), 12u);
+    std::set<std::pair<int, int>> slots;
+    for (const LevelPlan& plan : Shipped().plans) {
+        slots.insert({plan.chapter, plan.order});
+        EXPECT_GE(plan.Width(), 20) << plan.id;
+        EXPECT_LE(plan.Width(), 60) << plan.id;
+        EXPECT_GE(plan.Depth(), 20) << plan.id;
+        EXPECT_LE(plan.Depth(), 60) << plan.id;
+        EXPECT_GE(plan.tasks.size(), 6u) << plan.id;
+        EXPECT_LE(plan.tasks.size(), 10u) << plan.id;
+        EXPECT_GE(plan.survivorSpawns.size(), 5u) << plan.id;
+        EXPECT_LE(plan.survivorSpawns.size(), 8u) << plan.id;
+        for (const LevelTask& task : plan.tasks) {
+            EXPECT_GE(task.duration, 2) << plan.id << " " << task.name;
+            EXPECT_LE(task.duration, 10) << plan.id << " " << task.name;
+        }
+    }
+    for (int chapter = 0; chapter < 3; ++chapter)
+        for (int order = 0; order < 4; ++order) EXPECT_TRUE(slots.count({chapter, order}));
+    const auto [smallest, largest] = std::minmax_element(
+        Shipped().plans.begin(), Shipped().plans.end(),
+        [](const LevelPlan& a, const LevelPlan& b) { return a.Width() < b.Width(); });
+    EXPECT_LE(smallest->Width(), 20.5f);
+    EXPECT_GE(largest->Width(), 59.5f);
+}
+
+TEST(ShippedLevels, EveryTaskAndTheExitReachableFromEverySpawnOnTheGrid) {
+    for (const LevelPlan& plan : Shipped().plans) {
+        for (GridCell spawn : plan.survivorSpawns) {
+            const std::vector<bool> reach = Reachable(plan, spawn);
+            const auto reached = [&](GridCell c) { return reach[size_t(c.row * plan.columns + c.column)]; };
+            for (const LevelTask& task : plan.tasks) EXPECT_TRUE(reached(task.cell)) << plan.id << " " << task.name;
+            EXPECT_TRUE(reached(plan.exit)) << plan.id;
+            EXPECT_TRUE(reached(plan.hunterSpawn)) << plan.id;
+        }
+    }
+}
+
+TEST(ShippedLevels, EveryTaskAndTheExitReachableFromEverySpawnOnTheNavMesh) {
+    for (const LevelPlan& plan : Shipped().plans) {
+        Engine::Runtime runtime;
+        const BuiltLevel level = BuildLevel(plan);
+        ASSERT_TRUE(level.navMesh.Succeeded()) << plan.id << ": " << level.navMesh.error;
+        const auto& mesh = runtime.GetService<Engine::NavMesh>();
+        for (const auto& spawn : level.survivorSpawnPoints) {
+            const Engine::Vector3 from = spawn->GetTransform().Position();
+            for (const auto& task : level.tasks) {
+                EXPECT_TRUE(mesh.IsReachable(from, task->GetTransform().Position()))
+                    << plan.id << ": " << spawn->Name() << " to " << task->Name();
+            }
+            EXPECT_TRUE(mesh.IsReachable(from, level.exit->GetTransform().Position()))
+                << plan.id << ": " << spawn->Name() << " to the exit";
+        }
+    }
+}
+
+}  // namespace
+}  // namespace Shadehold::Content
