@@ -264,10 +264,22 @@ std::unique_ptr<PreferencesStore> PreferencesStore::Open(const fs::path& file) {
     return OpenInMemory();  // not reached: the second attempt returns
 }
 
+namespace {
+// True when the key has a row; a failed read (not an absent key) is logged.
+bool StepRead(sqlite3* database, sqlite3_stmt* statement, std::string_view key) {
+    int rc = sqlite3_step(statement);
+    if (rc == SQLITE_ROW) return true;
+    if (rc != SQLITE_DONE) {
+        Log::Error("Preferences: cannot read \"{}\": {}", key, sqlite3_errmsg(database));
+    }
+    return false;
+}
+}  // namespace
+
 int PreferencesStore::GetInt(std::string_view key, int defaultValue) const {
     Use get(_database->get.handle);
     BindKey(*get, key);
-    if (sqlite3_step(*get) != SQLITE_ROW) return defaultValue;
+    if (!StepRead(_database->handle, *get, key)) return defaultValue;
     int type = sqlite3_column_type(*get, 0);
     sqlite3_int64 value = sqlite3_column_int64(*get, 0);
     if (type != SQLITE_INTEGER || value < INT32_MIN || value > INT32_MAX) {
@@ -281,7 +293,7 @@ int PreferencesStore::GetInt(std::string_view key, int defaultValue) const {
 float PreferencesStore::GetFloat(std::string_view key, float defaultValue) const {
     Use get(_database->get.handle);
     BindKey(*get, key);
-    if (sqlite3_step(*get) != SQLITE_ROW) return defaultValue;
+    if (!StepRead(_database->handle, *get, key)) return defaultValue;
     int type = sqlite3_column_type(*get, 0);
     if (type != SQLITE_FLOAT) {
         Log::Warning("Preferences: \"{}\" holds {}, not a float; reading the default {}", key,
@@ -294,7 +306,7 @@ float PreferencesStore::GetFloat(std::string_view key, float defaultValue) const
 std::string PreferencesStore::GetString(std::string_view key, std::string_view defaultValue) const {
     Use get(_database->get.handle);
     BindKey(*get, key);
-    if (sqlite3_step(*get) != SQLITE_ROW) return std::string(defaultValue);
+    if (!StepRead(_database->handle, *get, key)) return std::string(defaultValue);
     int type = sqlite3_column_type(*get, 0);
     if (type != SQLITE_TEXT) {
         Log::Warning("Preferences: \"{}\" holds {}, not a string; reading the default \"{}\"", key,
@@ -308,7 +320,7 @@ std::string PreferencesStore::GetString(std::string_view key, std::string_view d
 bool PreferencesStore::HasKey(std::string_view key) const {
     Use has(_database->has.handle);
     BindKey(*has, key);
-    return sqlite3_step(*has) == SQLITE_ROW;
+    return StepRead(_database->handle, *has, key);
 }
 
 void PreferencesStore::BeginWrite() {
