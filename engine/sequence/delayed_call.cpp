@@ -11,7 +11,9 @@
 namespace Engine {
 namespace {
 
-bool Pending(const Detail::DelayedCall& call) { return !call.done && call.owner; }
+bool Pending(const Detail::DelayedCall& call) {
+    return !call.done && call.owner;
+}
 
 }  // namespace
 
@@ -29,8 +31,7 @@ DelayedCallHandle Invoke(Component& owner, std::function<void()> callback, float
         owner, std::move(callback), seconds, false);
 }
 
-DelayedCallHandle InvokeRealtime(Component& owner, std::function<void()> callback,
-                                 float seconds) {
+DelayedCallHandle InvokeRealtime(Component& owner, std::function<void()> callback, float seconds) {
     return Runtime::Current().GetService<DelayedCallScheduler>().Schedule(
         owner, std::move(callback), seconds, true);
 }

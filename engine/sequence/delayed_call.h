@@ -49,8 +49,7 @@ private:
 // `seconds` of game time; negative delays are taken as 0.
 DelayedCallHandle Invoke(Component& owner, std::function<void()> callback, float seconds);
 // `seconds` of real time; negative delays are taken as 0.
-DelayedCallHandle InvokeRealtime(Component& owner, std::function<void()> callback,
-                                 float seconds);
+DelayedCallHandle InvokeRealtime(Component& owner, std::function<void()> callback, float seconds);
 void CancelInvokes(const Component& owner);
 bool IsInvoking(const Component& owner);
 

@@ -94,7 +94,9 @@ SequenceHandle StartSequence(Component& owner, Sequence sequence) {
     return Runtime::Current().GetService<SequenceRunner>().Start(owner, std::move(sequence));
 }
 
-void StopSequence(const SequenceHandle& handle) { handle.Stop(); }
+void StopSequence(const SequenceHandle& handle) {
+    handle.Stop();
+}
 
 void StopAllSequences(const Component& owner) {
     if (!Runtime::HasCurrent()) return;

@@ -28,14 +28,14 @@ struct SequenceState {
     Ref<Object> guard;             // set by StopWhenDestroyed
     bool hasOwner = false;
     bool hasGuard = false;
-    bool executing = false;        // its coroutines are on the call stack
-    bool stopRequested = false;    // stopped while executing: ends at its next suspension
-    bool handOver = false;         // a nested sequence finished: resume `leaf` (its parent)
+    bool executing = false;      // its coroutines are on the call stack
+    bool stopRequested = false;  // stopped while executing: ends at its next suspension
+    bool handOver = false;       // a nested sequence finished: resume `leaf` (its parent)
 
     WaitKind kind = WaitKind::None;
-    uint64_t pass = 0;             // resume pass (of the wait's phase) in which the wait began
-    double target = 0;             // clock reading at which a timed wait is over
-    int64_t frame = 0;             // frame in which a frame wait is over
+    uint64_t pass = 0;  // resume pass (of the wait's phase) in which the wait began
+    double target = 0;  // clock reading at which a timed wait is over
+    int64_t frame = 0;  // frame in which a frame wait is over
     bool (*test)(void*) = nullptr;
     void* context = nullptr;
 

@@ -80,19 +80,34 @@ void SequenceRunner::Suspend(SequenceState& state, std::coroutine_handle<> leaf,
     state.test = wait.test;
     state.context = wait.context;
     switch (wait.kind) {
-        case WaitKind::GameSeconds: state.target = clocks.time + wait.seconds; break;
-        case WaitKind::UnscaledSeconds: state.target = clocks.unscaledTime + wait.seconds; break;
-        case WaitKind::RealSeconds: state.target = clocks.realTime + wait.seconds; break;
+        case WaitKind::GameSeconds:
+            state.target = clocks.time + wait.seconds;
+            break;
+        case WaitKind::UnscaledSeconds:
+            state.target = clocks.unscaledTime + wait.seconds;
+            break;
+        case WaitKind::RealSeconds:
+            state.target = clocks.realTime + wait.seconds;
+            break;
         case WaitKind::Frames:
             state.frame = clocks.frameCount + std::max<int64_t>(1, wait.frames);
             break;
-        default: break;
+        default:
+            break;
     }
     switch (PassOf(wait.kind)) {
-        case Pass::Update: state.pass = _updatePasses; break;
-        case Pass::EndOfFrame: state.pass = _endOfFramePasses; break;
-        case Pass::Physics: state.pass = _physicsPasses; break;
-        case Pass::None: SHADEHOLD_ASSERT(false, "a wait needs a kind"); break;
+        case Pass::Update:
+            state.pass = _updatePasses;
+            break;
+        case Pass::EndOfFrame:
+            state.pass = _endOfFramePasses;
+            break;
+        case Pass::Physics:
+            state.pass = _physicsPasses;
+            break;
+        case Pass::None:
+            SHADEHOLD_ASSERT(false, "a wait needs a kind");
+            break;
     }
 }
 
@@ -102,10 +117,14 @@ SequenceRunner::Pass SequenceRunner::PassOf(WaitKind kind) {
         case WaitKind::UnscaledSeconds:
         case WaitKind::RealSeconds:
         case WaitKind::Frames:
-        case WaitKind::Predicate: return Pass::Update;
-        case WaitKind::EndOfFrame: return Pass::EndOfFrame;
-        case WaitKind::PhysicsStep: return Pass::Physics;
-        case WaitKind::None: break;
+        case WaitKind::Predicate:
+            return Pass::Update;
+        case WaitKind::EndOfFrame:
+            return Pass::EndOfFrame;
+        case WaitKind::PhysicsStep:
+            return Pass::Physics;
+        case WaitKind::None:
+            break;
     }
     return Pass::None;
 }
@@ -115,7 +134,9 @@ void SequenceRunner::RunPhase(FramePhase phase) {
     if (phase == FramePhase::EndOfFrame) RunPass(Pass::EndOfFrame, _endOfFramePasses);
 }
 
-void SequenceRunner::AfterPhysicsStep() { RunPass(Pass::Physics, _physicsPasses); }
+void SequenceRunner::AfterPhysicsStep() {
+    RunPass(Pass::Physics, _physicsPasses);
+}
 
 void SequenceRunner::RunPass(Pass pass, uint64_t& counter) {
     ++counter;
@@ -125,23 +146,27 @@ void SequenceRunner::RunPass(Pass pass, uint64_t& counter) {
     for (size_t i = 0; i < count; ++i) {
         SequenceState& state = *_running[i];
         if (!state.root || state.executing) continue;
-        // Every pass frees the frames of sequences whose owner has gone; the update pass
-        // looks at all of them, so none waits long for a phase that rarely comes.
+        // A sequence whose owner has gone is freed by the pass of its wait or by the next
+        // update pass, whichever comes first, so none waits long for a rare phase.
         if ((pass == Pass::Update || PassOf(state.kind) == pass) && state.GuardLost()) {
             End(state);
             continue;
         }
         if (PassOf(state.kind) != pass || state.pass >= counter) continue;
+        // A predicate lives in the coroutine frame: while it runs, a stop only marks the record.
         bool over = false;
+        state.executing = true;
         try {
             over = WaitOver(state);
         } catch (...) {
             // The predicate runs outside the coroutine; its failure ends the sequence the same.
             Detail::LogFailure(state, std::current_exception());
-            End(state);
-            continue;
+            state.stopRequested = true;
         }
-        if (over) {
+        state.executing = false;
+        if (state.stopRequested || state.GuardLost()) {
+            End(state);
+        } else if (over) {
             std::coroutine_handle<> leaf = state.leaf;
             state.kind = WaitKind::None;
             state.leaf = {};
@@ -155,15 +180,21 @@ void SequenceRunner::RunPass(Pass pass, uint64_t& counter) {
 bool SequenceRunner::WaitOver(const SequenceState& state) const {
     const Clocks& clocks = _runtime.GetClocks();
     switch (state.kind) {
-        case WaitKind::GameSeconds: return clocks.time + kClockTolerance >= state.target;
+        case WaitKind::GameSeconds:
+            return clocks.time + kClockTolerance >= state.target;
         case WaitKind::UnscaledSeconds:
             return clocks.unscaledTime + kClockTolerance >= state.target;
-        case WaitKind::RealSeconds: return clocks.realTime + kClockTolerance >= state.target;
-        case WaitKind::Frames: return clocks.frameCount >= state.frame;
-        case WaitKind::Predicate: return state.test(state.context);
+        case WaitKind::RealSeconds:
+            return clocks.realTime + kClockTolerance >= state.target;
+        case WaitKind::Frames:
+            return clocks.frameCount >= state.frame;
+        case WaitKind::Predicate:
+            return state.test(state.context);
         case WaitKind::EndOfFrame:
-        case WaitKind::PhysicsStep: return true;
-        case WaitKind::None: break;
+        case WaitKind::PhysicsStep:
+            return true;
+        case WaitKind::None:
+            break;
     }
     return false;
 }

@@ -91,7 +91,9 @@ struct GuardAwaiter {
 [[nodiscard]] inline Detail::Wait WaitFrames(int frames) {
     return {{.kind = Detail::WaitKind::Frames, .frames = frames}};
 }
-[[nodiscard]] inline Detail::Wait WaitEndOfFrame() { return {{.kind = Detail::WaitKind::EndOfFrame}}; }
+[[nodiscard]] inline Detail::Wait WaitEndOfFrame() {
+    return {{.kind = Detail::WaitKind::EndOfFrame}};
+}
 [[nodiscard]] inline Detail::Wait WaitPhysicsStep() {
     return {{.kind = Detail::WaitKind::PhysicsStep}};
 }
@@ -110,6 +112,8 @@ template <std::invocable F>
 
 // `co_await StopWhenDestroyed(object);` — from here on the sequence or task ends, without
 // resuming, once `object` has been destroyed (its Ref reads empty). Does not wait.
-[[nodiscard]] inline Detail::GuardAwaiter StopWhenDestroyed(Object& object) { return {&object}; }
+[[nodiscard]] inline Detail::GuardAwaiter StopWhenDestroyed(Object& object) {
+    return {&object};
+}
 
 }  // namespace Engine

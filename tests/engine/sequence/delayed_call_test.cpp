@@ -22,8 +22,10 @@ TEST(DelayedCall, RunsInTheTweensPhaseOfTheFrameItComesDue) {
     Runtime runtime;
     Journal journal;
     Probe& owner = MakeProbe("owner", &journal);
-    Invoke(owner, [&] { journal.Note("game"); }, 0.1f);
-    InvokeRealtime(owner, [&] { journal.Note("real"); }, 0.11f);
+    Invoke(
+        owner, [&] { journal.Note("game"); }, 0.1f);
+    InvokeRealtime(
+        owner, [&] { journal.Note("real"); }, 0.11f);
     runtime.RunFrames(12);
     EXPECT_EQ(journal.Before("6:game"), "6:update");
     EXPECT_EQ(journal.Before("7:late"), "7:real");
@@ -34,8 +36,10 @@ TEST(DelayedCall, FrameSumsThatLandOnTheMarkMakeItDue) {
     Runtime runtime({.frameTime = 0.02f});
     Journal journal;
     Probe& owner = MakeProbe("owner");
-    Invoke(owner, [&] { journal.Note("game"); }, 0.1f);
-    InvokeRealtime(owner, [&] { journal.Note("real"); }, 0.1f);
+    Invoke(
+        owner, [&] { journal.Note("game"); }, 0.1f);
+    InvokeRealtime(
+        owner, [&] { journal.Note("real"); }, 0.1f);
     runtime.RunFrames(6);
     EXPECT_EQ(journal.lines, (Lines{"5:game", "5:real"}));
 }
@@ -45,8 +49,10 @@ TEST(DelayedCall, GameTimeCallsWaitWhileTheTimeScaleIsZeroRealtimeCallsDoNot) {
     Journal journal;
     Probe& owner = MakeProbe("owner");
     Time::SetTimeScale(0);
-    DelayedCallHandle game = Invoke(owner, [&] { journal.Note("game"); }, 0.1f);
-    DelayedCallHandle real = InvokeRealtime(owner, [&] { journal.Note("real"); }, 0.1f);
+    DelayedCallHandle game = Invoke(
+        owner, [&] { journal.Note("game"); }, 0.1f);
+    DelayedCallHandle real = InvokeRealtime(
+        owner, [&] { journal.Note("real"); }, 0.1f);
     runtime.RunFrames(60);
     EXPECT_EQ(journal.lines, (Lines{"6:real"}));
     EXPECT_TRUE(game.IsPending());
@@ -61,10 +67,14 @@ TEST(DelayedCall, CancelByHandleOrByOwner) {
     Journal journal;
     Probe& first = MakeProbe("first");
     Probe& second = MakeProbe("second");
-    DelayedCallHandle a = Invoke(first, [&] { journal.Note("a"); }, 0.05f);
-    Invoke(first, [&] { journal.Note("b"); }, 0.05f);
-    InvokeRealtime(first, [&] { journal.Note("c"); }, 0.05f);
-    Invoke(second, [&] { journal.Note("d"); }, 0.05f);
+    DelayedCallHandle a = Invoke(
+        first, [&] { journal.Note("a"); }, 0.05f);
+    Invoke(
+        first, [&] { journal.Note("b"); }, 0.05f);
+    InvokeRealtime(
+        first, [&] { journal.Note("c"); }, 0.05f);
+    Invoke(
+        second, [&] { journal.Note("d"); }, 0.05f);
     EXPECT_TRUE(IsInvoking(first));
     a.Cancel();
     EXPECT_FALSE(a.IsPending());
@@ -81,7 +91,8 @@ TEST(DelayedCall, SkippedAndReleasedOnceItsOwnerIsGone) {
     Runtime runtime;
     Probe& owner = MakeProbe("owner");
     auto held = std::make_shared<int>(0);
-    DelayedCallHandle handle = Invoke(owner, [held] { ++*held; }, 0.5f);
+    DelayedCallHandle handle = Invoke(
+        owner, [held] { ++*held; }, 0.5f);
     EXPECT_EQ(held.use_count(), 2);
     Destroy(owner.GetGameObject());
     runtime.Step();
@@ -98,10 +109,14 @@ TEST(DelayedCall, ZeroDelayRunsThisFrameButNeverInThePassItWasMadeIn) {
     Probe& owner = MakeProbe("owner");
     owner.onUpdate = [&] {
         if (Time::FrameCount() != 2) return;
-        Invoke(owner, [&] {
-            journal.Note("outer");
-            Invoke(owner, [&] { journal.Note("inner"); }, 0);
-        }, 0);
+        Invoke(
+            owner,
+            [&] {
+                journal.Note("outer");
+                Invoke(
+                    owner, [&] { journal.Note("inner"); }, 0);
+            },
+            0);
     };
     runtime.RunFrames(4);
     EXPECT_EQ(journal.lines, (Lines{"2:outer", "3:inner"}));
@@ -111,10 +126,14 @@ TEST(DelayedCall, CallsDueInOnePassRunInDueOrderThenInTheOrderMade) {
     Runtime runtime;
     Journal journal;
     Probe& owner = MakeProbe("owner");
-    Invoke(owner, [&] { journal.Note("late"); }, 0.05f);
-    Invoke(owner, [&] { journal.Note("early"); }, 0.03f);
-    Invoke(owner, [&] { journal.Note("late too"); }, 0.05f);
-    InvokeRealtime(owner, [&] { journal.Note("real"); }, 0.01f);
+    Invoke(
+        owner, [&] { journal.Note("late"); }, 0.05f);
+    Invoke(
+        owner, [&] { journal.Note("early"); }, 0.03f);
+    Invoke(
+        owner, [&] { journal.Note("late too"); }, 0.05f);
+    InvokeRealtime(
+        owner, [&] { journal.Note("real"); }, 0.01f);
     runtime.StepBy(0.2f);
     EXPECT_EQ(journal.lines, (Lines{"1:early", "1:late", "1:late too", "1:real"}));
 }
@@ -124,8 +143,10 @@ TEST(DelayedCall, ExceptionIsLoggedAndTheOtherCallsStillRun) {
     Journal journal;
     LogCapture log;
     Probe& owner = MakeProbe("Banner");
-    Invoke(owner, [] { throw std::runtime_error("no fill"); }, 0);
-    Invoke(owner, [&] { journal.Note("after"); }, 0);
+    Invoke(
+        owner, [] { throw std::runtime_error("no fill"); }, 0);
+    Invoke(
+        owner, [&] { journal.Note("after"); }, 0);
     runtime.Step();
     EXPECT_EQ(log.Count(LogLevel::Error, "'Banner'"), 1);
     EXPECT_EQ(log.Count(LogLevel::Error, "no fill"), 1);

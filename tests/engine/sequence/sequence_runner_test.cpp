@@ -19,8 +19,12 @@ void* operator new(std::size_t size) {
     if (void* memory = std::malloc(size ? size : 1)) return memory;
     throw std::bad_alloc();
 }
-void operator delete(void* memory) noexcept { std::free(memory); }
-void operator delete(void* memory, std::size_t) noexcept { std::free(memory); }
+void operator delete(void* memory) noexcept {
+    std::free(memory);
+}
+void operator delete(void* memory, std::size_t) noexcept {
+    std::free(memory);
+}
 
 using namespace Engine;
 using namespace SequenceTest;
@@ -94,8 +98,8 @@ TEST(SequenceRunner, WaitsBegunInAPhaseResumeInItsNextPass) {
     Probe& owner = MakeProbe("owner");
     StartSequence(owner, EveryPhase(journal));
     runtime.RunFrames(4);
-    EXPECT_EQ(journal.lines, (std::vector<std::string>{"1:step", "2:update", "2:end",
-                                                       "3:next end", "4:step"}));
+    EXPECT_EQ(journal.lines,
+              (std::vector<std::string>{"1:step", "2:update", "2:end", "3:next end", "4:step"}));
 }
 
 Sequence MixedWaits(int& resumes) {

@@ -34,7 +34,9 @@ Sequence AwaitThenNote(W wait, Journal& journal) {
     journal.Note(Runtime::Current().GetClocks().inFixedStep ? "resumed in step" : "resumed");
 }
 
-int RunningCount() { return Runtime::Current().GetService<SequenceRunner>().RunningCount(); }
+int RunningCount() {
+    return Runtime::Current().GetService<SequenceRunner>().RunningCount();
+}
 
 TEST(Sequence, StartRunsTheBodyAtOnceUpToItsFirstWait) {
     Runtime runtime;
@@ -71,8 +73,8 @@ TEST(Sequence, EachWaitResumesInItsExactFrameAndPhase) {
          "6:update"},
         {"frames 0 counts as 1", [](Journal& j) { return AwaitThenNote(WaitFrames(0), j); },
          "4:resumed", "4:update"},
-        {"seconds 0.1", [](Journal& j) { return AwaitThenNote(WaitSeconds(0.1f), j); },
-         "9:resumed", "9:update"},
+        {"seconds 0.1", [](Journal& j) { return AwaitThenNote(WaitSeconds(0.1f), j); }, "9:resumed",
+         "9:update"},
         {"seconds 0.11", [](Journal& j) { return AwaitThenNote(WaitSeconds(0.11f), j); },
          "10:resumed", "10:update"},
         {"seconds 0 in this frame", [](Journal& j) { return AwaitThenNote(WaitSeconds(0), j); },
@@ -81,10 +83,10 @@ TEST(Sequence, EachWaitResumesInItsExactFrameAndPhase) {
          "9:resumed", "9:update"},
         {"realtime 0.1", [](Journal& j) { return AwaitThenNote(WaitSecondsRealtime(0.1f), j); },
          "9:resumed", "9:update"},
-        {"100 ms", [](Journal& j) { return AwaitThenNote(DelayMilliseconds(100), j); },
-         "9:resumed", "9:update"},
-        {"end of frame", [](Journal& j) { return AwaitThenNote(WaitEndOfFrame(), j); },
-         "3:resumed", "3:late"},
+        {"100 ms", [](Journal& j) { return AwaitThenNote(DelayMilliseconds(100), j); }, "9:resumed",
+         "9:update"},
+        {"end of frame", [](Journal& j) { return AwaitThenNote(WaitEndOfFrame(), j); }, "3:resumed",
+         "3:late"},
         {"physics step", [](Journal& j) { return AwaitThenNote(WaitPhysicsStep(), j); },
          "4:resumed in step", "3:late"},
     };
@@ -221,8 +223,7 @@ TEST(Sequence, StopFromInsideEndsItAtItsNextWait) {
     EXPECT_EQ(RunningCount(), 0);
 }
 
-Sequence NoteEachFrame(std::string name, Journal& journal,
-                       std::function<void()> each = nullptr) {
+Sequence NoteEachFrame(std::string name, Journal& journal, std::function<void()> each = nullptr) {
     while (true) {
         co_await WaitFrames(1);
         journal.Note(name);
@@ -350,9 +351,9 @@ TEST(Sequence, NestedSequenceRunsToCompletionBeforeItsParentGoesOn) {
     bool childDestroyed = false;
     SequenceHandle handle = StartSequence(owner, Parent(journal, childDestroyed));
     runtime.RunFrames(4);
-    EXPECT_EQ(journal.lines, (std::vector<std::string>{"0:parent starts", "0:child starts",
-                                                       "2:child ends", "2:parent goes on",
-                                                       "3:parent ends"}));
+    EXPECT_EQ(journal.lines,
+              (std::vector<std::string>{"0:parent starts", "0:child starts", "2:child ends",
+                                        "2:parent goes on", "3:parent ends"}));
     EXPECT_TRUE(childDestroyed);
     EXPECT_FALSE(handle.IsRunning());
 }
@@ -444,17 +445,36 @@ TEST(Sequence, PredicateExceptionIsLoggedAndEndsTheSequence) {
     LogCapture log;
     Probe& owner = MakeProbe("Radio");
     bool armed = false;
-    SequenceHandle handle = StartSequence(owner, AwaitThenNote(WaitUntil([&] {
-                                              if (armed) throw std::runtime_error("no signal");
-                                              return false;
-                                          }),
-                                                                  journal));
+    SequenceHandle handle =
+        StartSequence(owner, AwaitThenNote(WaitUntil([&] {
+                                               if (armed) throw std::runtime_error("no signal");
+                                               return false;
+                                           }),
+                                           journal));
     runtime.Step();
     armed = true;
     runtime.Step();
     EXPECT_FALSE(handle.IsRunning());
     EXPECT_EQ(log.Count(LogLevel::Error, "'Radio'"), 1);
     EXPECT_EQ(log.Count(LogLevel::Error, "no signal"), 1);
+}
+
+TEST(Sequence, PredicateThatStopsItsOwnSequenceEndsIt) {
+    Runtime runtime;
+    Journal journal;
+    Probe& owner = MakeProbe("owner");
+    bool armed = false;
+    SequenceHandle handle;
+    handle = StartSequence(owner, AwaitThenNote(WaitUntil([&] {
+                                                    if (armed) handle.Stop();
+                                                    return armed;
+                                                }),
+                                                journal));
+    runtime.Step();
+    armed = true;
+    runtime.RunFrames(2);
+    EXPECT_FALSE(handle.IsRunning());
+    EXPECT_TRUE(journal.lines.empty());
 }
 
 TEST(Sequence, HandleOutlivingItsRuntimeReadsNotRunning) {
