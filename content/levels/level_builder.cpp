@@ -1,9 +1,9 @@
 #include "content/levels/level_builder.h"
 
+#include <fmt/format.h>
+
 #include <memory>
 #include <optional>
-
-#include <fmt/format.h>
 
 #include "engine/core/log.h"
 #include "engine/core/runtime.h"
@@ -62,8 +62,10 @@ GameObject& Child(std::string name, GameObject& parent, Vector3 localPosition = 
 
 Engine::Renderer& AddRenderer(GameObject& object, Engine::MeshKind mesh, Vector3 size,
                               std::vector<MaterialPtr> materials, Vector3 center = Vector3(0)) {
-    return object.AddComponent<Engine::Renderer>(Engine::RendererDef{
-        .mesh = mesh, .localBounds = {.center = center, .size = size}, .materials = std::move(materials)});
+    return object.AddComponent<Engine::Renderer>(
+        Engine::RendererDef{.mesh = mesh,
+                            .localBounds = {.center = center, .size = size},
+                            .materials = std::move(materials)});
 }
 
 // A solid level box (wall): placed at the box centre with a matching collider and renderer.
@@ -144,12 +146,18 @@ void BuildWalls(const LevelPlan& plan, const LevelMaterials& looks, GameObject& 
 
 const char* PropName(PropKind kind) {
     switch (kind) {
-        case PropKind::Lamp: return "Lamp";
-        case PropKind::BlinkingLamp: return "BlinkingLamp";
-        case PropKind::Egg: return "EvilEgg";
-        case PropKind::Pumpkin: return "Pumpkin";
-        case PropKind::Screen: return "Screen";
-        case PropKind::WallHand: return "WallHand";
+        case PropKind::Lamp:
+            return "Lamp";
+        case PropKind::BlinkingLamp:
+            return "BlinkingLamp";
+        case PropKind::Egg:
+            return "EvilEgg";
+        case PropKind::Pumpkin:
+            return "Pumpkin";
+        case PropKind::Screen:
+            return "Screen";
+        case PropKind::WallHand:
+            return "WallHand";
     }
     return "Prop";
 }
@@ -202,8 +210,8 @@ void BuildProps(const LevelPlan& plan, const LevelMaterials& looks, GameObject& 
     }
 }
 
-void BuildTasksAndCoins(const LevelPlan& plan, const LevelMaterials& looks,
-                        GameObject& environment, BuiltLevel& out) {
+void BuildTasksAndCoins(const LevelPlan& plan, const LevelMaterials& looks, GameObject& environment,
+                        BuiltLevel& out) {
     for (size_t i = 0; i < plan.tasks.size(); ++i) {
         const LevelTask& task = plan.tasks[i];
         GameObject& object = Child(fmt::format("Task {}", i), environment);
@@ -211,8 +219,8 @@ void BuildTasksAndCoins(const LevelPlan& plan, const LevelMaterials& looks,
         out.tasks.emplace_back(&object.AddComponent<LevelTasks::TaskPoint>(
             LevelTasks::TaskPointDef{.name = task.name, .completeDuration = task.duration}));
         // A trigger, so the player's facing ray can find it without it blocking the way.
-        object.AddComponent<Engine::BoxCollider>(
-            Engine::BoxColliderDef{.size = {0.8f, 1.2f, 0.8f}, .center = {0, 0.6f, 0}, .isTrigger = true});
+        object.AddComponent<Engine::BoxCollider>(Engine::BoxColliderDef{
+            .size = {0.8f, 1.2f, 0.8f}, .center = {0, 0.6f, 0}, .isTrigger = true});
         AddRenderer(object, Engine::MeshKind::Box, {0.6f, 1.0f, 0.6f}, {looks.task}, {0, 0.5f, 0});
         Child("PointerPoint", object, {0, 1.6f, 0});
         Child("KeyPoint", object, {0, 1.1f, 0});
@@ -274,8 +282,10 @@ void BuildExit(const LevelPlan& plan, const LevelMaterials& looks, GameObject& r
 
 Bounds CellRectBox(const LevelPlan& plan, const CellRect& rect, float bottom, float top) {
     const float cs = plan.cellSize;
-    const Vector3 min{float(rect.column) * cs, bottom, float(plan.rows - rect.row - rect.rows) * cs};
-    const Vector3 max{float(rect.column + rect.columns) * cs, top, float(plan.rows - rect.row) * cs};
+    const Vector3 min{float(rect.column) * cs, bottom,
+                      float(plan.rows - rect.row - rect.rows) * cs};
+    const Vector3 max{float(rect.column + rect.columns) * cs, top,
+                      float(plan.rows - rect.row) * cs};
     return Bounds::FromMinMax(min, max);
 }
 
@@ -324,11 +334,11 @@ BuiltLevel BuildLevel(const LevelPlan& plan, Transform* parent) {
 
     // The outer walls are one cell thick.
     GameObject& mapObject = Child("Map", root);
-    auto& map = mapObject.AddComponent<LevelOrganization::Map>(LevelOrganization::MapDef{
-        .outerWallsWidth = plan.cellSize,
-        .outerWalls = out.outerWalls,
-        .innerWalls = out.innerWalls,
-        .environmentParent = environment});
+    auto& map = mapObject.AddComponent<LevelOrganization::Map>(
+        LevelOrganization::MapDef{.outerWallsWidth = plan.cellSize,
+                                  .outerWalls = out.outerWalls,
+                                  .innerWalls = out.innerWalls,
+                                  .environmentParent = environment});
     out.map = map;
     map.BuildBounds();
     map.FitEnvironment();

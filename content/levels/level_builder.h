@@ -58,7 +58,7 @@ struct BuiltLevel {
     std::vector<BuiltProp> props;
     std::vector<Engine::Ref<Engine::GameObject>> survivorSpawnPoints;  // reading order
     Engine::Ref<Engine::GameObject> hunterSpawnPoint;
-    Engine::Ref<Engine::GameObject> exit;          // carries the trigger BoxCollider
+    Engine::Ref<Engine::GameObject> exit;  // carries the trigger BoxCollider
     Engine::Ref<Engine::GameObject> exitPointerPoint;
     ElevatorAnchors elevator;
     Engine::Ref<Engine::GameObject> charactersParent;

@@ -47,20 +47,34 @@ struct Legend {
 
 std::optional<Legend> ReadLegend(char c) {
     switch (c) {
-        case ' ': return Legend{Cell::Void};
-        case '#': return Legend{Cell::OuterWall};
-        case '+': return Legend{Cell::InnerWall};
-        case '.': return Legend{Cell::Floor};
-        case 'S': return Legend{Cell::Survivor};
-        case 'H': return Legend{Cell::Hunter};
-        case 'E': return Legend{Cell::Exit};
-        case 'c': return Legend{Cell::Coin};
-        case 'l': return Legend{Cell::Prop, PropKind::Lamp};
-        case 'b': return Legend{Cell::Prop, PropKind::BlinkingLamp};
-        case 'g': return Legend{Cell::Prop, PropKind::Egg};
-        case 'p': return Legend{Cell::Prop, PropKind::Pumpkin};
-        case 't': return Legend{Cell::Prop, PropKind::Screen};
-        case 'w': return Legend{Cell::Prop, PropKind::WallHand};
+        case ' ':
+            return Legend{Cell::Void};
+        case '#':
+            return Legend{Cell::OuterWall};
+        case '+':
+            return Legend{Cell::InnerWall};
+        case '.':
+            return Legend{Cell::Floor};
+        case 'S':
+            return Legend{Cell::Survivor};
+        case 'H':
+            return Legend{Cell::Hunter};
+        case 'E':
+            return Legend{Cell::Exit};
+        case 'c':
+            return Legend{Cell::Coin};
+        case 'l':
+            return Legend{Cell::Prop, PropKind::Lamp};
+        case 'b':
+            return Legend{Cell::Prop, PropKind::BlinkingLamp};
+        case 'g':
+            return Legend{Cell::Prop, PropKind::Egg};
+        case 'p':
+            return Legend{Cell::Prop, PropKind::Pumpkin};
+        case 't':
+            return Legend{Cell::Prop, PropKind::Screen};
+        case 'w':
+            return Legend{Cell::Prop, PropKind::WallHand};
         default:
             if (c >= '0' && c <= '9') return Legend{Cell::Task};
             return std::nullopt;
@@ -107,8 +121,7 @@ public:
         return value.get<std::string>();
     }
     int Integer(const json& value, const std::string& pointer, int min, int max) const {
-        if (!value.is_number_integer())
-            FailAt(pointer, "must be a whole number");
+        if (!value.is_number_integer()) FailAt(pointer, "must be a whole number");
         const auto number = value.get<long long>();
         if (number < min || number > max)
             FailAt(pointer, fmt::format("must be from {} to {} (got {})", min, max, number));
@@ -131,16 +144,16 @@ public:
             FailAt(pointer, "a colour is an array of 3 or 4 numbers from 0 to 1");
         float channel[4] = {0, 0, 0, 1};
         for (size_t i = 0; i < value.size(); ++i) {
-            channel[i] = Number(value[i], fmt::format("{}/{}", pointer, i), 0, 1, false,
-                                "a colour channel");
+            channel[i] =
+                Number(value[i], fmt::format("{}/{}", pointer, i), 0, 1, false, "a colour channel");
         }
         return {channel[0], channel[1], channel[2], channel[3]};
     }
     void OnlyKeys(const json& object, const std::string& pointer,
                   std::initializer_list<const char*> keys) const {
         for (const auto& [key, value] : object.items()) {
-            const bool known = std::any_of(keys.begin(), keys.end(),
-                                           [&](const char* k) { return key == k; });
+            const bool known =
+                std::any_of(keys.begin(), keys.end(), [&](const char* k) { return key == k; });
             if (!known) FailAt(pointer + "/" + key, fmt::format("unknown key \"{}\"", key));
         }
     }
@@ -157,8 +170,9 @@ private:
 void ReadSettings(const Reader& in, LevelPlan& plan) {
     const json& root = in.Root();
     if (!root.is_object()) in.FailAt("", "a level file holds one JSON object");
-    in.OnlyKeys(root, "", {"id", "name", "chapter", "order", "cellSize", "wallHeight",
-                           "lighting", "tasks", "grid"});
+    in.OnlyKeys(
+        root, "",
+        {"id", "name", "chapter", "order", "cellSize", "wallHeight", "lighting", "tasks", "grid"});
     plan.id = in.String(in.Member(root, "", "id"), "/id");
     const bool safeId = std::all_of(plan.id.begin(), plan.id.end(), [](char c) {
         return (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_' || c == '-';
@@ -167,29 +181,32 @@ void ReadSettings(const Reader& in, LevelPlan& plan) {
     plan.displayName = in.String(in.Member(root, "", "name"), "/name");
     plan.chapter = in.Integer(in.Member(root, "", "chapter"), "/chapter", 0, 99);
     plan.order = in.Integer(in.Member(root, "", "order"), "/order", 0, 99);
-    plan.cellSize = in.Number(in.Member(root, "", "cellSize"), "/cellSize", 0, MaxCellSize,
-                              true, "the cell size (metres)");
-    plan.wallHeight = in.Number(in.Member(root, "", "wallHeight"), "/wallHeight", 0,
-                                MaxWallHeight, true, "the wall height (metres)");
+    plan.cellSize = in.Number(in.Member(root, "", "cellSize"), "/cellSize", 0, MaxCellSize, true,
+                              "the cell size (metres)");
+    plan.wallHeight = in.Number(in.Member(root, "", "wallHeight"), "/wallHeight", 0, MaxWallHeight,
+                                true, "the wall height (metres)");
 
     if (auto found = root.find("lighting"); found != root.end()) {
         const json& light = *found;
         if (!light.is_object()) in.FailAt("/lighting", "must be an object");
-        in.OnlyKeys(light, "/lighting", {"ambient", "lampColor", "lampIntensity", "lampRange",
-                                         "fogColor", "fogDensity"});
+        in.OnlyKeys(
+            light, "/lighting",
+            {"ambient", "lampColor", "lampIntensity", "lampRange", "fogColor", "fogDensity"});
         LevelLighting& out = plan.lighting;
-        if (light.contains("ambient")) out.ambient = in.Colour(light["ambient"], "/lighting/ambient");
+        if (light.contains("ambient"))
+            out.ambient = in.Colour(light["ambient"], "/lighting/ambient");
         if (light.contains("lampColor"))
             out.lampColor = in.Colour(light["lampColor"], "/lighting/lampColor");
         if (light.contains("lampIntensity")) {
-            out.lampIntensity = in.Number(light["lampIntensity"], "/lighting/lampIntensity", 0,
-                                          10, false, "the lamp intensity");
+            out.lampIntensity = in.Number(light["lampIntensity"], "/lighting/lampIntensity", 0, 10,
+                                          false, "the lamp intensity");
         }
         if (light.contains("lampRange")) {
             out.lampRange = in.Number(light["lampRange"], "/lighting/lampRange", 0, 100, true,
                                       "the lamp range (metres)");
         }
-        if (light.contains("fogColor")) out.fogColor = in.Colour(light["fogColor"], "/lighting/fogColor");
+        if (light.contains("fogColor"))
+            out.fogColor = in.Colour(light["fogColor"], "/lighting/fogColor");
         if (light.contains("fogDensity")) {
             out.fogDensity = in.Number(light["fogDensity"], "/lighting/fogDensity", 0, 1, false,
                                        "the fog density");
@@ -264,15 +281,25 @@ Markers ReadCells(const Reader& in, const std::vector<std::string>& rows, LevelP
             }
             CellKind& kind = plan.cells[size_t(r * plan.columns + c)];
             switch (legend->cell) {
-                case Cell::Void: kind = CellKind::Void; break;
-                case Cell::OuterWall: kind = CellKind::OuterWall; break;
-                case Cell::InnerWall: kind = CellKind::InnerWall; break;
-                case Cell::Floor: break;
-                case Cell::Survivor: markers.survivors.push_back(cell); break;
+                case Cell::Void:
+                    kind = CellKind::Void;
+                    break;
+                case Cell::OuterWall:
+                    kind = CellKind::OuterWall;
+                    break;
+                case Cell::InnerWall:
+                    kind = CellKind::InnerWall;
+                    break;
+                case Cell::Floor:
+                    break;
+                case Cell::Survivor:
+                    markers.survivors.push_back(cell);
+                    break;
                 case Cell::Hunter:
                     if (markers.hunter) {
                         in.FailAtCell(cell, fmt::format("a second hunter spawn 'H' (the first "
-                                                        "is at {})", in.Where(*markers.hunter)));
+                                                        "is at {})",
+                                                        in.Where(*markers.hunter)));
                     }
                     markers.hunter = cell;
                     break;
@@ -286,20 +313,25 @@ Markers ReadCells(const Reader& in, const std::vector<std::string>& rows, LevelP
                 case Cell::Task: {
                     const size_t digit = size_t(ch - '0');
                     if (digit >= markers.tasks.size()) {
-                        in.FailAtCell(cell, fmt::format("task cell '{}' has no entry in \"tasks\" "
-                                                        "({} tasks are listed, cells '0' to '{}')",
-                                                        ch, plan.tasks.size(),
-                                                        plan.tasks.size() - 1));
+                        in.FailAtCell(cell,
+                                      fmt::format("task cell '{}' has no entry in \"tasks\" "
+                                                  "({} tasks are listed, cells '0' to '{}')",
+                                                  ch, plan.tasks.size(), plan.tasks.size() - 1));
                     }
                     if (markers.tasks[digit]) {
                         in.FailAtCell(cell, fmt::format("a second task cell '{}' (the first is at "
-                                                        "{})", ch, in.Where(*markers.tasks[digit])));
+                                                        "{})",
+                                                        ch, in.Where(*markers.tasks[digit])));
                     }
                     markers.tasks[digit] = cell;
                     break;
                 }
-                case Cell::Coin: plan.coins.push_back(cell); break;
-                case Cell::Prop: plan.props.push_back({legend->prop, cell}); break;
+                case Cell::Coin:
+                    plan.coins.push_back(cell);
+                    break;
+                case Cell::Prop:
+                    plan.props.push_back({legend->prop, cell});
+                    break;
             }
         }
     }
@@ -317,8 +349,8 @@ void CheckBoundary(const Reader& in, const LevelPlan& plan) {
             if (kind == CellKind::Void || kind == CellKind::OuterWall) continue;
             for (int dr = -1; dr <= 1; ++dr) {
                 for (int dc = -1; dc <= 1; ++dc) {
-                    const bool outside = c + dc < 0 || r + dr < 0 || c + dc >= plan.columns ||
-                                         r + dr >= plan.rows;
+                    const bool outside =
+                        c + dc < 0 || r + dr < 0 || c + dc >= plan.columns || r + dr >= plan.rows;
                     if (!outside && plan.At(c + dc, r + dr) != CellKind::Void) continue;
                     in.FailAtCell({c, r}, kind == CellKind::InnerWall
                                               ? "an inner wall '+' on the level's edge; the edge "
@@ -332,8 +364,10 @@ void CheckBoundary(const Reader& in, const LevelPlan& plan) {
 }
 
 bool NextToWall(const LevelPlan& plan, GridCell cell) {
-    const GridCell around[] = {{cell.column, cell.row - 1}, {cell.column + 1, cell.row},
-                               {cell.column, cell.row + 1}, {cell.column - 1, cell.row}};
+    const GridCell around[] = {{cell.column, cell.row - 1},
+                               {cell.column + 1, cell.row},
+                               {cell.column, cell.row + 1},
+                               {cell.column - 1, cell.row}};
     return std::any_of(std::begin(around), std::end(around),
                        [&](GridCell n) { return plan.IsWall(n); });
 }
@@ -346,8 +380,10 @@ std::vector<bool> FloodFill(const LevelPlan& plan, GridCell start) {
     while (!open.empty()) {
         const GridCell cell = open.back();
         open.pop_back();
-        const GridCell around[] = {{cell.column, cell.row - 1}, {cell.column + 1, cell.row},
-                                   {cell.column, cell.row + 1}, {cell.column - 1, cell.row}};
+        const GridCell around[] = {{cell.column, cell.row - 1},
+                                   {cell.column + 1, cell.row},
+                                   {cell.column, cell.row + 1},
+                                   {cell.column - 1, cell.row}};
         for (GridCell n : around) {
             if (!Walkable(plan, n)) continue;
             auto&& mark = seen[size_t(n.row * plan.columns + n.column)];
@@ -415,8 +451,8 @@ LevelLoadResult ParseLevelPlan(std::string_view text, std::string fileName) {
     try {
         root = json::parse(text.begin(), text.end());
     } catch (const json::parse_error& e) {
-        const TextPosition at = TextIndex(text, /*indexValues=*/false)
-                                    .PositionAt(e.byte == 0 ? 0 : size_t(e.byte - 1));
+        const TextPosition at =
+            TextIndex(text, /*indexValues=*/false).PositionAt(e.byte == 0 ? 0 : size_t(e.byte - 1));
         // Drop the library's own prefix and place ("[json.exception...] parse error at line
         // 3, column 3: "); the place is given in ours.
         std::string what = e.what();
@@ -475,8 +511,9 @@ LevelDirectory LoadLevelDirectory(const std::filesystem::path& folder) {
         }
         LevelPlan plan = std::move(result).Plan();
         if (auto [it, fresh] = idFiles.emplace(plan.id, plan.file); !fresh) {
-            out.errors.push_back({plan.file, 0, 0, "/id",
-                                  fmt::format("id \"{}\" is already used by {}", plan.id, it->second)});
+            out.errors.push_back(
+                {plan.file, 0, 0, "/id",
+                 fmt::format("id \"{}\" is already used by {}", plan.id, it->second)});
             continue;
         }
         if (auto [it, fresh] = slotFiles.emplace(std::pair{plan.chapter, plan.order}, plan.file);

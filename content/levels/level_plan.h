@@ -47,13 +47,13 @@ struct LevelLighting {
 };
 
 struct LevelPlan {
-    std::string file;         // where it was read from (for messages)
-    std::string id;           // scene name and saved-progress key
+    std::string file;  // where it was read from (for messages)
+    std::string id;    // scene name and saved-progress key
     std::string displayName;
-    int chapter = 0;          // index of the chapter, from 0
-    int order = 0;            // position in the chapter, from 0
-    float cellSize = 2;       // metres, > 0
-    float wallHeight = 3;     // metres, > 0
+    int chapter = 0;       // index of the chapter, from 0
+    int order = 0;         // position in the chapter, from 0
+    float cellSize = 2;    // metres, > 0
+    float wallHeight = 3;  // metres, > 0
     LevelLighting lighting;
 
     int columns = 0;

@@ -10,9 +10,12 @@ namespace {
 std::string EscapeKey(std::string_view key) {
     std::string out;
     for (char c : key) {
-        if (c == '~') out += "~0";
-        else if (c == '/') out += "~1";
-        else out += c;
+        if (c == '~')
+            out += "~0";
+        else if (c == '/')
+            out += "~1";
+        else
+            out += c;
     }
     return out;
 }
@@ -59,8 +62,10 @@ size_t TextIndex::SkipSpace(size_t at) const {
 
 size_t TextIndex::SkipString(size_t at) const {
     for (++at; at < _text.size(); ++at) {
-        if (_text[at] == '\\') ++at;
-        else if (_text[at] == '"') return at + 1;
+        if (_text[at] == '\\')
+            ++at;
+        else if (_text[at] == '"')
+            return at + 1;
     }
     return at;
 }

@@ -23,7 +23,9 @@ public:
     // Offset of the value at `pointer`; for a pointer that names no value (a missing key),
     // the offset of its nearest existing parent.
     size_t OffsetOf(const std::string& pointer) const;
-    TextPosition PositionOf(const std::string& pointer) const { return PositionAt(OffsetOf(pointer)); }
+    TextPosition PositionOf(const std::string& pointer) const {
+        return PositionAt(OffsetOf(pointer));
+    }
     // True when the string value at `pointer` holds no backslash escape.
     bool IsPlainString(const std::string& pointer) const;
 

@@ -12,7 +12,7 @@ namespace Engine {
 struct SpriteRendererDef {
     std::string sprite{};  // sprite asset name
     Color color = Color::White();
-    Vector2 size{1, 1};  // world units before the transform's scale
+    Vector2 size{1, 1};    // world units before the transform's scale
     int sortingOrder = 0;  // higher draws over lower
 };
 

@@ -81,10 +81,9 @@ void Map::BuildGrid() {
     _gridSections.reserve(size_t(n) * size_t(n));
     for (int i = 0; i < n; ++i) {
         for (int j = 0; j < n; ++j) {
-            _gridSections.push_back(
-                {.center = {min.x + float(i) * w + w / 2, _bounds.center.y,
-                            min.z + float(j) * d + d / 2},
-                 .size = {w, _bounds.size.y, d}});
+            _gridSections.push_back({.center = {min.x + float(i) * w + w / 2, _bounds.center.y,
+                                                min.z + float(j) * d + d / 2},
+                                     .size = {w, _bounds.size.y, d}});
         }
     }
 }
@@ -112,11 +111,16 @@ void Map::FitEnvironment() {
     for (Engine::Transform* child : environment->GetTransform().Children()) {
         GameObject& object = child->GetGameObject();
         const std::string& name = object.Name();
-        if (Contains(name, "Other")) object.SetName("[Other]");
-        else if (Contains(name, "Roof")) object.SetName("[Roof]");
-        else if (Contains(name, "Ground")) object.SetName("[Ground]");
-        else if (Contains(name, "Coins")) object.SetName("[Coins]");
-        else if (Contains(name, "Wall") && !Contains(name, "[")) object.SetName("[" + name + "]");
+        if (Contains(name, "Other"))
+            object.SetName("[Other]");
+        else if (Contains(name, "Roof"))
+            object.SetName("[Roof]");
+        else if (Contains(name, "Ground"))
+            object.SetName("[Ground]");
+        else if (Contains(name, "Coins"))
+            object.SetName("[Coins]");
+        else if (Contains(name, "Wall") && !Contains(name, "["))
+            object.SetName("[" + name + "]");
     }
     FitSpritesChild();
     FitTasksChild();
@@ -135,9 +139,15 @@ void Map::MoveUnder(const std::string& childName) {
     }
 }
 
-void Map::FitSpritesChild() { MoveUnder<Engine::SpriteRenderer>("[Sprites]"); }
-void Map::FitTasksChild() { MoveUnder<LevelTasks::TaskPoint>("[Tasks]"); }
-void Map::FinCoinsChild() { MoveUnder<Props::CoinPoint>("[Coins]"); }
+void Map::FitSpritesChild() {
+    MoveUnder<Engine::SpriteRenderer>("[Sprites]");
+}
+void Map::FitTasksChild() {
+    MoveUnder<LevelTasks::TaskPoint>("[Tasks]");
+}
+void Map::FinCoinsChild() {
+    MoveUnder<Props::CoinPoint>("[Coins]");
+}
 
 Engine::Transform* Map::GetOrCreateParent(const std::string& parentName) {
     GameObject* environment = _environmentParent.Get();

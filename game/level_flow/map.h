@@ -26,7 +26,7 @@ struct MapDef {
     Engine::Ref<Engine::GameObject> environmentParent{};  // root of walls, floor, roof, props
     std::shared_ptr<Engine::Material> transparentWallsMaterial{};  // may be empty
     std::shared_ptr<Engine::Material> defaultWallsMaterial{};      // may be empty
-    bool showGizmos = false;  // authoring display only
+    bool showGizmos = false;                                       // authoring display only
     Engine::Color boundsColor = Engine::Color::Yellow();
 };
 

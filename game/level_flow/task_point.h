@@ -10,8 +10,8 @@
 namespace Shadehold::LevelTasks {
 
 struct TaskPointDef {
-    std::string name{};            // title in the task list
-    float completeDuration = 3;    // seconds of work, > 0
+    std::string name{};          // title in the task list
+    float completeDuration = 3;  // seconds of work, > 0
 };
 
 class TaskPoint final : public Engine::Component {

@@ -1,8 +1,7 @@
 #include "content/levels/level_loader.h"
 
-#include <gtest/gtest.h>
-
 #include <fmt/format.h>
+#include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
@@ -12,10 +11,12 @@ namespace {
 
 // A small level laid out on fixed lines: tasks on lines 4-5, grid rows from line 8, each
 // row's opening quote in column 5 (so cell c is in column 6 + c).
-std::string LevelText(std::vector<std::string> rows,
-                      std::vector<std::string> tasks = {R"({"name": "A", "duration": 2})",
-                                                        R"({"name": "B", "duration": 3})"},
-                      std::string header = R"("id": "t", "name": "T", "chapter": 0, "order": 0, "cellSize": 2, "wallHeight": 3,)") {
+std::string LevelText(
+    std::vector<std::string> rows,
+    std::vector<std::string> tasks = {R"({"name": "A", "duration": 2})",
+                                      R"({"name": "B", "duration": 3})"},
+    std::string header =
+        R"("id": "t", "name": "T", "chapter": 0, "order": 0, "cellSize": 2, "wallHeight": 3,)") {
     std::string text = "{\n  " + header + "\n  \"tasks\": [\n";
     for (size_t i = 0; i < tasks.size(); ++i)
         text += "    " + tasks[i] + (i + 1 < tasks.size() ? ",\n" : "\n");
@@ -27,11 +28,7 @@ std::string LevelText(std::vector<std::string> rows,
 }
 
 const std::vector<std::string> Good = {
-    "#######",
-    "#S.0.S#",
-    "#.+++.#",
-    "#1.H.E#",
-    "#######",
+    "#######", "#S.0.S#", "#.+++.#", "#1.H.E#", "#######",
 };
 
 TEST(LevelLoader, ReadsAValidLevel) {
@@ -66,23 +63,19 @@ struct BadCase {
 
 std::vector<BadCase> BadCases() {
     return {
-        {"unknown character",
-         LevelText({"#######", "#S.0.Q#", "#.+++.#", "#1.H.E#", "#######"}),
+        {"unknown character", LevelText({"#######", "#S.0.Q#", "#.+++.#", "#1.H.E#", "#######"}),
          "t.json:9:11: unknown cell character 'Q'; see assets/levels/README.md for the legend"},
         {"non-printable character",
          LevelText({"#######", "#S.0.S#", "#.+\x7f+.#", "#1.H.E#", "#######"}),
-         "t.json:10:9: unknown cell character byte 0x7f; see assets/levels/README.md for the legend"},
-        {"no hunter spawn",
-         LevelText({"#######", "#S.0.S#", "#.+++.#", "#1...E#", "#######"}),
+         "t.json:10:9: unknown cell character byte 0x7f; see assets/levels/README.md for the "
+         "legend"},
+        {"no hunter spawn", LevelText({"#######", "#S.0.S#", "#.+++.#", "#1...E#", "#######"}),
          "t.json:7:11: no hunter spawn 'H' in the grid (at /grid)"},
-        {"second hunter spawn",
-         LevelText({"#######", "#S.0.S#", "#H+++.#", "#1.H.E#", "#######"}),
+        {"second hunter spawn", LevelText({"#######", "#S.0.S#", "#H+++.#", "#1.H.E#", "#######"}),
          "t.json:11:9: a second hunter spawn 'H' (the first is at 10:7)"},
-        {"one survivor spawn",
-         LevelText({"#######", "#S.0..#", "#.+++.#", "#1.H.E#", "#######"}),
+        {"one survivor spawn", LevelText({"#######", "#S.0..#", "#.+++.#", "#1.H.E#", "#######"}),
          "t.json:7:11: fewer than two survivor spawns 'S' in the grid (found 1) (at /grid)"},
-        {"no exit",
-         LevelText({"#######", "#S.0.S#", "#.+++.#", "#1.H..#", "#######"}),
+        {"no exit", LevelText({"#######", "#S.0.S#", "#.+++.#", "#1.H..#", "#######"}),
          "t.json:7:11: no exit 'E' in the grid (at /grid)"},
         {"exit away from the walls",
          LevelText({"########", "#S.0..S#", "#......#", "#..E...#", "#1.H...#", "########"}),
@@ -93,15 +86,13 @@ std::vector<BadCase> BadCases() {
         {"cut-off survivor spawn",
          LevelText({"#######", "#S+0.S#", "#++++.#", "#1.H.E#", "#######"}),
          "t.json:9:11: this survivor spawn is cut off from the survivor spawn at 9:7"},
-        {"unreachable exit",
-         LevelText({"#######", "#S.0.S#", "#.++++#", "#1.H+E#", "#######"}),
+        {"unreachable exit", LevelText({"#######", "#S.0.S#", "#.++++#", "#1.H+E#", "#######"}),
          "t.json:11:11: the exit cannot be reached from the survivor spawn at 9:7"},
         {"rows of unequal length",
          LevelText({"#######", "#S.0.S#", "#.+++.##", "#1.H.E#", "#######"}),
          "t.json:10:5: row 3 has 8 cells but the first row has 7; all rows must be equally long "
          "(at /grid/2)"},
-        {"outer boundary open",
-         LevelText({"#######", "#S.0.S.", "#.+++.#", "#1.H.E#", "#######"}),
+        {"outer boundary open", LevelText({"#######", "#S.0.S.", "#.+++.#", "#1.H.E#", "#######"}),
          "t.json:9:12: the outer wall is not closed: this cell touches the outside"},
         {"floor next to the void",
          LevelText({"#######", "#S.0.S#", "#.+ +.#", "#1.H.E#", "#######"}),
@@ -113,8 +104,7 @@ std::vector<BadCase> BadCases() {
          LevelText({"#######", "#S.0.S#", "#.+++.#", "#1.H2E#", "#######"}),
          "t.json:11:10: task cell '2' has no entry in \"tasks\" (2 tasks are listed, cells '0' to "
          "'1')"},
-        {"task without a cell",
-         LevelText({"#######", "#S.0.S#", "#.+++.#", "#..H.E#", "#######"}),
+        {"task without a cell", LevelText({"#######", "#S.0.S#", "#.+++.#", "#..H.E#", "#######"}),
          "t.json:5:5: task 1 (\"B\") has no cell '1' in the grid (at /tasks/1)"},
         {"two cells for one task",
          LevelText({"#######", "#S.0.S#", "#.+++.#", "#1.H0E#", "#######"}),
@@ -137,19 +127,20 @@ std::vector<BadCase> BadCases() {
          LevelText({"#######", "#S.0.S#", "#.+\\u002b+.#", "#1.H.E#", "#######"}),
          "t.json:10:5: a grid row must not hold escape sequences (at /grid/2)"},
         {"unknown key",
-         LevelText(Good, {R"({"name": "A", "duration": 2})", R"({"name": "B", "duration": 3})"},
-                   R"("id": "t", "name": "T", "chapter": 0, "order": 0, "celSize": 2, "wallHeight": 3,)"),
+         LevelText(
+             Good, {R"({"name": "A", "duration": 2})", R"({"name": "B", "duration": 3})"},
+             R"("id": "t", "name": "T", "chapter": 0, "order": 0, "celSize": 2, "wallHeight": 3,)"),
          "t.json:2:64: unknown key \"celSize\" (at /celSize)"},
         {"missing cell size",
          LevelText(Good, {R"({"name": "A", "duration": 2})", R"({"name": "B", "duration": 3})"},
                    R"("id": "t", "name": "T", "chapter": 0, "order": 0, "wallHeight": 3,)"),
          "t.json:1:1: missing \"cellSize\""},
         {"unsafe id",
-         LevelText(Good, {R"({"name": "A", "duration": 2})", R"({"name": "B", "duration": 3})"},
-                   R"("id": "../t", "name": "T", "chapter": 0, "order": 0, "cellSize": 2, "wallHeight": 3,)"),
+         LevelText(
+             Good, {R"({"name": "A", "duration": 2})", R"({"name": "B", "duration": 3})"},
+             R"("id": "../t", "name": "T", "chapter": 0, "order": 0, "cellSize": 2, "wallHeight": 3,)"),
          "t.json:2:9: an id uses only a-z, 0-9, '_' and '-' (at /id)"},
-        {"invalid JSON",
-         "{\n  \"id\": \"t\"\n  \"name\": \"T\"\n}\n",
+        {"invalid JSON", "{\n  \"id\": \"t\"\n  \"name\": \"T\"\n}\n",
          "t.json:3:8: invalid JSON: syntax error while parsing object - unexpected string "
          "literal; expected '}'"},
     };

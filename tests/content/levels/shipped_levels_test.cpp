@@ -72,8 +72,11 @@ TEST(ShippedLevels, EveryTaskAndTheExitReachableFromEverySpawnOnTheGrid) {
     for (const LevelPlan& plan : Shipped().plans) {
         for (GridCell spawn : plan.survivorSpawns) {
             const std::vector<bool> reach = Reachable(plan, spawn);
-            const auto reached = [&](GridCell c) { return reach[size_t(c.row * plan.columns + c.column)]; };
-            for (const LevelTask& task : plan.tasks) EXPECT_TRUE(reached(task.cell)) << plan.id << " " << task.name;
+            const auto reached = [&](GridCell c) {
+                return reach[size_t(c.row * plan.columns + c.column)];
+            };
+            for (const LevelTask& task : plan.tasks)
+                EXPECT_TRUE(reached(task.cell)) << plan.id << " " << task.name;
             EXPECT_TRUE(reached(plan.exit)) << plan.id;
             EXPECT_TRUE(reached(plan.hunterSpawn)) << plan.id;
         }

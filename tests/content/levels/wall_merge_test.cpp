@@ -27,7 +27,8 @@ void ExpectExactCover(const std::vector<bool>& mask, int columns, int rows,
         ASSERT_LE(rect.column + rect.columns, columns);
         ASSERT_LE(rect.row + rect.rows, rows);
         for (int r = rect.row; r < rect.row + rect.rows; ++r)
-            for (int c = rect.column; c < rect.column + rect.columns; ++c) ++cover[size_t(r * columns + c)];
+            for (int c = rect.column; c < rect.column + rect.columns; ++c)
+                ++cover[size_t(r * columns + c)];
     }
     for (size_t i = 0; i < mask.size(); ++i) EXPECT_EQ(cover[i], mask[i] ? 1 : 0) << "cell " << i;
 }

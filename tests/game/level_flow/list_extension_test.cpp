@@ -54,9 +54,8 @@ TEST(ListExtension, DrawsUniformlyFromTheSeededSource) {
 
 TEST(ListExtension, AnEmptyListIsAProgrammerError) {
     Engine::Runtime runtime;
-    auto previous = Engine::SetAssertHandler([](auto, auto, auto, int) {
-        throw std::logic_error("assert");
-    });
+    auto previous =
+        Engine::SetAssertHandler([](auto, auto, auto, int) { throw std::logic_error("assert"); });
     std::vector<int> empty;
     EXPECT_THROW(ListExtension::GetRandomAndRemove(empty), std::logic_error);
     Engine::SetAssertHandler(previous);

@@ -62,7 +62,8 @@ TEST(Map, GridIsBuiltColumnByColumnAlongX) {
     for (int i : {0, 3, 9}) {
         for (int j : {0, 7, 9}) {
             const Bounds& s = sections[size_t(i * 10 + j)];
-            ExpectNear(s.center, {min.x + float(i) * w + w / 2, 1.5f, min.z + float(j) * w + w / 2});
+            ExpectNear(s.center,
+                       {min.x + float(i) * w + w / 2, 1.5f, min.z + float(j) * w + w / 2});
             ExpectNear(s.size, {w, 3, w});
         }
     }
@@ -83,8 +84,8 @@ TEST(Map, GridOfZeroOrLessHasNoSections) {
         EXPECT_TRUE(map.GridSections().empty()) << grid;
         EXPECT_FLOAT_EQ(map.Bounds().size.x, 19) << grid;
     }
-    auto& map = GameObject::Create("Map").AddComponent<Map>(
-        MapDef{.grid = 2, .outerWalls = room.walls});
+    auto& map =
+        GameObject::Create("Map").AddComponent<Map>(MapDef{.grid = 2, .outerWalls = room.walls});
     map.BuildBounds();
     EXPECT_EQ(map.GridSections().size(), 4u);
     map.SetGrid(0);
@@ -101,8 +102,8 @@ TEST(Map, MissingWallsAreDroppedAndTheFirstRemainingOuterWallSeedsTheBox) {
     GameObject& annex = Wall("Annex", Bounds::FromMinMax({120, 0, 60}, {130, 4, 61}));
     std::vector<Ref<GameObject>> outer{gone};
     outer.insert(outer.end(), room.walls.begin(), room.walls.end());
-    auto& map = GameObject::Create("Map").AddComponent<Map>(MapDef{
-        .outerWallsWidth = 1, .outerWalls = outer, .innerWalls = {goneInner, annex}});
+    auto& map = GameObject::Create("Map").AddComponent<Map>(
+        MapDef{.outerWallsWidth = 1, .outerWalls = outer, .innerWalls = {goneInner, annex}});
     Engine::DestroyImmediate(gone);
     Engine::DestroyImmediate(goneInner);
 
@@ -179,17 +180,28 @@ TEST(Map, FitEnvironmentNamesTheDirectChildren) {
     Engine::Runtime runtime;
     GameObject& environment = GameObject::Create("Environment");
     const std::vector<std::pair<const char*, const char*>> cases = {
-        {"Other Wall", "[Other]"},   {"Others", "[Other]"},     {"Roof", "[Roof]"},
-        {"Roof Ground", "[Roof]"},   {"Ground floor", "[Ground]"}, {"Coins", "[Coins]"},
-        {"Coin", "Coin"},            {"Walls", "[Walls]"},      {"[Walls]", "[Walls]"},
-        {"Wall [east]", "Wall [east]"}, {"wall", "wall"},       {"Lamp", "Lamp"},
+        {"Other Wall", "[Other]"},
+        {"Others", "[Other]"},
+        {"Roof", "[Roof]"},
+        {"Roof Ground", "[Roof]"},
+        {"Ground floor", "[Ground]"},
+        {"Coins", "[Coins]"},
+        {"Coin", "Coin"},
+        {"Walls", "[Walls]"},
+        {"[Walls]", "[Walls]"},
+        {"Wall [east]", "Wall [east]"},
+        {"wall", "wall"},
+        {"Lamp", "Lamp"},
     };
-    for (const auto& [name, expected] : cases) GameObject::Create(name, &environment.GetTransform());
+    for (const auto& [name, expected] : cases)
+        GameObject::Create(name, &environment.GetTransform());
     GameObject& nested = GameObject::Create("Inner Wall", &environment.GetTransform().GetChild(0));
-    auto& map = GameObject::Create("Map").AddComponent<Map>(MapDef{.environmentParent = environment});
+    auto& map =
+        GameObject::Create("Map").AddComponent<Map>(MapDef{.environmentParent = environment});
     map.FitEnvironment();
     for (size_t i = 0; i < cases.size(); ++i) {
-        EXPECT_EQ(environment.GetTransform().GetChild(int(i)).GetGameObject().Name(), cases[i].second)
+        EXPECT_EQ(environment.GetTransform().GetChild(int(i)).GetGameObject().Name(),
+                  cases[i].second)
             << cases[i].first;
     }
     EXPECT_EQ(nested.Name(), "Inner Wall");  // only direct children are renamed
@@ -214,7 +226,8 @@ TEST(Map, FitEnvironmentGathersSpritesTasksAndCoins) {
     GameObject& outside = GameObject::Create("Elsewhere");
     outside.AddComponent<Props::CoinPoint>();
 
-    auto& map = GameObject::Create("Map").AddComponent<Map>(MapDef{.environmentParent = environment});
+    auto& map =
+        GameObject::Create("Map").AddComponent<Map>(MapDef{.environmentParent = environment});
     map.FitEnvironment();
 
     EXPECT_EQ(task.GetTransform().Parent(), &existing.GetTransform());
