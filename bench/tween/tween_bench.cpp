@@ -15,9 +15,8 @@ void MakeMoves(int count, bool nested) {
     Transform* parent = nested ? &GameObject::Create("parent").GetTransform() : nullptr;
     for (int i = 0; i < count; ++i) {
         Transform& t = GameObject::Create("mover", parent).GetTransform();
-        Tweening::Move(t, Vector3(float(i), 1, 2), 1)
-            .SetEase(Tweening::Ease::InOutSine)
-            .SetLoops(-1, Tweening::LoopType::Yoyo);
+        // The default ease; endless yoyo loops keep every tween running.
+        Tweening::Move(t, Vector3(float(i), 1, 2), 1).SetLoops(-1, Tweening::LoopType::Yoyo);
     }
 }
 

@@ -63,9 +63,10 @@ struct Slot {
     int loopIndex = 0;         // loop the tween is in
     uint32_t parent = NoSlot;  // the sequence that drives it
     float delay = 0;
-    double duration = 0;  // one loop, seconds (the speed while a speed-based tween waits)
-    double elapsed = 0;   // running tweens: time since made, delay included
-    double played = 0;    // time past the start given to the last Goto
+    double duration = 0;         // one loop, seconds (the speed while a speed-based tween waits)
+    double inverseDuration = 0;  // set when started
+    double elapsed = 0;          // running tweens: time since made, delay included
+    double played = 0;           // time past the start given to the last Goto
     TweenTarget target;
     std::unique_ptr<Animator> animator;
     std::unique_ptr<ColdData> cold;

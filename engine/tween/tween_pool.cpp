@@ -103,6 +103,8 @@ void TweenPool::Startup(uint32_t index) {
             s.duration = s.duration > 0 ? double(distance) / s.duration : 0.0;
         }
     }
+    // The duration is fixed from here on.
+    s.inverseDuration = s.duration > 0 ? 1 / s.duration : 0;
 }
 
 void TweenPool::Goto(uint32_t index, double time, bool callbacks) {
@@ -125,9 +127,19 @@ void TweenPool::Goto(uint32_t index, double time, bool callbacks) {
         loop = s.loops - 1;
         done = true;
     } else {
-        const double n = std::floor(std::max(0.0, time) / d);
-        loop = int(std::min(n, double(std::numeric_limits<int>::max() / 2)));
-        position = time - n * d;
+        // Most updates stay in the current loop: no division needed to find it.
+        const double loopStart = double(s.loopIndex) * d;
+        if (time >= loopStart && time < loopStart + d) {
+            loop = s.loopIndex;
+            position = time - loopStart;
+        } else {
+            double n = std::floor(std::max(0.0, time) * s.inverseDuration);
+            if (n * d > time) n -= 1;
+            if ((n + 1) * d <= time) n += 1;
+            n = std::clamp(n, 0.0, double(std::numeric_limits<int>::max() / 2));
+            loop = int(n);
+            position = time - n * d;
+        }
     }
 
     if (loop < s.loopIndex) s.loopIndex = loop;  // moved back (inside a sequence)
@@ -168,7 +180,7 @@ void TweenPool::Goto(uint32_t index, double time, bool callbacks) {
 void TweenPool::Render(uint32_t index, double position, bool backwards, bool callbacks) {
     Slot& s = At(index);
     const double d = s.duration;
-    float x = d > 0 ? float(std::clamp(position / d, 0.0, 1.0)) : 1.0f;
+    float x = d > 0 ? float(std::clamp(position * s.inverseDuration, 0.0, 1.0)) : 1.0f;
     if (backwards) x = 1 - x;
     const float eased = Evaluate(s.ease, x);
     switch (s.kind) {
