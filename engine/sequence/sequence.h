@@ -56,8 +56,6 @@ public:
         if (_handle) _handle.destroy();
     }
 
-    bool Valid() const { return static_cast<bool>(_handle); }
-
     struct Awaiter {
         Handle child;
         bool await_ready() const noexcept { return !child || child.done(); }
