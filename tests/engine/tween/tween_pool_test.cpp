@@ -125,6 +125,20 @@ TEST_F(Kills, WithAndWithoutCompletion) {
     }
 }
 
+TEST_F(Kills, ByTargetWithCompletionAndCompleteWithoutAutoKill) {
+    int completes = 0;
+    LocalMoveX(transform, 3, 1).OnComplete([&] { ++completes; });
+    Tween kept = Scale(transform, 2, 1).SetAutoKill(false).OnComplete([&] { ++completes; });
+    runtime.Step();
+    kept.Complete();
+    EXPECT_EQ(transform.LocalScale(), Vector3(2));
+    EXPECT_TRUE(kept.IsActive());
+    EXPECT_EQ(Kill(transform, true), 2);
+    EXPECT_EQ(transform.LocalPosition().x, 3);
+    EXPECT_EQ(completes, 2) << "the completed one does not complete again";
+    EXPECT_FALSE(kept.IsActive());
+}
+
 TEST_F(Kills, CompletingATweenInItsDelayReadsItsStartFirst) {
     transform.SetLocalPosition({1, 2, 3});
     Tween t = LocalMoveY(transform, 8, 1).SetDelay(5).SetLoops(2, LoopType::Incremental);
