@@ -24,6 +24,11 @@ bool IsBackwards(const Slot& s, int loop) {
     return s.loopType == LoopType::Yoyo && loop % 2 == 1;
 }
 
+// After a callback: the tween was killed, or its target destroyed at once.
+bool Gone(const Slot& s) {
+    return !s.alive || !s.target.IsAlive();
+}
+
 uint32_t NextSerial() {
     static uint32_t next = 0;  // tells the pools of successive runs apart
     return ++next;
@@ -112,7 +117,7 @@ void TweenPool::Goto(uint32_t index, double time, bool callbacks) {
     if (!s.started) {
         Startup(index);
         if (callbacks) Fire(index, &ColdData::onStart);
-        if (!s.alive) return;
+        if (Gone(s)) return;
     }
     s.updating = true;
     s.played = time;
@@ -146,7 +151,7 @@ void TweenPool::Goto(uint32_t index, double time, bool callbacks) {
     while (s.loopIndex < loop) {
         if (s.kind == Kind::Sequence) {
             Render(index, d, IsBackwards(s, s.loopIndex), callbacks);
-            if (!s.alive) return;
+            if (Gone(s)) return;
         }
         ++s.loopIndex;
         if (s.loopType == LoopType::Incremental) {
@@ -157,12 +162,12 @@ void TweenPool::Goto(uint32_t index, double time, bool callbacks) {
         }
         if (callbacks) {
             Fire(index, &ColdData::onStepComplete);
-            if (!s.alive) return;
+            if (Gone(s)) return;
         }
     }
 
     Render(index, position, IsBackwards(s, loop), callbacks);
-    if (!s.alive) return;
+    if (Gone(s)) return;
     const bool wasComplete = s.complete;
     s.complete = done;
     s.updating = false;

@@ -263,6 +263,15 @@ TEST_F(Values, ATransformTweenStopsWithItsGameObject) {
     EXPECT_FALSE(t.IsActive());
 }
 
+TEST_F(Values, ATargetDestroyedAtOnceByItsOwnCallbackIsNotTouched) {
+    GameObject& doomed = GameObject::Create("doomed");
+    Tween t = LocalMoveX(doomed.GetTransform(), 5, 0.25f).SetLoops(3).OnStepComplete([&] {
+        DestroyImmediate(doomed);
+    });
+    RunSeconds(0.5f);  // the address sanitizer catches a touch after the first loop
+    EXPECT_FALSE(t.IsActive());
+}
+
 TEST_F(Values, KillByTargetMatchesTheExactTarget) {
     Fader& f = object.AddComponent<Fader>();
     Tween onTransform = Move(transform, {1, 0, 0}, 1);
