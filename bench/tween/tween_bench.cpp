@@ -31,7 +31,12 @@ void BM_TweenPhaseMoves(benchmark::State& state) {
     state.counters["ns_per_tween"] = benchmark::Counter(
         double(count), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
-BENCHMARK(BM_TweenPhaseMoves)->Args({10000, 0})->Args({10000, 1})->Unit(benchmark::kMicrosecond);
+// nested = 1: every mover under one parent, so each world move converts through the parent.
+BENCHMARK(BM_TweenPhaseMoves)
+    ->ArgNames({"tweens", "nested"})
+    ->Args({10000, 0})
+    ->Args({10000, 1})
+    ->Unit(benchmark::kMicrosecond);
 
 // A whole frame of a run whose only work is the tweens.
 void BM_FrameWithMoves(benchmark::State& state) {
