@@ -27,7 +27,7 @@ TextIndex::TextIndex(std::string_view text, bool indexValues) : _text(text) {
     for (size_t i = 0; i < text.size(); ++i) {
         if (text[i] == '\n') _lineStarts.push_back(i + 1);
     }
-    if (indexValues) ScanValue(SkipSpace(0), "");
+    if (indexValues) ScanValue(SkipSpace(0), "", 0);
 }
 
 TextPosition TextIndex::PositionAt(size_t offset) const {
@@ -70,11 +70,27 @@ size_t TextIndex::SkipString(size_t at) const {
     return at;
 }
 
-size_t TextIndex::ScanValue(size_t at, const std::string& pointer) {
+size_t TextIndex::SkipNested(size_t at) const {
+    int depth = 0;
+    for (; at < _text.size(); ++at) {
+        const char c = _text[at];
+        if (c == '"') {
+            at = SkipString(at) - 1;
+        } else if (c == '{' || c == '[') {
+            ++depth;
+        } else if ((c == '}' || c == ']') && --depth == 0) {
+            return at + 1;
+        }
+    }
+    return at;
+}
+
+size_t TextIndex::ScanValue(size_t at, const std::string& pointer, int depth) {
     _offsets.emplace(pointer, at);
     if (at >= _text.size()) return at;
     const char open = _text[at];
     if (open == '"') return SkipString(at);
+    if ((open == '{' || open == '[') && depth >= MaxDepth) return SkipNested(at);
     if (open != '{' && open != '[') {
         while (at < _text.size() && _text[at] != ',' && _text[at] != '}' && _text[at] != ']' &&
                _text[at] != ' ' && _text[at] != '\n' && _text[at] != '\r' && _text[at] != '\t')
@@ -94,7 +110,7 @@ size_t TextIndex::ScanValue(size_t at, const std::string& pointer) {
         } else {
             child = pointer + "/" + std::to_string(index);
         }
-        at = SkipSpace(ScanValue(at, child));
+        at = SkipSpace(ScanValue(at, child, depth + 1));
         if (at < _text.size() && _text[at] == ',') at = SkipSpace(at + 1);
     }
     return at + 1;

@@ -30,7 +30,10 @@ public:
     bool IsPlainString(const std::string& pointer) const;
 
 private:
-    size_t ScanValue(size_t at, const std::string& pointer);
+    // Values nested deeper than this are skipped, not indexed (a level file nests 4 deep).
+    static constexpr int MaxDepth = 16;
+    size_t ScanValue(size_t at, const std::string& pointer, int depth);
+    size_t SkipNested(size_t at) const;  // `at` on '{' or '['; returns past its match
     size_t SkipSpace(size_t at) const;
     size_t SkipString(size_t at) const;  // `at` on the opening quote; returns past the closing one
 

@@ -3,6 +3,8 @@
 #include <fmt/format.h>
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -158,6 +160,53 @@ TEST(LevelLoader, UnreadableFileNamesTheFile) {
     const LevelLoadResult result = LoadLevelPlan("/nonexistent/level.json");
     ASSERT_FALSE(result.Ok());
     EXPECT_EQ(result.Error().ToString(), "/nonexistent/level.json: cannot open the file");
+}
+
+}  // namespace
+}  // namespace Shadehold::Content
+
+namespace Shadehold::Content {
+namespace {
+
+TEST(LevelLoader, DeeplyNestedJsonIsAnErrorNotACrash) {
+    const std::string text =
+        "{\"grid\": " + std::string(100000, '[') + std::string(100000, ']') + "}";
+    const LevelLoadResult result = ParseLevelPlan(text, "deep.json");
+    ASSERT_FALSE(result.Ok());
+    EXPECT_NE(result.Error().ToString().find("deep.json:"), std::string::npos);
+}
+
+TEST(LevelLoader, DirectoryChecksIdsAndChapterSlotsAcrossFiles) {
+    const auto folder = std::filesystem::path(testing::TempDir()) / "shadehold_levels_dir";
+    std::filesystem::remove_all(folder);
+    std::filesystem::create_directories(folder);
+    const auto write = [&](const char* name, const std::string& header) {
+        std::ofstream(folder / name) << LevelText(
+            Good, {R"({"name": "A", "duration": 2})", R"({"name": "B", "duration": 3})"}, header);
+    };
+    write("a.json",
+          R"("id": "one", "name": "T", "chapter": 0, "order": 0, "cellSize": 2, "wallHeight": 3,)");
+    write("b.json",
+          R"("id": "one", "name": "T", "chapter": 0, "order": 1, "cellSize": 2, "wallHeight": 3,)");
+    write("c.json",
+          R"("id": "two", "name": "T", "chapter": 0, "order": 0, "cellSize": 2, "wallHeight": 3,)");
+    write(
+        "d.json",
+        R"("id": "three", "name": "T", "chapter": 0, "order": 2, "cellSize": 2, "wallHeight": 3,)");
+    std::ofstream(folder / "notes.txt") << "not a level";
+
+    const LevelDirectory levels = LoadLevelDirectory(folder);
+    ASSERT_EQ(levels.plans.size(), 2u);
+    EXPECT_EQ(levels.plans[0].id, "one");
+    EXPECT_EQ(levels.plans[1].id, "three");
+    ASSERT_EQ(levels.errors.size(), 2u);
+    EXPECT_EQ(levels.errors[0].ToString(), (folder / "b.json").string() +
+                                               ": id \"one\" is already used by " +
+                                               (folder / "a.json").string() + " (at /id)");
+    EXPECT_EQ(levels.errors[1].ToString(), (folder / "c.json").string() +
+                                               ": chapter 0 order 0 is already taken by " +
+                                               (folder / "a.json").string() + " (at /order)");
+    std::filesystem::remove_all(folder);
 }
 
 }  // namespace
