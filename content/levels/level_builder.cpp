@@ -84,6 +84,7 @@ GameObject& Slab(std::string name, GameObject& parent, const std::vector<Bounds>
                  const MaterialPtr& material) {
     GameObject& object = GameObject::Create(std::move(name), &parent.GetTransform());
     object.SetLayer(Engine::Layers::Default);
+    if (boxes.empty()) return object;
     Bounds all = boxes.front();
     for (const Bounds& box : boxes) {
         object.AddComponent<Engine::BoxCollider>(

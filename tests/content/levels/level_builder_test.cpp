@@ -10,6 +10,7 @@
 #include "engine/navigation/nav_mesh.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/layers.h"
+#include "engine/physics/physics.h"
 #include "engine/render/renderer.h"
 #include "engine/render/sprite_renderer.h"
 #include "game/level_flow/coin_point.h"
@@ -142,6 +143,24 @@ TEST(LevelBuilder, ExitIsATriggerWithElevatorAnchorsAndTheMapIsPrepared) {
     // Inside an inner wall (column 4, row 1) there is no mesh within a short reach.
     EXPECT_FALSE(mesh.SamplePosition({9, 0, 13}, hit, 0.5f));
     EXPECT_TRUE(mesh.SamplePosition({3, 0, 13}, hit, 0.5f));
+}
+
+TEST(LevelBuilder, InnerWallsBlockSightUntilTheMapMakesThemPassable) {
+    Engine::Runtime runtime;
+    const BuiltLevel level = BuildLevel(SmallPlan());
+    runtime.Step();
+    // From the room left of the inner wall column (x 8..10) towards the right, 1 m up.
+    const Engine::Vector3 from{5, 1, 13}, right{1, 0, 0};
+    const int mask = Engine::Layers::MaskOf(Engine::Layers::Default);
+    Engine::RaycastHit hit;
+    ASSERT_TRUE(Engine::Physics::Raycast(from, right, hit, 20, mask));
+    EXPECT_NEAR(hit.distance, 3, 1e-3f);
+    EXPECT_NE(hit.GetGameObject()->Name().find("InnerWall"), std::string::npos);
+
+    level.map->SetWallsSolid(false);
+    ASSERT_TRUE(Engine::Physics::Raycast(from, right, hit, 20, mask));
+    EXPECT_NE(hit.GetGameObject()->Name().find("OuterWall"), std::string::npos);
+    EXPECT_NEAR(hit.distance, 11, 1e-3f);
 }
 
 TEST(LevelScenes, EachLevelLoadsAsAScene) {
