@@ -123,7 +123,13 @@ int CharacterController::Move(Vector3 displacement) {
     const auto* shape = static_cast<const btConvexShape*>(_shape.get());
     const uint32_t layers = ~_world->_ignoredLayers[Layer() & 31];
 
-    Vector3 centre = Depenetrate(FromBt(self.getWorldTransform().getOrigin()));
+    // Only something else moving (or the capsule being placed) can leave it overlapping:
+    // its own moves are swept.
+    Vector3 centre = FromBt(self.getWorldTransform().getOrigin());
+    if (_settledAt != _world->_solidMotion) {
+        centre = Depenetrate(centre);
+        _settledAt = _world->_solidMotion;
+    }
     Vector3 remaining = displacement;
     Vector3 lastNormal(0);
     int flags = CollisionNone;

@@ -6,6 +6,8 @@
 // the displacement is what makes it grounded. Disabled, it neither collides nor blocks, and
 // Move() does nothing.
 
+#include <cstdint>
+
 #include "engine/physics/collider.h"
 
 namespace Engine {
@@ -54,6 +56,7 @@ private:
     float _height;
     float _skinWidth;
     int _lastFlags = CollisionNone;
+    uint64_t _settledAt = 0;  // the world's solid-motion count when last pushed free
 };
 
 }  // namespace Engine

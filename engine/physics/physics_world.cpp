@@ -10,6 +10,11 @@
 #include "engine/physics/rigidbody.h"
 
 namespace Engine {
+namespace {
+// Bullet moves a resting proxy to its fixed tree two steps after its last change.
+constexpr int kRebalanceDelay = 3;
+}  // namespace
+
 namespace Detail {
 
 Pose ReadPose(const Transform& transform) {
@@ -79,15 +84,35 @@ bool ClipRay(const BulletWorld& bullet, Vector3 origin, Vector3 direction, float
 
 namespace {
 
+// Bullet's broadphase walks the whole ray and tests every collider on it; once a hit is
+// known, colliders whose box the ray only reaches beyond that hit are skipped unexamined.
 struct ClosestRay final : btCollisionWorld::ClosestRayResultCallback {
     ClosestRay(const btVector3& from, const btVector3& to, int mask, QueryTriggers triggers)
-        : ClosestRayResultCallback(from, to), mask(mask), triggers(triggers) {}
+        : ClosestRayResultCallback(from, to), mask(mask), triggers(triggers) {
+        btVector3 delta = to - from;
+        for (int axis = 0; axis < 3; ++axis) {
+            inverse[axis] = delta[axis] != 0 ? 1 / delta[axis] : 1e30f;
+        }
+    }
     bool needsCollision(btBroadphaseProxy* proxy) const override {
-        return QueryAccepts(static_cast<const btCollisionObject*>(proxy->m_clientObject), mask,
-                            triggers);
+        if (!QueryAccepts(static_cast<const btCollisionObject*>(proxy->m_clientObject), mask,
+                          triggers)) {
+            return false;
+        }
+        if (m_closestHitFraction >= 1) return true;
+        float near = 0, far = m_closestHitFraction;
+        for (int axis = 0; axis < 3; ++axis) {
+            float t0 = (proxy->m_aabbMin[axis] - m_rayFromWorld[axis]) * inverse[axis];
+            float t1 = (proxy->m_aabbMax[axis] - m_rayFromWorld[axis]) * inverse[axis];
+            if (t0 > t1) std::swap(t0, t1);
+            near = std::max(near, t0);
+            far = std::min(far, t1);
+        }
+        return near <= far;
     }
     int mask;
     QueryTriggers triggers;
+    btVector3 inverse;
 };
 
 struct AllRay final : btCollisionWorld::RayResultCallback {
@@ -233,11 +258,14 @@ void PhysicsWorld::AddStandalone(Collider& collider) {
     collider._cachedScale = pose.scale;
     _bullet->world.addCollisionObject(&object, btBroadphaseProxy::DefaultFilter,
                                       btBroadphaseProxy::AllFilter);
+    if (!collider._trigger) ++_solidMotion;
+    _rebalanceIn = kRebalanceDelay;
 }
 
 void PhysicsWorld::RemoveStandalone(Collider& collider) {
     if (collider._object && collider._object->getBroadphaseHandle()) {
         _bullet->world.removeCollisionObject(collider._object.get());
+        _rebalanceIn = kRebalanceDelay;
     }
 }
 
@@ -356,6 +384,8 @@ void PhysicsWorld::SyncCollider(Collider& collider) {
     object.setWorldTransform(placed);
     object.setInterpolationWorldTransform(placed);
     _bullet->world.updateSingleAabb(&object);
+    if (!collider._trigger) ++_solidMotion;
+    if (!collider._upright) _rebalanceIn = kRebalanceDelay;
     collider._cachedPosition = pose.position;
     collider._cachedRotation = pose.rotation;
     collider._cachedScale = pose.scale;
@@ -384,6 +414,7 @@ bool PhysicsWorld::SyncBody(Rigidbody& body, bool applyTargets) {
         rigid.activate(true);
     }
     _bullet->world.updateSingleAabb(&rigid);
+    ++_solidMotion;
     body._cachedPosition = pose.position;
     body._cachedRotation = pose.rotation;
     body._cachedScale = pose.scale;
@@ -422,8 +453,14 @@ void PhysicsWorld::PhysicsStep(float deltaTime) {
     for (size_t i = 0; i < _bodies.size(); ++i) {
         Rigidbody& body = *_bodies[i];
         bool dynamic = !body._def.isKinematic;
-        if ((dynamic && body._rigidBody->isActive()) || (!dynamic && _targeted[i])) WriteBack(body);
+        if ((dynamic && body._rigidBody->isActive()) || (!dynamic && _targeted[i])) {
+            WriteBack(body);
+            ++_solidMotion;
+        }
     }
+    // Colliders that stop moving drift into Bullet's tree of resting objects one insertion at
+    // a time, which leaves it lopsided and every ray slower; rebuild both trees once settled.
+    if (_rebalanceIn > 0 && --_rebalanceIn == 0) _bullet->broadphase.optimize();
     GatherPairs();
     ReportPairs();
 }

@@ -111,6 +111,12 @@ private:
     std::vector<char> _targeted;
     uint32_t _ignoredLayers[32] = {};  // bit b of entry a: layers a and b do not collide
     uint64_t _nextId = 0;
+    // Counts changes that may push a solid collider into a resting character (a solid
+    // collider added or moved, a body moving); characters settle again when it changed.
+    uint64_t _solidMotion = 1;
+    // Steps until the broadphase trees are rebuilt for queries, once the resting colliders
+    // have settled into Bullet's fixed tree after a change; 0: nothing pending.
+    int _rebalanceIn = 0;
 };
 
 }  // namespace Engine
