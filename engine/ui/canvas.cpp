@@ -1,0 +1,41 @@
+#include "engine/ui/canvas.h"
+
+#include "engine/core/log.h"
+#include "engine/input/screen.h"
+#include "engine/ui/event_system.h"
+#include "engine/ui/rect_transform.h"
+
+namespace Engine::UI {
+
+void Canvas::SetScaleFactor(float scale) {
+    _scaleFactor = scale > 0 ? scale : 1.0f;
+    Refresh();
+}
+
+RectTransform* Canvas::Rect() const { return RectTransform::Of(*this); }
+
+void Canvas::Refresh() {
+    RectTransform* rect = Rect();
+    if (!rect) return;
+    Vector2 screen = Screen::Size();
+    rect->SetAnchors(Vector2(0), Vector2(0));
+    rect->SetPivot(Vector2(0.5f));
+    rect->SetSizeDelta(screen / _scaleFactor);
+    rect->SetLocalRotation(Math::Identity());
+    rect->SetLocalScale(Vector3(_scaleFactor, _scaleFactor, 1));
+    // Under a plain parent the canvas still covers the screen.
+    rect->SetPosition(Vector3(screen * 0.5f, 0));
+}
+
+void Canvas::OnEnable() {
+    if (!Rect()) {
+        Log::Error("canvas on '{}' needs a RectTransform", Name());
+        return;
+    }
+    EventSystem::Get().Register(*this);
+    Refresh();
+}
+
+void Canvas::OnDisable() { EventSystem::Get().Unregister(*this); }
+
+}  // namespace Engine::UI

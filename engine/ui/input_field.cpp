@@ -1,0 +1,130 @@
+#include "engine/ui/input_field.h"
+
+#include "engine/core/game_object.h"
+#include "engine/input/input.h"
+#include "engine/ui/event_system.h"
+#include "engine/ui/text.h"
+
+namespace Engine::UI {
+namespace {
+
+bool IsContinuation(unsigned char c) { return (c & 0xC0) == 0x80; }
+
+// Byte length of the first `limit` code points of a UTF-8 text.
+size_t PrefixBytes(const std::string& text, int limit) {
+    int count = 0;
+    for (size_t i = 0; i < text.size(); ++i) {
+        if (IsContinuation(static_cast<unsigned char>(text[i]))) continue;
+        if (count == limit) return i;
+        ++count;
+    }
+    return text.size();
+}
+
+std::string WithoutControls(const std::string& typed) {
+    std::string kept;
+    for (char c : typed) {
+        if (static_cast<unsigned char>(c) >= 0x20 && c != 0x7F) kept += c;
+    }
+    return kept;
+}
+
+void RemoveLastCodePoint(std::string& text) {
+    while (!text.empty()) {
+        bool start = !IsContinuation(static_cast<unsigned char>(text.back()));
+        text.pop_back();
+        if (start) return;
+    }
+}
+
+}  // namespace
+
+bool InputField::Apply(std::string text) {
+    if (_characterLimit > 0) text.resize(PrefixBytes(text, _characterLimit));
+    if (text == _text) return false;
+    _text = std::move(text);
+    Refresh();
+    return true;
+}
+
+void InputField::SetText(std::string text) {
+    if (Apply(std::move(text))) OnValueChanged(_text);
+}
+
+void InputField::SetTextWithoutNotify(std::string text) { Apply(std::move(text)); }
+
+void InputField::SetCharacterLimit(int limit) {
+    _characterLimit = limit < 0 ? 0 : limit;
+    SetText(_text);
+}
+
+void InputField::SetTextComponent(Text* label) {
+    _textComponent = label;
+    Refresh();
+}
+
+void InputField::SetPlaceholder(Graphic* placeholder) {
+    _placeholder = placeholder;
+    Refresh();
+}
+
+void InputField::Refresh() {
+    if (Text* label = _textComponent.Get()) label->SetText(_text);
+    if (Graphic* placeholder = _placeholder.Get()) placeholder->SetEnabled(_text.empty());
+}
+
+void InputField::ActivateInputField() {
+    if (_focused || !IsInteractable()) return;
+    _focused = true;
+    Input::Get().SetTextInputActive(true);
+    EventSystem& events = EventSystem::Get();
+    if (events.Selected() != &GetGameObject()) events.SetSelected(&GetGameObject());
+}
+
+void InputField::DeactivateInputField() { EndEdit(false); }
+
+void InputField::EndEdit(bool submit) {
+    if (!_focused) return;
+    _focused = false;
+    Input::Get().SetTextInputActive(false);
+    EventSystem& events = EventSystem::Get();
+    if (events.Selected() == &GetGameObject()) events.SetSelected(nullptr);
+    std::string text = _text;
+    if (submit) OnSubmit(text);
+    OnEndEdit(text);
+}
+
+void InputField::OnSelect() { ActivateInputField(); }
+
+void InputField::OnDeselect() { EndEdit(false); }
+
+void InputField::OnEnable() { Refresh(); }
+
+void InputField::OnDisable() {
+    EndEdit(false);
+    Selectable::OnDisable();
+}
+
+void InputField::OnUpdate() {
+    Selectable::OnUpdate();
+    if (!_focused) return;
+    if (!IsInteractable()) {
+        EndEdit(false);
+        return;
+    }
+    Input& input = Input::Get();
+    std::string typed = WithoutControls(input.TextTyped());
+    if (!typed.empty()) SetText(_text + typed);
+    if (input.KeyPressed(Key::Backspace) && !_text.empty()) {
+        std::string shorter = _text;
+        RemoveLastCodePoint(shorter);
+        SetText(std::move(shorter));
+    }
+    if (input.KeyPressed(Key::Return) || input.KeyPressed(Key::KeypadEnter)) {
+        EndEdit(true);
+    } else if (input.KeyPressed(Key::Escape)) {
+        EndEdit(false);
+    }
+}
+
+}  // namespace Engine::UI

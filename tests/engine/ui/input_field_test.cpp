@@ -1,0 +1,124 @@
+#include "engine/ui/input_field.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/ui/event_system.h"
+#include "engine/ui/text.h"
+#include "tests/engine/ui/ui_test_util.h"
+
+using namespace UiTest;
+
+namespace {
+
+// Declared before the fixture so it outlives the widgets, which end their edit (and notify)
+// when the runtime tears them down.
+struct EditLog {
+    std::vector<std::string> log;
+};
+
+class InputFieldTest : public testing::Test, protected EditLog, public UiFixture {
+protected:
+    InputFieldTest() {
+        Image& background = MakeImage("Field", Root(), {0, 0}, {300, 60});
+        field = &background.GetGameObject().AddComponent<InputField>();
+        label = &MakeRect("Text", background.Rect(), {0, 0}, {300, 60}).GetGameObject().AddComponent<Text>();
+        label->SetRaycastTarget(false);
+        placeholder = &MakeRect("Placeholder", background.Rect(), {0, 0}, {300, 60}).GetGameObject().AddComponent<Text>();
+        placeholder->SetRaycastTarget(false);
+        placeholder->SetText("Enter name");
+        field->SetTextComponent(label);
+        field->SetPlaceholder(placeholder);
+        field->OnValueChanged.Add([this](const std::string& t) { log.push_back("changed:" + t); });
+        field->OnSubmit.Add([this](const std::string& t) { log.push_back("submit:" + t); });
+        field->OnEndEdit.Add([this](const std::string& t) { log.push_back("end:" + t); });
+        MakeImage("Elsewhere", Root(), {500, 500}, {100, 100});
+    }
+    void Focus() {
+        Press({10, 10});
+        Release({10, 10});
+    }
+    void Type(const char* text) {
+        In().QueueText(text);
+        runtime.Step();
+    }
+    void Key(Engine::Key key) {
+        In().QueueKey(key, true);
+        In().QueueKey(key, false);
+        runtime.Step();
+    }
+
+    InputField* field = nullptr;
+    Text* label = nullptr;
+    Text* placeholder = nullptr;
+};
+
+TEST_F(InputFieldTest, TypingChangesTheTextAndReturnSubmitsThenEndsTheEdit) {
+    Type("x");
+    EXPECT_EQ(field->GetText(), "");  // not focused: typing goes nowhere
+    Focus();
+    EXPECT_TRUE(field->IsFocused());
+    EXPECT_TRUE(In().TextInputActive());
+    Type("ab");
+    Key(Key::Backspace);
+    In().QueueText("c");
+    In().QueueKey(Key::Return, true);
+    runtime.Step();
+    EXPECT_EQ(log, (std::vector<std::string>{"changed:ab", "changed:a", "changed:ac", "submit:ac",
+                                             "end:ac"}));
+    EXPECT_FALSE(field->IsFocused());
+    EXPECT_FALSE(In().TextInputActive());
+    EXPECT_EQ(label->GetText(), "ac");
+}
+
+TEST_F(InputFieldTest, PressingElsewhereEndsTheEditWithoutSubmit) {
+    Focus();
+    Type("hi");
+    Press({550, 550});
+    EXPECT_EQ(log, (std::vector<std::string>{"changed:hi", "end:hi"}));
+    EXPECT_EQ(EventSystem::Get().Selected(), nullptr);
+}
+
+TEST_F(InputFieldTest, TheCharacterLimitCountsCharactersNotBytes) {
+    field->SetCharacterLimit(3);
+    Focus();
+    Type("abcdef");
+    EXPECT_EQ(field->GetText(), "abc");
+    Type("g");
+    EXPECT_EQ(log, (std::vector<std::string>{"changed:abc"}));
+    field->SetText("\xC5\xBC\xC3\xB3\xC5\x82w");  // four two-byte-or-less characters
+    EXPECT_EQ(field->GetText(), "\xC5\xBC\xC3\xB3\xC5\x82");
+    Key(Key::Backspace);
+    EXPECT_EQ(field->GetText(), "\xC5\xBC\xC3\xB3");
+    field->SetCharacterLimit(1);
+    EXPECT_EQ(field->GetText(), "\xC5\xBC");
+}
+
+TEST_F(InputFieldTest, ThePlaceholderShowsOnlyWhileTheTextIsEmpty) {
+    EXPECT_TRUE(placeholder->Enabled());
+    field->SetText("Bob");
+    EXPECT_FALSE(placeholder->Enabled());
+    field->SetText("");
+    EXPECT_TRUE(placeholder->Enabled());
+}
+
+TEST_F(InputFieldTest, ControlCharactersAreDroppedAndEscapeEndsTheEdit) {
+    Focus();
+    Type("a\nb\t");
+    EXPECT_EQ(field->GetText(), "ab");
+    Key(Key::Escape);
+    EXPECT_FALSE(field->IsFocused());
+    EXPECT_EQ(log, (std::vector<std::string>{"changed:ab", "end:ab"}));
+}
+
+TEST_F(InputFieldTest, ANonInteractableFieldCannotBeEdited) {
+    field->SetInteractable(false);
+    Focus();
+    EXPECT_FALSE(field->IsFocused());
+    Type("a");
+    EXPECT_EQ(field->GetText(), "");
+}
+
+}  // namespace
