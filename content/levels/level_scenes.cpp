@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "content/levels/level_builder.h"
+#include "engine/core/log.h"
 
 namespace Shadehold::Content {
 
@@ -11,6 +12,14 @@ void RegisterLevelScenes(Engine::SceneManager& scenes, std::vector<LevelPlan> pl
         auto kept = std::make_shared<const LevelPlan>(std::move(plan));
         scenes.Register(kept->id, [kept](Engine::Scene&) { BuildLevel(*kept); });
     }
+}
+
+LevelDirectory RegisterLevelScenes(Engine::SceneManager& scenes,
+                                   const std::filesystem::path& folder) {
+    LevelDirectory levels = LoadLevelDirectory(folder);
+    for (const LevelLoadError& error : levels.errors) Engine::Log::Error("{}", error.ToString());
+    RegisterLevelScenes(scenes, levels.plans);
+    return levels;
 }
 
 }  // namespace Shadehold::Content

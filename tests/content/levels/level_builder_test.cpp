@@ -176,5 +176,17 @@ TEST(LevelScenes, EachLevelLoadsAsAScene) {
     EXPECT_NE(Engine::FindObjectOfType<LevelOrganization::Map>(), nullptr);
 }
 
+TEST(LevelScenes, EveryShippedLevelFileIsRegistered) {
+    Engine::Runtime runtime;
+    const LevelDirectory levels = RegisterLevelScenes(runtime.Scenes(), ShippedLevelsFolder());
+    EXPECT_TRUE(levels.errors.empty());
+    ASSERT_EQ(levels.plans.size(), 12u);
+    for (const LevelPlan& plan : levels.plans) EXPECT_TRUE(runtime.Scenes().HasScene(plan.id));
+    ASSERT_TRUE(runtime.Scenes().LoadScene("level_12"));
+    runtime.Step();
+    EXPECT_EQ(runtime.Scenes().ActiveScene().GetRootGameObjects()[0]->Name(), "Level level_12");
+    EXPECT_TRUE(runtime.GetService<Engine::NavMesh>().HasMesh());
+}
+
 }  // namespace
 }  // namespace Shadehold::Content
