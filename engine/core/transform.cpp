@@ -53,11 +53,19 @@ void Transform::Rotate(Vector3 localEulerDegrees) {
     SetLocalRotation(_localRotation * Math::Euler(localEulerDegrees));
 }
 
+// Point conversions walk the parent chain with each level's own scale, rotation and offset,
+// which is exact (the inverse of a product is the product of inverses) and far cheaper than
+// building and inverting matrices.
 Vector3 Transform::TransformPoint(Vector3 p) const {
-    return Vector3(LocalToWorldMatrix() * Vector4(p, 1.0f));
+    Vector3 inParent = _localPosition + _localRotation * (_localScale * p);
+    return _parent ? _parent->TransformPoint(inParent) : inParent;
 }
 Vector3 Transform::InverseTransformPoint(Vector3 p) const {
-    return Vector3(WorldToLocalMatrix() * Vector4(p, 1.0f));
+    Vector3 inParent = _parent ? _parent->InverseTransformPoint(p) : p;
+    Vector3 unrotated = glm::inverse(_localRotation) * (inParent - _localPosition);
+    return Vector3(_localScale.x != 0 ? unrotated.x / _localScale.x : 0,
+                   _localScale.y != 0 ? unrotated.y / _localScale.y : 0,
+                   _localScale.z != 0 ? unrotated.z / _localScale.z : 0);
 }
 Vector3 Transform::TransformDirection(Vector3 d) const { return Rotation() * d; }
 Vector3 Transform::InverseTransformDirection(Vector3 d) const {

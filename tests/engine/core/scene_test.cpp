@@ -62,6 +62,27 @@ TEST(Transforms, WorldPoseFollowsParents) {
     EXPECT_NEAR(c.LossyScale().x, 2, 1e-6);
 }
 
+TEST(Transforms, PointConversionsAgreeWithTheMatrixThroughNestedScaleAndRotation) {
+    Runtime runtime;
+    GameObject& a = GameObject::Create("a");
+    GameObject& b = GameObject::Create("b", &a.GetTransform());
+    GameObject& c = GameObject::Create("c", &b.GetTransform());
+    a.GetTransform().SetLocalPosition({3, -1, 2});
+    a.GetTransform().SetLocalRotation(Math::Euler(10, 40, 0));
+    a.GetTransform().SetLocalScale({2, 1, 0.5f});
+    b.GetTransform().SetLocalPosition({0, 4, 1});
+    b.GetTransform().SetLocalRotation(Math::Euler(0, -70, 25));
+    b.GetTransform().SetLocalScale({1, 3, 1});
+    Transform& t = c.GetTransform();
+    for (Vector3 p : {Vector3(1, 2, 3), Vector3(-4, 0, 0.5f)}) {
+        Vector3 byMatrix = Vector3(t.LocalToWorldMatrix() * Vector4(p, 1));
+        EXPECT_LT(glm::length(t.TransformPoint(p) - byMatrix), 1e-4f);
+        EXPECT_LT(glm::length(t.InverseTransformPoint(t.TransformPoint(p)) - p), 1e-4f);
+    }
+    t.SetPosition({7, 7, 7});
+    EXPECT_LT(glm::length(t.Position() - Vector3(7, 7, 7)), 1e-4f);
+}
+
 TEST(Transforms, ReparentingKeepsWorldPoseOrLocalPose) {
     Runtime runtime;
     GameObject& a = GameObject::Create("a");
