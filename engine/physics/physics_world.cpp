@@ -380,15 +380,35 @@ void PhysicsWorld::SyncCollider(Collider& collider) {
         return;
     }
     btCollisionObject& object = *collider._object;
+    btVector3 lo, hi, newLo, newHi;
+    collider._shape->getAabb(object.getWorldTransform(), lo, hi);
     btTransform placed = Detail::PlaceCollider(collider, pose, collider._upright);
     object.setWorldTransform(placed);
     object.setInterpolationWorldTransform(placed);
     _bullet->world.updateSingleAabb(&object);
-    if (!collider._trigger) ++_solidMotion;
+    if (!collider._trigger) {
+        ++_solidMotion;
+        // Bodies asleep on or against it would hang in the air or stay in its way.
+        collider._shape->getAabb(placed, newLo, newHi);
+        lo.setMin(newLo);
+        hi.setMax(newHi);
+        WakeBodiesIn(lo, hi);
+    }
     if (!collider._upright) _rebalanceIn = kRebalanceDelay;
     collider._cachedPosition = pose.position;
     collider._cachedRotation = pose.rotation;
     collider._cachedScale = pose.scale;
+}
+
+void PhysicsWorld::WakeBodiesIn(const btVector3& lo, const btVector3& hi) {
+    const btVector3 reach(0.1f, 0.1f, 0.1f);
+    for (Rigidbody* body : _bodies) {
+        btRigidBody& rigid = *body->_rigidBody;
+        if (rigid.isActive() || body->_def.isKinematic) continue;
+        btVector3 bodyLo, bodyHi;
+        rigid.getAabb(bodyLo, bodyHi);
+        if (TestAabbAgainstAabb2(lo - reach, hi + reach, bodyLo, bodyHi)) rigid.activate(true);
+    }
 }
 
 bool PhysicsWorld::SyncBody(Rigidbody& body, bool applyTargets) {

@@ -21,6 +21,7 @@
 #include "engine/physics/physics.h"
 
 class btCollisionObject;
+class btVector3;
 
 namespace Engine {
 
@@ -85,6 +86,7 @@ private:
     void AddStandalone(Collider& collider);
     void RemoveStandalone(Collider& collider);
     void SyncCollider(Collider& collider);
+    void WakeBodiesIn(const btVector3& lo, const btVector3& hi);
     // Returns whether a MovePosition / MoveRotation target was applied.
     bool SyncBody(Rigidbody& body, bool applyTargets);
     void WriteBack(Rigidbody& body);

@@ -156,6 +156,26 @@ TEST_F(Triggers, ReportsComeInTheOrderCollidersEnteredTheWorld) {
                               "second stay zone", "walker stay second", "second stay walker"}));
 }
 
+TEST_F(Triggers, ATriggerCarriedByACharacterReportsWhatItReaches) {
+    // The hunter's reach: a trigger on a child of a moving character.
+    GameObject& hunter = GameObject::Create("hunter");
+    hunter.GetTransform().SetPosition({5, 0, 0});
+    auto& hunterController = hunter.AddComponent<CharacterController>(
+        CharacterControllerDef{.radius = 0.3f, .center = {0, 1, 0}});
+    GameObject& reach = GameObject::Create("reach", &hunter.GetTransform());
+    reach.GetTransform().SetLocalPosition({0, 1, 0});
+    reach.AddComponent<SphereCollider>(SphereColliderDef{.radius = 1, .isTrigger = true});
+    reach.AddComponent<TriggerLog>(journal);
+    runtime.Step();
+    EXPECT_EQ(CountOf(journal, "reach stay walker"), 0);
+    EXPECT_EQ(CountOf(journal, "reach stay hunter"), 1) << "its own carrier is another object";
+    hunterController.Move({-9, 0, 0});  // up to the walker at x = -5
+    runtime.Step();
+    EXPECT_EQ(CountOf(journal, "reach enter walker"), 1);
+    EXPECT_EQ(CountOf(journal, "reach stay walker"), 1);
+    EXPECT_EQ(CountOf(journal, "walker stay reach"), 1);
+}
+
 TEST_F(Triggers, SolidWallMadeTriggerReportsFromTheNextStep) {
     GameObject& wall = MakeBox("wall", {-3, 1, 0}, {0.2f, 2, 4});
     wall.AddComponent<TriggerLog>(journal);

@@ -95,6 +95,18 @@ TEST_F(Bodies, FallsUnderGravityAndRestsOnTheFloor) {
     EXPECT_NEAR(Physics::Gravity().y, -9.81f, 1e-6f);
 }
 
+TEST_F(Bodies, ASleepingBodyWakesWhenItsSupportMovesAway) {
+    GameObject& shelf = MakeBox("shelf", {0, 1, 0}, {2, 0.2f, 2});
+    Rigidbody& body = MakeBall({0, 1.5f, 0}, {});
+    runtime.RunFor(4);
+    ASSERT_TRUE(body.IsSleeping());
+    float resting = body.GetTransform().Position().y;
+    EXPECT_NEAR(resting, 1.35f, 0.02f);
+    shelf.GetTransform().SetPosition({0, -5, 0});
+    runtime.RunFor(0.5f);
+    EXPECT_LT(body.GetTransform().Position().y, resting - 0.5f);
+}
+
 TEST_F(Bodies, SwitchingKinematicOffLetsItFallAndTeleportsWork) {
     Rigidbody& body = MakeBall({0, 5, 0}, {.isKinematic = true});
     runtime.RunFrames(5);
