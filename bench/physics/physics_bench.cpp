@@ -208,25 +208,25 @@ struct RawLevel {
 
 const int kSightMask = (1 << Layers::Hunter) | 1;
 
-void OurRaycast(benchmark::State& state) {
+void OurRaycast(benchmark::State& state, float length) {
     OurLevel level;
     const std::vector<Ray> rays = MakeRays();
-    const float length = float(state.range(0));
     size_t i = 0;
     int hits = 0;
     for (auto _ : state) {
         const Ray& ray = rays[i++ % rays.size()];
         RaycastHit hit;
-        hits += Physics::Raycast(ray.origin, ray.direction, hit, length > 0 ? length : Physics::Infinity, kSightMask);
+        hits += Physics::Raycast(ray.origin, ray.direction, hit, length, kSightMask);
     }
     benchmark::DoNotOptimize(hits);
 }
-BENCHMARK(OurRaycast)->Arg(0)->Arg(60)->Name("Raycast/ours/length:0=unlimited");
+BENCHMARK_CAPTURE(OurRaycast, unlimited, Physics::Infinity)->Name("Raycast/ours/unlimited");
+BENCHMARK_CAPTURE(OurRaycast, 60m, 60.0f)->Name("Raycast/ours/60m");
 
 void RawRaycast(benchmark::State& state) {
     RawLevel level;
     const std::vector<Ray> rays = MakeRays();
-    const float length = float(state.range(0));
+    const float length = 60;
     size_t i = 0;
     int hits = 0;
     for (auto _ : state) {
@@ -237,7 +237,7 @@ void RawRaycast(benchmark::State& state) {
     }
     benchmark::DoNotOptimize(hits);
 }
-BENCHMARK(RawRaycast)->Arg(60)->Name("Raycast/raw/length");
+BENCHMARK(RawRaycast)->Name("Raycast/raw/60m");
 
 // One short step (0.1 m), in directions that often run into walls.
 void OurMove(benchmark::State& state) {

@@ -32,9 +32,8 @@ public:
     ~Collider() override;
 
     // A trigger blocks nothing and reports overlaps (OnTriggerEnter / Stay / Leave) to the
-    // components of both objects. A change applies at once: a wall made a trigger no longer
-    // stops character moves, and stops rigid bodies and shows in trigger reports from the
-    // next physics step on.
+    // components of both objects. Character moves and raycasts see a change at once; rigid
+    // bodies and trigger reports from the next physics step on.
     bool IsTrigger() const { return _trigger; }
     void SetTrigger(bool trigger);
     // Offset of the shape from the transform, in local (scaled) units.
