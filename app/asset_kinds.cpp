@@ -2,6 +2,9 @@
 
 #include <fmt/format.h>
 
+#include <set>
+
+#include "content/levels/level_loader.h"
 #include "game/game_data/asset_registry.h"
 #include "game/game_data/config_loaders.h"
 
@@ -41,6 +44,23 @@ const std::vector<AssetKind>& AssetKinds() {
          [](const fs::path& folder) {
              return Check(LoadRatingConfig(folder / AssetRegistry::RatingFile),
                           [](const RatingCalculationConfig&) { return std::string("ok"); });
+         }},
+        {"levels",
+         [](const fs::path& folder) {
+             Content::LevelDirectory levels = Content::LoadLevelDirectory(folder / "levels");
+             AssetCheck check;
+             for (const Content::LevelLoadError& error : levels.errors) {
+                 check.errors.push_back(error.ToString());
+             }
+             if (levels.plans.empty() && check.errors.empty()) {
+                 check.errors.push_back((folder / "levels").string() + ": no level files");
+             }
+             if (!check.Ok()) return check;
+             std::set<int> chapters;
+             for (const Content::LevelPlan& plan : levels.plans) chapters.insert(plan.chapter);
+             check.summary = fmt::format("{} levels in {} chapters", levels.plans.size(),
+                                         chapters.size());
+             return check;
          }},
     };
     return kinds;
