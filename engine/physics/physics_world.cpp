@@ -470,13 +470,29 @@ void PhysicsWorld::PhysicsStep(float deltaTime) {
 
     _bullet->world.stepSimulation(deltaTime, 0, deltaTime);
 
+    // Parents first, so a body under another moved body (a ragdoll's limbs) lands where its
+    // own simulation put it; every pose is read back once all are written.
+    _written.clear();
     for (size_t i = 0; i < _bodies.size(); ++i) {
         Rigidbody& body = *_bodies[i];
         bool dynamic = !body._def.isKinematic;
         if ((dynamic && body._rigidBody->isActive()) || (!dynamic && _targeted[i])) {
-            WriteBack(body);
-            ++_solidMotion;
+            int depth = 0;
+            for (const Transform* t = body.GetTransform().Parent(); t; t = t->Parent()) ++depth;
+            _written.emplace_back(depth, &body);
         }
+    }
+    if (!_written.empty()) {
+        std::stable_sort(_written.begin(), _written.end(),
+                         [](const auto& a, const auto& b) { return a.first < b.first; });
+        for (const auto& [depth, body] : _written) WriteBack(*body);
+        for (const auto& [depth, body] : _written) {
+            Detail::Pose pose = Detail::ReadPose(body->GetTransform());
+            body->_cachedPosition = pose.position;
+            body->_cachedRotation = pose.rotation;
+            body->_cachedScale = pose.scale;
+        }
+        ++_solidMotion;
     }
     // Colliders that stop moving drift into Bullet's tree of resting objects one insertion at
     // a time, which leaves it lopsided and every ray slower; rebuild both trees once settled.

@@ -14,6 +14,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "engine/core/object.h"
@@ -111,6 +112,7 @@ private:
     std::vector<Pair> _entering;
     std::vector<Pair> _staying;
     std::vector<char> _targeted;
+    std::vector<std::pair<int, Rigidbody*>> _written;  // (depth, body) of the step
     uint32_t _ignoredLayers[32] = {};  // bit b of entry a: layers a and b do not collide
     uint64_t _nextId = 0;
     // Counts changes that may push a solid collider into a resting character (a solid

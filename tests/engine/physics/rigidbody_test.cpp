@@ -107,6 +107,25 @@ TEST_F(Bodies, ASleepingBodyWakesWhenItsSupportMovesAway) {
     EXPECT_LT(body.GetTransform().Position().y, resting - 0.5f);
 }
 
+TEST_F(Bodies, NestedBodiesEachFollowTheirOwnSimulation) {
+    // A limb under a torso, made before it, so a plain walk would write the child first.
+    GameObject& torso = GameObject::Create("torso");
+    torso.GetTransform().SetPosition({0, 5, 0});
+    GameObject& limb = GameObject::Create("limb", &torso.GetTransform());
+    limb.GetTransform().SetLocalPosition({2, 0, 0});
+    limb.AddComponent<SphereCollider>(SphereColliderDef{.radius = 0.2f});
+    Rigidbody& limbBody = limb.AddComponent<Rigidbody>(RigidbodyDef{.useGravity = false});
+    torso.AddComponent<SphereCollider>(SphereColliderDef{.radius = 0.2f});
+    Rigidbody& torsoBody = torso.AddComponent<Rigidbody>(RigidbodyDef{.useGravity = false});
+    torsoBody.SetVelocity({0, -1, 0});
+    limbBody.SetVelocity({1, 0, 0});
+    runtime.RunFrames(10);  // 0.2 s
+    EXPECT_NEAR(torso.GetTransform().Position().y, 4.8f, 1e-3f);
+    EXPECT_NEAR(limb.GetTransform().Position().x, 2.2f, 1e-3f);
+    EXPECT_NEAR(limb.GetTransform().Position().y, 5, 1e-3f) << "not dragged by the torso";
+    EXPECT_NEAR(limbBody.Velocity().x, 1, 1e-4f) << "and never teleported";
+}
+
 TEST_F(Bodies, SwitchingKinematicOffLetsItFallAndTeleportsWork) {
     Rigidbody& body = MakeBall({0, 5, 0}, {.isKinematic = true});
     runtime.RunFrames(5);
