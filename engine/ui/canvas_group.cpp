@@ -29,4 +29,8 @@ GroupState CombinedGroupState(const GameObject& object) {
     return state;
 }
 
+void CanvasGroup::OnDestroy() {
+    if (RectTransform* rect = RectTransform::Of(*this)) rect->Unlink(this);
+}
+
 }  // namespace Engine::UI

@@ -25,6 +25,7 @@ public:
     void SetIgnoreParentGroups(bool ignore) { _ignoreParentGroups = ignore; }
 
     void OnCreate() override;
+    void OnDestroy() override;
 
 private:
     float _alpha = 1;

@@ -20,4 +20,8 @@ void Graphic::OnCreate() {
     }
 }
 
+void Graphic::OnDestroy() {
+    if (RectTransform* rect = RectTransform::Of(*this)) rect->Unlink(this);
+}
+
 }  // namespace Engine::UI

@@ -2,7 +2,8 @@
 // Base of everything a canvas draws (images, raw images, text labels). A graphic needs a
 // RectTransform on its object; it fills that rectangle.
 //
-// What a renderer reads: the rectangle (see ui_tree.h for screen corners and the inherited
+// Derived graphics that override OnCreate or OnDestroy call the base (it links the graphic
+// to its rectangle for the canvas walk). What a renderer reads: the rectangle (see ui_tree.h for screen corners and the inherited
 // group alpha), GetColor() multiplied by Tint(), and the derived class's content.
 
 #include "engine/core/component.h"
@@ -33,6 +34,7 @@ public:
     RectTransform* Rect() const;
 
     void OnCreate() override;
+    void OnDestroy() override;
 
 protected:
     Graphic() = default;

@@ -8,4 +8,8 @@ void RectMask::OnCreate() {
     if (RectTransform* rect = RectTransform::Of(*this)) rect->Link(this);
 }
 
+void RectMask::OnDestroy() {
+    if (RectTransform* rect = RectTransform::Of(*this)) rect->Unlink(this);
+}
+
 }  // namespace Engine::UI

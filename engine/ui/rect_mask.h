@@ -10,6 +10,7 @@ namespace Engine::UI {
 class RectMask final : public Component {
 public:
     void OnCreate() override;
+    void OnDestroy() override;
 };
 
 }  // namespace Engine::UI

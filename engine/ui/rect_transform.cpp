@@ -33,9 +33,11 @@ RectTransform* RectTransform::Of(const Component& component) {
 RectRef::RectRef(RectTransform* rect)
     : _object(rect ? &rect->GetGameObject() : nullptr), _rect(rect) {}
 
-void RectTransform::Link(Graphic* graphic) { _graphic = graphic; }
-void RectTransform::Link(CanvasGroup* group) { _group = group; }
-void RectTransform::Link(RectMask* mask) { _mask = mask; }
+void RectTransform::Unlink(const Component* component) {
+    if (static_cast<const Component*>(_graphic) == component) _graphic = nullptr;
+    if (static_cast<const Component*>(_group) == component) _group = nullptr;
+    if (static_cast<const Component*>(_mask) == component) _mask = nullptr;
+}
 
 RectTransform* RectTransform::ParentRect() const {
     return dynamic_cast<RectTransform*>(Parent());
@@ -51,15 +53,20 @@ void RectTransform::ChangeShape(Change&& change) {
     for (auto& [rect, anchored] : descendants) rect->SetAnchoredPosition(anchored);
 }
 
+std::unique_ptr<Transform> MakeRectTransform() { return std::make_unique<RectTransform>(); }
+
 void RectTransform::SetAnchorMin(Vector2 anchor) {
+    if (anchor == _anchorMin) return;
     ChangeShape([&] { _anchorMin = anchor; });
 }
 
 void RectTransform::SetAnchorMax(Vector2 anchor) {
+    if (anchor == _anchorMax) return;
     ChangeShape([&] { _anchorMax = anchor; });
 }
 
 void RectTransform::SetAnchors(Vector2 min, Vector2 max) {
+    if (min == _anchorMin && max == _anchorMax) return;
     ChangeShape([&] {
         _anchorMin = min;
         _anchorMax = max;
@@ -67,6 +74,7 @@ void RectTransform::SetAnchors(Vector2 min, Vector2 max) {
 }
 
 void RectTransform::SetPivot(Vector2 pivot) {
+    if (pivot == _pivot) return;
     ChangeShape([&] { _pivot = pivot; });
 }
 

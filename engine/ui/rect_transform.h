@@ -26,6 +26,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 
 #include "engine/core/object.h"
 #include "engine/core/transform.h"
@@ -104,13 +105,16 @@ public:
     Vector2 ScreenToLocal(Vector2 screenPoint) const;
     bool ContainsScreenPoint(Vector2 screenPoint) const;
 
-    // UI components of this object, linked when they are created (for the canvas walk).
-    Graphic* LinkedGraphic() const { return _graphic.Get(); }
-    CanvasGroup* LinkedGroup() const { return _group.Get(); }
-    RectMask* LinkedMask() const { return _mask.Get(); }
-    void Link(Graphic* graphic);
-    void Link(CanvasGroup* group);
-    void Link(RectMask* mask);
+    // UI components of this object, linked when they are created and unlinked when they
+    // are destroyed (for the canvas walk, which reads them for every rectangle).
+    Graphic* LinkedGraphic() const { return _graphic; }
+    CanvasGroup* LinkedGroup() const { return _group; }
+    RectMask* LinkedMask() const { return _mask; }
+    void Link(Graphic* graphic) { _graphic = graphic; }
+    void Link(CanvasGroup* group) { _group = group; }
+    void Link(RectMask* mask) { _mask = mask; }
+    // Clears whichever link points at `component`.
+    void Unlink(const Component* component);
 
     // Anchor reference point in the parent's local space (relative to the parent's pivot):
     // AnchoredPosition = LocalPosition().xy − AnchorReference().
@@ -126,10 +130,14 @@ private:
     Vector2 _anchorMax{0.5f};
     Vector2 _pivot{0.5f};
     Vector2 _sizeDelta{100};
-    Ref<Graphic> _graphic;
-    Ref<CanvasGroup> _group;
-    Ref<RectMask> _mask;
+    Graphic* _graphic = nullptr;
+    CanvasGroup* _group = nullptr;
+    RectMask* _mask = nullptr;
 };
+
+// Transform factory for templates whose root is a UI rectangle:
+// Template("Card", builder, &MakeRectTransform).
+std::unique_ptr<Transform> MakeRectTransform();
 
 // Weak handle to a rectangle (transforms are not Objects): empty once its object is gone.
 class RectRef {

@@ -1,6 +1,7 @@
 #include "engine/ui/ui_tree.h"
 
 #include <algorithm>
+#include <typeinfo>
 
 #include "engine/core/game_object.h"
 #include "engine/ui/canvas.h"
@@ -11,16 +12,24 @@
 namespace Engine::UI {
 namespace {
 
-Matrix4 LocalMatrix(const Transform& t) {
+// The parent's world matrix times this transform's local one; the common unrotated case
+// needs no matrix product.
+Matrix4 WorldMatrix(const Matrix4& parent, const Transform& t) {
     Vector3 p = t.LocalPosition();
     Vector3 s = t.LocalScale();
     Quaternion q = t.LocalRotation();
-    Matrix4 m(1);
-    if (q != Math::Identity()) m = glm::mat4_cast(q);
-    m[0] *= s.x;
-    m[1] *= s.y;
-    m[2] *= s.z;
-    m[3] = Vector4(p, 1);
+    Matrix4 m;
+    if (q == Math::Identity()) {
+        m[0] = parent[0] * s.x;
+        m[1] = parent[1] * s.y;
+        m[2] = parent[2] * s.z;
+    } else {
+        Matrix4 r = parent * glm::mat4_cast(q);
+        m[0] = r[0] * s.x;
+        m[1] = r[1] * s.y;
+        m[2] = r[2] * s.z;
+    }
+    m[3] = parent[0] * p.x + parent[1] * p.y + parent[2] * p.z + parent[3];
     return m;
 }
 
@@ -36,25 +45,44 @@ Rect Bounds(const std::array<Vector2, 4>& c) {
     return Rect{.min = lo, .size = hi - lo};
 }
 
-template <class Visit>
-void Walk(RectTransform& rect, const Matrix4& parentWorld, const Vector2* parentSize,
-          const WidgetView& parent, Visit& visit) {
-    const GameObject& object = rect.GetGameObject();
-    if (!object.ActiveInHierarchy()) return;
+// RectTransform is final, so an exact type check finds it.
+RectTransform* AsRect(Transform& t) {
+    return typeid(t) == typeid(RectTransform) ? static_cast<RectTransform*>(&t) : nullptr;
+}
 
+// What a node hands down to its children.
+struct Inherited {
+    Matrix4 world{1};
+    Vector2 size{0};
+    bool hasSize = false;  // false under a plain transform (no parent rectangle)
+    float alpha = 1;
+    bool interactable = true;
+    bool blocksRaycasts = true;
+    bool clipped = false;
+    Rect clip;
+    int depth = 0;
+};
+
+// Fills the view of an active rectangle and what its children inherit.
+void Place(RectTransform& rect, const Inherited& parent, WidgetView& view, Inherited& down) {
     Vector2 size = rect.SizeDelta();
-    if (parentSize) size += *parentSize * (rect.AnchorMax() - rect.AnchorMin());
-    Matrix4 world = parentWorld * LocalMatrix(rect);
+    if (parent.hasSize) size += parent.size * (rect.AnchorMax() - rect.AnchorMin());
+    down.world = WorldMatrix(parent.world, rect);
+    const Matrix4& world = down.world;
     Vector2 lo = -rect.Pivot() * size;
     Vector2 hi = lo + size;
-    auto at = [&](float x, float y) {
-        Vector4 w = world[3] + world[0] * x + world[1] * y;
-        return Vector2(w.x, w.y);
-    };
+    Vector2 origin(world[3] + world[0] * lo.x + world[1] * lo.y);
+    Vector2 ex(world[0] * (hi.x - lo.x));
+    Vector2 ey(world[1] * (hi.y - lo.y));
 
-    WidgetView view = parent;
     view.rect = &rect;
-    view.corners = {at(lo.x, lo.y), at(lo.x, hi.y), at(hi.x, hi.y), at(hi.x, lo.y)};
+    view.corners = {origin, origin + ey, origin + ex + ey, origin + ex};
+    view.alpha = parent.alpha;
+    view.interactable = parent.interactable;
+    view.blocksRaycasts = parent.blocksRaycasts;
+    view.clipped = parent.clipped;
+    view.clip = parent.clip;
+    view.depth = parent.depth;
     if (const CanvasGroup* group = rect.LinkedGroup(); group && group->IsActiveAndEnabled()) {
         if (group->IgnoreParentGroups()) {
             view.alpha = 1;
@@ -66,32 +94,65 @@ void Walk(RectTransform& rect, const Matrix4& parentWorld, const Vector2* parent
     }
     Graphic* graphic = rect.LinkedGraphic();
     view.graphic = graphic && graphic->IsActiveAndEnabled() ? graphic : nullptr;
-    visit(view);
 
-    WidgetView inherited = view;
-    inherited.depth = view.depth + 1;
+    down.size = size;
+    down.hasSize = true;
+    down.alpha = view.alpha;
+    down.interactable = view.interactable;
+    down.blocksRaycasts = view.blocksRaycasts;
+    down.clipped = view.clipped;
+    down.clip = view.clip;
+    down.depth = view.depth + 1;
     if (const RectMask* mask = rect.LinkedMask(); mask && mask->IsActiveAndEnabled()) {
         Rect bounds = Bounds(view.corners);
-        inherited.clip = view.clipped ? Intersect(view.clip, bounds) : bounds;
-        inherited.clipped = true;
-    }
-    for (int i = 0; i < rect.ChildCount(); ++i) {
-        if (auto* child = dynamic_cast<RectTransform*>(&rect.GetChild(i))) {
-            Walk(*child, world, &size, inherited, visit);
-        }
+        down.clip = view.clipped ? Intersect(view.clip, bounds) : bounds;
+        down.clipped = true;
     }
 }
 
 template <class Visit>
-void WalkCanvas(const Canvas& canvas, Visit& visit) {
-    RectTransform* root = canvas.Rect();
-    if (!root || !canvas.IsActiveAndEnabled()) return;
-    Matrix4 parentWorld = root->Parent() ? root->Parent()->LocalToWorldMatrix() : Matrix4(1);
-    RectTransform* parentRect = root->ParentRect();
-    Vector2 parentSize = parentRect ? parentRect->GetRect().size : Vector2(0);
-    WidgetView start;
-    start.depth = 0;
-    Walk(*root, parentWorld, parentRect ? &parentSize : nullptr, start, visit);
+void Walk(RectTransform& rect, const Inherited& parent, Visit& visit) {
+    if (!rect.GetGameObject().ActiveInHierarchy()) return;
+    WidgetView view;
+    Inherited down;
+    Place(rect, parent, view, down);
+    visit(view);
+    for (int i = 0, n = rect.ChildCount(); i < n; ++i) {
+        if (RectTransform* child = AsRect(rect.GetChild(i))) Walk(*child, down, visit);
+    }
+}
+
+bool Hits(const WidgetView& view, Vector2 point) {
+    if (!view.graphic || !view.graphic->RaycastTarget() || !view.blocksRaycasts) return false;
+    if (view.clipped && !view.clip.Contains(point)) return false;
+    return ContainsPoint(view.corners, point);
+}
+
+// Draw order backwards (children last to first, then the node), so the first hit is the
+// topmost one.
+Graphic* HitBackwards(RectTransform& rect, const Inherited& parent, Vector2 point) {
+    if (!rect.GetGameObject().ActiveInHierarchy()) return nullptr;
+    WidgetView view;
+    Inherited down;
+    Place(rect, parent, view, down);
+    for (int i = rect.ChildCount() - 1; i >= 0; --i) {
+        if (RectTransform* child = AsRect(rect.GetChild(i))) {
+            if (Graphic* hit = HitBackwards(*child, down, point)) return hit;
+        }
+    }
+    return Hits(view, point) ? view.graphic : nullptr;
+}
+
+// What the canvas rectangle inherits from above it.
+bool Start(const Canvas& canvas, RectTransform*& root, Inherited& start) {
+    root = canvas.Rect();
+    if (!root || !canvas.IsActiveAndEnabled()) return false;
+    if (Transform* parent = root->Parent()) start.world = parent->LocalToWorldMatrix();
+    if (RectTransform* parentRect = root->ParentRect()) {
+        start.size = parentRect->GetRect().size;
+        start.hasSize = true;
+    }
+    return true;
 }
 
 }  // namespace
@@ -109,19 +170,18 @@ bool ContainsPoint(const std::array<Vector2, 4>& corners, Vector2 point) {
 }
 
 void VisitWidgets(const Canvas& canvas, const WidgetVisitor& visit) {
+    RectTransform* root = nullptr;
+    Inherited start;
+    if (!Start(canvas, root, start)) return;
     auto call = [&](const WidgetView& view) { visit(view); };
-    WalkCanvas(canvas, call);
+    Walk(*root, start, call);
 }
 
 Graphic* RaycastCanvas(const Canvas& canvas, Vector2 screenPoint) {
-    Graphic* hit = nullptr;
-    auto test = [&](const WidgetView& view) {
-        if (!view.graphic || !view.graphic->RaycastTarget() || !view.blocksRaycasts) return;
-        if (view.clipped && !view.clip.Contains(screenPoint)) return;
-        if (ContainsPoint(view.corners, screenPoint)) hit = view.graphic;
-    };
-    WalkCanvas(canvas, test);
-    return hit;
+    RectTransform* root = nullptr;
+    Inherited start;
+    if (!Start(canvas, root, start)) return nullptr;
+    return HitBackwards(*root, start, screenPoint);
 }
 
 }  // namespace Engine::UI

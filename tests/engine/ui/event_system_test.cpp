@@ -66,6 +66,15 @@ TEST_F(EventSystemTest, TheTopmostRaycastTargetTakesTheHit) {
     EXPECT_EQ(HitAt({75, 75}), &back);
 }
 
+TEST_F(EventSystemTest, ADestroyedGraphicIsNoLongerHit) {
+    Image& back = MakeImage("Back", Root(), {0, 0}, {200, 200});
+    Image& front = MakeImage("Front", Root(), {0, 0}, {200, 200});
+    Destroy(front);
+    runtime.Step();
+    EXPECT_EQ(HitAt({10, 10}), &back);
+    EXPECT_EQ(back.Rect()->LinkedGraphic(), &back);
+}
+
 TEST_F(EventSystemTest, GroupsThatDoNotBlockLetPointersThrough) {
     Image& back = MakeImage("Back", Root(), {0, 0}, {200, 200});
     RectTransform& panel = MakeRect("Panel", Root(), {0, 0}, {200, 200});

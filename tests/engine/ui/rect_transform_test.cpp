@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/core/template.h"
 #include "engine/input/screen.h"
 #include "tests/engine/ui/ui_test_util.h"
 
@@ -134,6 +135,20 @@ TEST(RectTransform, NestedSizesComeFromEveryParentRect) {
     outer.SetSizeDelta({800, 400});
     EXPECT_NEAR(leaf.Width(), 200, Tolerance);
     ExpectNear(Vector2(leaf.WorldCorners()[0]), {200, 100});
+}
+
+TEST(RectTransform, TemplatesMakeRectangleRootsThroughTheFactory) {
+    UiFixture ui;
+    Template card("Card", [](GameObject& root) {
+        root.GetTransformAs<RectTransform>()->SetSizeDelta({80, 120});
+        root.AddComponent<Image>().SetSprite("card");
+    }, &MakeRectTransform);
+    GameObject& made = card.Instantiate(ui.Root());
+    RectTransform* rect = RectTransform::Of(made);
+    ASSERT_NE(rect, nullptr);
+    EXPECT_EQ(rect->ParentRect(), ui.canvas->Rect());
+    EXPECT_EQ(rect->GetRect().size, Vector2(80, 120));
+    EXPECT_EQ(rect->LinkedGraphic(), made.GetComponent<Image>());
 }
 
 }  // namespace
