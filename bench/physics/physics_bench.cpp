@@ -160,9 +160,10 @@ struct RawLevel {
     }
 
     // What CharacterController::Move does, written against Bullet alone: sweep, stop short
-    // by the skin, slide along the surface, up to four times.
+    // by the skin, slide along the surface (or the crease of two), up to four times.
     btVector3 Slide(const btCollisionObject& self, btVector3 at, btVector3 remaining) const {
         constexpr float skin = 0.08f;
+        btVector3 lastNormal(0, 0, 0);
         for (int i = 0; i < 4; ++i) {
             float length = remaining.length();
             if (length < 1e-6f) break;
@@ -190,6 +191,11 @@ struct RawLevel {
             at += direction * advance;
             remaining -= direction * advance;
             remaining -= normal * remaining.dot(normal);
+            if (!lastNormal.isZero() && remaining.dot(lastNormal) < 0) {
+                btVector3 crease = lastNormal.cross(normal).normalized();
+                remaining = crease * remaining.dot(crease);
+            }
+            lastNormal = normal;
         }
         return at;
     }
