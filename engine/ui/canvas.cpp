@@ -1,6 +1,7 @@
 #include "engine/ui/canvas.h"
 
 #include "engine/core/log.h"
+#include "engine/core/runtime.h"
 #include "engine/input/screen.h"
 #include "engine/ui/event_system.h"
 #include "engine/ui/rect_transform.h"
@@ -36,6 +37,8 @@ void Canvas::OnEnable() {
     Refresh();
 }
 
-void Canvas::OnDisable() { EventSystem::Get().Unregister(*this); }
+void Canvas::OnDisable() {
+    if (auto* events = Runtime::Current().FindService<EventSystem>()) events->Unregister(*this);
+}
 
 }  // namespace Engine::UI

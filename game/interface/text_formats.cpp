@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 
 #include <cmath>
+#include <string_view>
 
 namespace Shadehold::UserInterface {
 
@@ -23,10 +24,10 @@ std::string FormatDistance(float distance) {
     // rounds the true value.
     double tenths = std::round(double(distance) * 10.0);
     bool negative = tenths < 0;
-    std::string digits = fmt::format("{:.0f}", std::abs(tenths));
-    if (digits.size() < 2) digits.insert(0, 2 - digits.size(), '0');
-    digits.insert(digits.size() - 1, ".");
-    return fmt::format("{}{} m", negative ? "-" : "", digits);
+    // The tenths as digits, at least two, with the point before the last one.
+    std::string digits = fmt::format("{:0>2.0f}", std::abs(tenths));
+    std::string_view whole(digits.data(), digits.size() - 1);
+    return fmt::format("{}{}.{} m", negative ? "-" : "", whole, digits.back());
 }
 
 std::string FormatCurrency(int amount) { return fmt::format("{} <sprite=0>", amount); }
