@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include <optional>
+#include <cmath>
 #include <string>
 
 #include "engine/core/runtime.h"
@@ -131,6 +131,10 @@ TEST(Raycast, ScaledAndRotatedShapes) {
     ASSERT_TRUE(Physics::Raycast({0, 0, 0}, {0, 0, 1}, hit));
     // World half-diagonal of a 2 m box turned by 45°: sqrt(2).
     EXPECT_NEAR(hit.distance, 10 - std::sqrt(2.0f), 2e-3f);
+    Bounds bounds = box.GetComponent<Collider>()->GetBounds();
+    EXPECT_NEAR(bounds.size.x, 2 * std::sqrt(2.0f), 0.01f);
+    EXPECT_NEAR(bounds.size.y, 2, 0.01f);
+    EXPECT_NEAR(bounds.center.z, 10, 1e-4f);
 
     GameObject& ball = GameObject::Create("ball");
     ball.GetTransform().SetPosition({5, 0, 0});

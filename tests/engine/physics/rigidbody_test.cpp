@@ -54,6 +54,23 @@ TEST_F(Bodies, ForceModesChangeVelocityAsTheirUnitsSay) {
     }
 }
 
+TEST_F(Bodies, TorqueSpinsAndGravityCanBeChanged) {
+    Rigidbody& spinner = MakeBall({0, 10, 0}, {.useGravity = false});
+    spinner.AddTorque({0, 2, 0}, ForceMode::VelocityChange);
+    EXPECT_NEAR(spinner.AngularVelocity().y, 2, 1e-5f);
+    runtime.Step();
+    EXPECT_GT(Math::Angle(spinner.Rotation(), Math::Identity()), 1.0f);
+    EXPECT_EQ(spinner.GetTransform().Position(), Vector3(0, 10, 0));
+
+    Rigidbody& faller = MakeBall({5, 10, 0}, {});
+    Physics::SetGravity({0, 0, 0});
+    runtime.RunFrames(10);
+    EXPECT_EQ(faller.GetTransform().Position(), Vector3(5, 10, 0));
+    Physics::SetGravity({0, -20, 0});
+    runtime.Step();
+    EXPECT_NEAR(faller.Velocity().y, -0.4f, 1e-4f);
+}
+
 TEST_F(Bodies, ExplosionPushesAwayAndFallsOffWithDistance) {
     Rigidbody& near = MakeBall({3, 0, 0}, {.useGravity = false});
     Rigidbody& lifted = MakeBall({0, 0, 3}, {.useGravity = false});
