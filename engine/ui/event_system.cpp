@@ -110,19 +110,18 @@ void EventSystem::Press(const PointerEvent& event) {
     GameObject* hit = ObjectOf(Raycast(event.position));
     SetSelected(FindHandler<ISelectHandler>(hit));
 
-    // Handlers may press other pointers; look the record up again after each call.
+    // Handlers run between these steps, so the record is looked up again after each call.
     GameObject* press = FindHandler<IPointerDownHandler>(hit);
     GameObject* click = FindHandler<IPointerClickHandler>(hit);
     GameObject* drag = FindHandler<IDragHandler>(hit);
-    if (PointerRecord* r = Find(id)) {
-        r->press = press ? press : click;
-        r->click = click;
-        r->drag = drag;
-        r->eligibleForClick = true;
-        r->data.pressObject = r->press.Get();
-    }
+    PointerRecord* record = Find(id);
+    if (!record) return;
+    record->press = press ? press : click;
+    record->click = click;
+    record->drag = drag;
+    record->eligibleForClick = true;
     if (press) {
-        PointerEventData data = Find(id)->data;
+        PointerEventData data = record->data;
         Execute<IPointerDownHandler>(press, [&](IPointerDownHandler& h) { h.OnPointerDown(data); });
         if (PointerRecord* r = Find(id)) r->data.useDragThreshold = data.useDragThreshold;
     }
@@ -147,7 +146,6 @@ void EventSystem::Move(PointerRecord& record, const PointerEvent& event) {
             GameObject* press = r->press.Get();
             r->press.Reset();
             r->eligibleForClick = false;
-            r->data.pressObject = nullptr;
             Execute<IPointerUpHandler>(press, [&](IPointerUpHandler& h) { h.OnPointerUp(data); });
         }
     }

@@ -6,10 +6,6 @@
 
 #include "engine/math/math.h"
 
-namespace Engine {
-class GameObject;
-}
-
 namespace Engine::UI {
 
 struct PointerEventData {
@@ -21,7 +17,6 @@ struct PointerEventData {
     // A press handler may turn this off to get drag events from the first movement on (a
     // joystick); by default a drag begins after the event system's drag threshold.
     bool useDragThreshold = true;
-    GameObject* pressObject = nullptr;  // the object that took the press, if any
 };
 
 class IPointerDownHandler {
