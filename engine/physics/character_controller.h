@@ -2,9 +2,10 @@
 // A character's upright capsule that moves only when told to: Move() sweeps the capsule
 // through the world, slides along what it meets and never passes through a non-trigger
 // collider. It is itself a collider: raycasts hit it, triggers report it, other characters
-// are blocked by it and it pushes rigid bodies. No gravity is applied; a downward part of
-// the displacement is what makes it grounded. Disabled, it neither collides nor blocks, and
-// Move() does nothing.
+// are blocked by it and dynamic bodies bounce off it (it stops at them rather than pushing
+// them). If something moves into it, the next Move first pushes it free. No gravity; a
+// downward part of the displacement is what makes it grounded. There is no step climbing.
+// Disabled, it neither collides nor blocks, and Move() does nothing.
 
 #include <cstdint>
 
