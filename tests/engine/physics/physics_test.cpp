@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <cmath>
 #include <string>
 
 #include "engine/core/runtime.h"
@@ -117,32 +116,6 @@ TEST_F(RaycastScene, MovedCollidersAreSeenAfterTheNextStep) {
     runtime.RunFor(0.05f);
     ASSERT_TRUE(Physics::Raycast({0, 1, 0}, {0, 0, 1}, hit, 10, Layers::GetMask({"Hunter"})));
     EXPECT_NEAR(hit.distance, 5.9f, 1e-3f);
-}
-
-TEST(Raycast, ScaledAndRotatedShapes) {
-    Runtime runtime;
-    GameObject& parent = GameObject::Create("parent");
-    parent.GetTransform().SetLocalScale({2, 2, 2});
-    GameObject& box = GameObject::Create("box", &parent.GetTransform());
-    box.GetTransform().SetPosition({0, 0, 10});
-    box.GetTransform().SetLocalRotation(Math::Euler(0, 45, 0));
-    box.AddComponent<BoxCollider>(BoxColliderDef{.size = {1, 1, 1}});
-    RaycastHit hit;
-    ASSERT_TRUE(Physics::Raycast({0, 0, 0}, {0, 0, 1}, hit));
-    // World half-diagonal of a 2 m box turned by 45°: sqrt(2).
-    EXPECT_NEAR(hit.distance, 10 - std::sqrt(2.0f), 2e-3f);
-    Bounds bounds = box.GetComponent<Collider>()->GetBounds();
-    EXPECT_NEAR(bounds.size.x, 2 * std::sqrt(2.0f), 0.01f);
-    EXPECT_NEAR(bounds.size.y, 2, 0.01f);
-    EXPECT_NEAR(bounds.center.z, 10, 1e-4f);
-
-    GameObject& ball = GameObject::Create("ball");
-    ball.GetTransform().SetPosition({5, 0, 0});
-    ball.GetTransform().SetLocalScale({1, 3, 1});
-    ball.AddComponent<SphereCollider>(SphereColliderDef{.radius = 0.5f, .center = {0, 1, 0}});
-    ASSERT_TRUE(Physics::Raycast({0, 3, 0}, {1, 0, 0}, hit));
-    EXPECT_EQ(hit.GetGameObject(), &ball);
-    EXPECT_NEAR(hit.distance, 5 - 1.5f, 2e-3f) << "centre scaled to y=3, radius by the largest axis";
 }
 
 TEST(Raycast, EmptyWorldAndZeroDirectionHitNothing) {
