@@ -7,13 +7,21 @@
 
 namespace Engine {
 
-Input& Input::Get() { return Runtime::Current().GetService<Input>(); }
+Input& Input::Get() {
+    return Runtime::Current().GetService<Input>();
+}
 
-void Input::QueuePointer(PointerEvent event) { _queuedPointers.push_back(event); }
+void Input::QueuePointer(PointerEvent event) {
+    _queuedPointers.push_back(event);
+}
 
-void Input::QueueKey(Key key, bool down) { _queuedKeys.push_back({key, down}); }
+void Input::QueueKey(Key key, bool down) {
+    _queuedKeys.push_back({key, down});
+}
 
-void Input::QueueText(std::string_view utf8) { _queuedText.append(utf8); }
+void Input::QueueText(std::string_view utf8) {
+    _queuedText.append(utf8);
+}
 
 const PointerState* Input::FindPointer(int pointerId) const {
     for (const PointerState& p : _pointers) {

@@ -50,9 +50,15 @@ public:
 
     // --- Platform side: queue events for the next input phase.
     void QueuePointer(PointerEvent event);
-    void QueuePress(int pointerId, Vector2 position) { QueuePointer({pointerId, position, PointerPhase::Press}); }
-    void QueueMove(int pointerId, Vector2 position) { QueuePointer({pointerId, position, PointerPhase::Move}); }
-    void QueueRelease(int pointerId, Vector2 position) { QueuePointer({pointerId, position, PointerPhase::Release}); }
+    void QueuePress(int pointerId, Vector2 position) {
+        QueuePointer({pointerId, position, PointerPhase::Press});
+    }
+    void QueueMove(int pointerId, Vector2 position) {
+        QueuePointer({pointerId, position, PointerPhase::Move});
+    }
+    void QueueRelease(int pointerId, Vector2 position) {
+        QueuePointer({pointerId, position, PointerPhase::Release});
+    }
     void QueueKey(Key key, bool down);
     // UTF-8 text the keyboard produced (after layout and composition).
     void QueueText(std::string_view utf8);

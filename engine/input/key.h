@@ -6,6 +6,7 @@
 
 namespace Engine {
 
+// clang-format off
 enum class Key : uint8_t {
     Backspace, Tab, Return, KeypadEnter, Escape, Space, Delete,
     Left, Right, Up, Down, Home, End, PageUp, PageDown,
@@ -14,6 +15,7 @@ enum class Key : uint8_t {
     A, B, C, D, E, F, G, H, I, J, K, L, M, N, O, P, Q, R, S, T, U, V, W, X, Y, Z,
     F1, F2, F3, F4, F5, F6, F7, F8, F9, F10, F11, F12,
 };
+// clang-format on
 
 inline constexpr int KeyCount = int(Key::F12) + 1;
 

@@ -6,8 +6,12 @@
 
 namespace Engine {
 
-int Screen::Width() { return Runtime::Current().GetService<Screen>().width; }
-int Screen::Height() { return Runtime::Current().GetService<Screen>().height; }
+int Screen::Width() {
+    return Runtime::Current().GetService<Screen>().width;
+}
+int Screen::Height() {
+    return Runtime::Current().GetService<Screen>().height;
+}
 
 void Screen::SetSize(int width, int height) {
     Screen& screen = Runtime::Current().GetService<Screen>();

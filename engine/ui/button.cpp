@@ -6,6 +6,8 @@ void Button::Press() {
     if (IsInteractable()) OnClick();
 }
 
-void Button::OnPointerClick(PointerEventData&) { Press(); }
+void Button::OnPointerClick(PointerEventData&) {
+    Press();
+}
 
 }  // namespace Engine::UI

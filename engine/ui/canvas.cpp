@@ -13,7 +13,9 @@ void Canvas::SetScaleFactor(float scale) {
     Refresh();
 }
 
-RectTransform* Canvas::Rect() const { return RectTransform::Of(*this); }
+RectTransform* Canvas::Rect() const {
+    return RectTransform::Of(*this);
+}
 
 void Canvas::Refresh() {
     RectTransform* rect = Rect();

@@ -44,13 +44,17 @@ void Execute(GameObject* object, Call&& call) {
     }
 }
 
-GameObject* ObjectOf(Graphic* graphic) { return graphic ? &graphic->GetGameObject() : nullptr; }
+GameObject* ObjectOf(Graphic* graphic) {
+    return graphic ? &graphic->GetGameObject() : nullptr;
+}
 
 }  // namespace
 
 EventSystem::EventSystem(Runtime& runtime) : _input(runtime.GetService<Input>()) {}
 
-EventSystem& EventSystem::Get() { return Runtime::Current().GetService<EventSystem>(); }
+EventSystem& EventSystem::Get() {
+    return Runtime::Current().GetService<EventSystem>();
+}
 
 void EventSystem::Register(Canvas& canvas) {
     Unregister(canvas);
@@ -66,9 +70,8 @@ std::vector<Canvas*> EventSystem::Canvases() const {
     for (const Ref<Canvas>& c : _canvases) {
         if (c && c->IsActiveAndEnabled()) canvases.push_back(c.Get());
     }
-    std::stable_sort(canvases.begin(), canvases.end(), [](Canvas* a, Canvas* b) {
-        return a->SortingOrder() < b->SortingOrder();
-    });
+    std::stable_sort(canvases.begin(), canvases.end(),
+                     [](Canvas* a, Canvas* b) { return a->SortingOrder() < b->SortingOrder(); });
     return canvases;
 }
 
@@ -101,9 +104,8 @@ void EventSystem::Press(const PointerEvent& event) {
     PointerRecord fresh;
     fresh.pointerId = event.pointerId;
     fresh.lastPosition = event.position;
-    fresh.data = PointerEventData{.pointerId = event.pointerId,
-                                  .position = event.position,
-                                  .pressPosition = event.position};
+    fresh.data = PointerEventData{
+        .pointerId = event.pointerId, .position = event.position, .pressPosition = event.position};
     _pointers.push_back(fresh);
     int id = event.pointerId;
 
@@ -139,7 +141,8 @@ void EventSystem::Move(PointerRecord& record, const PointerEvent& event) {
         if (record.data.useDragThreshold && moved < _dragThreshold) return;
         record.data.dragging = true;
         PointerEventData data = record.data;
-        Execute<IBeginDragHandler>(record.drag.Get(), [&](IBeginDragHandler& h) { h.OnBeginDrag(data); });
+        Execute<IBeginDragHandler>(record.drag.Get(),
+                                   [&](IBeginDragHandler& h) { h.OnBeginDrag(data); });
         PointerRecord* r = Find(id);
         if (!r) return;
         if (r->press && r->press != r->drag) {
@@ -162,10 +165,12 @@ void EventSystem::Release(PointerRecord& record, const PointerEvent& event) {
     std::erase_if(_pointers, [&](const PointerRecord& r) { return r.pointerId == done.pointerId; });
 
     PointerEventData data = done.data;
-    Execute<IPointerUpHandler>(done.press.Get(), [&](IPointerUpHandler& h) { h.OnPointerUp(data); });
+    Execute<IPointerUpHandler>(done.press.Get(),
+                               [&](IPointerUpHandler& h) { h.OnPointerUp(data); });
     GameObject* releaseClick = FindHandler<IPointerClickHandler>(ObjectOf(Raycast(event.position)));
     if (done.eligibleForClick && done.press && done.press.Get() == releaseClick) {
-        Execute<IPointerClickHandler>(releaseClick, [&](IPointerClickHandler& h) { h.OnPointerClick(data); });
+        Execute<IPointerClickHandler>(releaseClick,
+                                      [&](IPointerClickHandler& h) { h.OnPointerClick(data); });
     }
     if (data.dragging) {
         Execute<IEndDragHandler>(done.drag.Get(), [&](IEndDragHandler& h) { h.OnEndDrag(data); });

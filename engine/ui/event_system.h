@@ -23,7 +23,7 @@
 namespace Engine {
 class GameObject;
 class Runtime;
-}
+}  // namespace Engine
 
 namespace Engine::UI {
 

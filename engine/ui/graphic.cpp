@@ -10,7 +10,9 @@ Color Graphic::DrawColor() const {
     return {_color.r * _tint.r, _color.g * _tint.g, _color.b * _tint.b, _color.a * _tint.a};
 }
 
-RectTransform* Graphic::Rect() const { return RectTransform::Of(*this); }
+RectTransform* Graphic::Rect() const {
+    return RectTransform::Of(*this);
+}
 
 void Graphic::OnCreate() {
     if (RectTransform* rect = Rect()) {

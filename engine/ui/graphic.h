@@ -3,8 +3,9 @@
 // RectTransform on its object; it fills that rectangle.
 //
 // Derived graphics that override OnCreate or OnDestroy call the base (it links the graphic
-// to its rectangle for the canvas walk). What a renderer reads: the rectangle (see ui_tree.h for screen corners and the inherited
-// group alpha), GetColor() multiplied by Tint(), and the derived class's content.
+// to its rectangle for the canvas walk). What a renderer reads: the rectangle (see ui_tree.h for
+// screen corners and the inherited group alpha), GetColor() multiplied by Tint(), and the derived
+// class's content.
 
 #include "engine/core/component.h"
 #include "engine/math/color.h"

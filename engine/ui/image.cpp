@@ -7,7 +7,9 @@
 
 namespace Engine::UI {
 
-const SpriteInfo* Image::Sprite() const { return SpriteRegistry::Get().Find(_sprite); }
+const SpriteInfo* Image::Sprite() const {
+    return SpriteRegistry::Get().Find(_sprite);
+}
 
 void Image::SetFillAmount(float amount) {
     _fillAmount = std::isnan(amount) ? 0.0f : std::clamp(amount, 0.0f, 1.0f);

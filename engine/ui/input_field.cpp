@@ -8,7 +8,9 @@
 namespace Engine::UI {
 namespace {
 
-bool IsContinuation(unsigned char c) { return (c & 0xC0) == 0x80; }
+bool IsContinuation(unsigned char c) {
+    return (c & 0xC0) == 0x80;
+}
 
 // Byte length of the first `limit` code points of a UTF-8 text.
 size_t PrefixBytes(const std::string& text, int limit) {
@@ -51,7 +53,9 @@ void InputField::SetText(std::string text) {
     if (Apply(std::move(text))) OnValueChanged(_text);
 }
 
-void InputField::SetTextWithoutNotify(std::string text) { Apply(std::move(text)); }
+void InputField::SetTextWithoutNotify(std::string text) {
+    Apply(std::move(text));
+}
 
 void InputField::SetCharacterLimit(int limit) {
     _characterLimit = limit < 0 ? 0 : limit;
@@ -81,7 +85,9 @@ void InputField::ActivateInputField() {
     if (events.Selected() != &GetGameObject()) events.SetSelected(&GetGameObject());
 }
 
-void InputField::DeactivateInputField() { EndEdit(false); }
+void InputField::DeactivateInputField() {
+    EndEdit(false);
+}
 
 void InputField::EndEdit(bool submit) {
     if (!_focused) return;
@@ -94,11 +100,17 @@ void InputField::EndEdit(bool submit) {
     OnEndEdit(text);
 }
 
-void InputField::OnSelect() { ActivateInputField(); }
+void InputField::OnSelect() {
+    ActivateInputField();
+}
 
-void InputField::OnDeselect() { EndEdit(false); }
+void InputField::OnDeselect() {
+    EndEdit(false);
+}
 
-void InputField::OnEnable() { Refresh(); }
+void InputField::OnEnable() {
+    Refresh();
+}
 
 void InputField::OnDisable() {
     EndEdit(false);

@@ -72,7 +72,8 @@ void Joystick::Release() {
     _held = false;
     _input = Vector2(0);
     if (RectTransform* handle = _handle.Get()) handle->SetAnchoredPosition(Vector2(0));
-    if (RectTransform* background = _background.Get(); background && _mode == JoystickMode::Floating) {
+    if (RectTransform* background = _background.Get();
+        background && _mode == JoystickMode::Floating) {
         background->SetAnchoredPosition(_restPosition);
     }
     OnInteraction(false);

@@ -53,7 +53,9 @@ void RectTransform::ChangeShape(Change&& change) {
     for (auto& [rect, anchored] : descendants) rect->SetAnchoredPosition(anchored);
 }
 
-std::unique_ptr<Transform> MakeRectTransform() { return std::make_unique<RectTransform>(); }
+std::unique_ptr<Transform> MakeRectTransform() {
+    return std::make_unique<RectTransform>();
+}
 
 void RectTransform::SetAnchorMin(Vector2 anchor) {
     if (anchor == _anchorMin) return;

@@ -18,8 +18,8 @@
 // the anchored positions of its own descendants, so children that follow an edge move
 // with it. A new rectangle starts at local position 0 (its pivot on the parent's pivot);
 // re-parenting keeps the local position, or the world one when asked, and the anchored
-// position follows from it. A rectangle without a RectTransform parent takes its size from SizeDelta alone
-// and its anchored position equals its local position.
+// position follows from it. A rectangle without a RectTransform parent takes its size from
+// SizeDelta alone and its anchored position equals its local position.
 //
 // Make UI objects with GameObject::CreateWith<RectTransform>(name, parent).
 
@@ -35,7 +35,7 @@
 namespace Engine {
 class GameObject;
 class Component;
-}
+}  // namespace Engine
 
 namespace Engine::UI {
 

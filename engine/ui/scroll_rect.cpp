@@ -54,7 +54,8 @@ void ScrollRect::UpdateBounds() {
         _contentBounds = Box{};
         return;
     }
-    Box box{Vector2(std::numeric_limits<float>::max()), Vector2(std::numeric_limits<float>::lowest())};
+    Box box{Vector2(std::numeric_limits<float>::max()),
+            Vector2(std::numeric_limits<float>::lowest())};
     for (const Vector3& corner : content->WorldCorners()) {
         Vector2 local(viewport->InverseTransformPoint(corner));
         box.min = glm::min(box.min, local);
@@ -139,7 +140,9 @@ void ScrollRect::OnEndDrag(PointerEventData& data) {
     OnDragEnd();
 }
 
-void ScrollRect::OnEnable() { _hasPrev = false; }
+void ScrollRect::OnEnable() {
+    _hasPrev = false;
+}
 
 void ScrollRect::OnDisable() {
     _dragging = false;
@@ -197,7 +200,8 @@ Vector2 ScrollRect::NormalizedPosition() {
     for (int axis = 0; axis < 2; ++axis) {
         float hidden = _contentBounds.Size()[axis] - _viewBounds.Size()[axis];
         if (hidden <= 0) {
-            normalized[axis] = _viewBounds.min[axis] > _contentBounds.min[axis] + 0.001f ? 1.0f : 0.0f;
+            normalized[axis] =
+                _viewBounds.min[axis] > _contentBounds.min[axis] + 0.001f ? 1.0f : 0.0f;
         } else {
             normalized[axis] = (_viewBounds.min[axis] - _contentBounds.min[axis]) / hidden;
         }

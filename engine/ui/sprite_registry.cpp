@@ -13,7 +13,9 @@ SpriteRegistry::SpriteRegistry(Runtime&) {
                                   .missing = true});
 }
 
-SpriteRegistry& SpriteRegistry::Get() { return Runtime::Current().GetService<SpriteRegistry>(); }
+SpriteRegistry& SpriteRegistry::Get() {
+    return Runtime::Current().GetService<SpriteRegistry>();
+}
 
 int SpriteRegistry::Register(std::string name, SpriteDef def) {
     std::string texture = def.texture.empty() ? name : std::move(def.texture);

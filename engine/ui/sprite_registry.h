@@ -4,11 +4,11 @@
 // resolves to the built-in "missing" sprite (id 0, a visible checker for the renderer) and
 // logs one warning per name.
 
+#include <deque>
 #include <string>
 #include <string_view>
 #include <unordered_map>
 #include <unordered_set>
-#include <deque>
 
 #include "engine/core/service.h"
 #include "engine/math/math.h"
@@ -20,8 +20,8 @@ class Runtime;
 namespace Engine::UI {
 
 struct SpriteDef {
-    Vector2 size{0};    // pixels
-    Vector4 border{0};  // nine-slice insets in pixels: left, bottom, right, top
+    Vector2 size{0};        // pixels
+    Vector4 border{0};      // nine-slice insets in pixels: left, bottom, right, top
     std::string texture{};  // texture name for the renderer (empty: the sprite's own name)
 };
 

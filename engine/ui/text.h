@@ -14,9 +14,15 @@
 namespace Engine::UI {
 
 enum class TextAlignment : uint8_t {
-    TopLeft, Top, TopRight,
-    Left, Center, Right,
-    BottomLeft, Bottom, BottomRight,
+    TopLeft,
+    Top,
+    TopRight,
+    Left,
+    Center,
+    Right,
+    BottomLeft,
+    Bottom,
+    BottomRight,
 };
 
 class Text : public Graphic {

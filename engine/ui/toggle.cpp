@@ -7,8 +7,12 @@
 
 namespace Engine::UI {
 
-void Toggle::SetIsOn(bool on) { Set(on, true); }
-void Toggle::SetIsOnWithoutNotify(bool on) { Set(on, false); }
+void Toggle::SetIsOn(bool on) {
+    Set(on, true);
+}
+void Toggle::SetIsOnWithoutNotify(bool on) {
+    Set(on, false);
+}
 
 void Toggle::Set(bool on, bool notify) {
     if (on == _isOn) return;
@@ -45,7 +49,9 @@ void Toggle::OnPointerClick(PointerEventData&) {
     SetIsOn(!_isOn);
 }
 
-void Toggle::OnEnable() { ShowCheckMark(); }
+void Toggle::OnEnable() {
+    ShowCheckMark();
+}
 
 void Toggle::OnDestroy() {
     if (ToggleGroup* group = _group.Get()) group->Remove(*this);

@@ -50,8 +50,7 @@ Tween SizeDelta(UI::RectTransform& rect, Vector2 end, float duration) {
     UI::RectTransform* r = &rect;
     return To(TweenTarget(static_cast<Transform&>(rect)),
               std::function<Vector2()>([r] { return r->SizeDelta(); }),
-              std::function<void(Vector2)>([r](Vector2 s) { r->SetSizeDelta(s); }), end,
-              duration);
+              std::function<void(Vector2)>([r](Vector2 s) { r->SetSizeDelta(s); }), end, duration);
 }
 
 }  // namespace Engine::Tweening

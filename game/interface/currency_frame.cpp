@@ -10,7 +10,9 @@ namespace Shadehold::UserInterface {
 
 namespace Tweening = Engine::Tweening;
 
-void CurrencyFrame::SetCountText(Engine::UI::Text* text) { _countText = text; }
+void CurrencyFrame::SetCountText(Engine::UI::Text* text) {
+    _countText = text;
+}
 
 void CurrencyFrame::SetCurrencyCount(int amount, bool animate) {
     Engine::UI::Text* text = _countText.Get();

@@ -18,7 +18,9 @@ void CustomButtonGUI::OnDestroy() {
     }
 }
 
-void CustomButtonGUI::HandleClick() { OnClick(); }
+void CustomButtonGUI::HandleClick() {
+    OnClick();
+}
 
 void CustomButtonGUI::SetInteractable(bool interactable) {
     if (Engine::UI::Button* button = _button.Get()) button->SetInteractable(interactable);

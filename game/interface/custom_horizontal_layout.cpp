@@ -8,7 +8,9 @@ namespace Shadehold::UserInterface {
 
 using Engine::UI::RectTransform;
 
-void CustomHorizontalLayout::OnCreate() { _rectTr = RectTransform::Of(*this); }
+void CustomHorizontalLayout::OnCreate() {
+    _rectTr = RectTransform::Of(*this);
+}
 
 void CustomHorizontalLayout::Layout() {
     RectTransform* content = _rectTr.Get();

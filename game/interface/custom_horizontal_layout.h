@@ -13,7 +13,7 @@ namespace Shadehold::UserInterface {
 
 class CustomHorizontalLayout : public Engine::Component {
 public:
-    float Spacing = 0;          // layout units between neighbouring items
+    float Spacing = 0;  // layout units between neighbouring items
     int MaxItemIndex = 1000;
 
     // Authored: the viewport rectangle (its width is the visible width) and the width of

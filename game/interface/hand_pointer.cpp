@@ -7,7 +7,9 @@ namespace Shadehold::UserInterface {
 
 namespace Tweening = Engine::Tweening;
 
-void HandPointer::OnCreate() { _rectTransform = Engine::UI::RectTransform::Of(*this); }
+void HandPointer::OnCreate() {
+    _rectTransform = Engine::UI::RectTransform::Of(*this);
+}
 
 void HandPointer::Show() {
     GetGameObject().SetActive(true);
@@ -25,7 +27,9 @@ void HandPointer::Show() {
     }
 }
 
-void HandPointer::Hide() { GetGameObject().SetActive(false); }
+void HandPointer::Hide() {
+    GetGameObject().SetActive(false);
+}
 
 void HandPointer::OnDisable() {
     if (Engine::UI::RectTransform* rect = _rectTransform.Get()) Tweening::Kill(*rect, true);

@@ -7,14 +7,22 @@ namespace Shadehold::UserInterface {
 
 using GameData::GameDataStorage;
 
-void OverlayPage::SetCoinsFrame(CurrencyFrame* frame) { _coinsFrame = frame; }
-void OverlayPage::SetKeysFrame(CurrencyFrame* frame) { _keysFrame = frame; }
-
-void OverlayPage::UpdateElements() {
-    if (CurrencyFrame* coins = _coinsFrame.Get()) coins->SetCurrencyCount(GameDataStorage::Coins(), false);
-    if (CurrencyFrame* keys = _keysFrame.Get()) keys->SetCurrencyCount(GameDataStorage::Keys(), false);
+void OverlayPage::SetCoinsFrame(CurrencyFrame* frame) {
+    _coinsFrame = frame;
+}
+void OverlayPage::SetKeysFrame(CurrencyFrame* frame) {
+    _keysFrame = frame;
 }
 
-void OverlayPage::OnEnable() { UpdateElements(); }
+void OverlayPage::UpdateElements() {
+    if (CurrencyFrame* coins = _coinsFrame.Get())
+        coins->SetCurrencyCount(GameDataStorage::Coins(), false);
+    if (CurrencyFrame* keys = _keysFrame.Get())
+        keys->SetCurrencyCount(GameDataStorage::Keys(), false);
+}
+
+void OverlayPage::OnEnable() {
+    UpdateElements();
+}
 
 }  // namespace Shadehold::UserInterface

@@ -30,7 +30,9 @@ std::string FormatDistance(float distance) {
     return fmt::format("{}{}.{} m", negative ? "-" : "", whole, digits.back());
 }
 
-std::string FormatCurrency(int amount) { return fmt::format("{} <sprite=0>", amount); }
+std::string FormatCurrency(int amount) {
+    return fmt::format("{} <sprite=0>", amount);
+}
 
 std::string FormatCurrencyOf(int amount, int total) {
     return fmt::format("{}/{} <sprite=0>", amount, total);

@@ -16,7 +16,9 @@ void SetPageActive(Engine::Component* page, bool active) {
 }
 }  // namespace
 
-UISystem* UISystem::Instance() { return g_instance.Get(); }
+UISystem* UISystem::Instance() {
+    return g_instance.Get();
+}
 
 void UISystem::SetPages(Lobby::LobbyPage* lobby, Gameplay::GameplayPage* gameplay,
                         UserInterface::OverlayPage* overlay, Finish::FinishPage* finish) {
@@ -53,8 +55,14 @@ void UISystem::Show(Engine::Component* page) {
     SetPageActive(page, true);
 }
 
-void UISystem::ShowLobbyPage() { Show(_lobbyPage.Get()); }
-void UISystem::ShowGameplayPage() { Show(_gameplayPage.Get()); }
-void UISystem::ShowFinishPage() { Show(_finishPage.Get()); }
+void UISystem::ShowLobbyPage() {
+    Show(_lobbyPage.Get());
+}
+void UISystem::ShowGameplayPage() {
+    Show(_gameplayPage.Get());
+}
+void UISystem::ShowFinishPage() {
+    Show(_finishPage.Get());
+}
 
 }  // namespace Shadehold::UserInterface

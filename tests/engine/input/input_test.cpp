@@ -55,10 +55,10 @@ TEST_F(InputTest, OnlyTheFirstFingerDownIsPrimary) {
 }
 
 TEST_F(InputTest, InconsistentPointerEventsAreDropped) {
-    In().QueueRelease(0, {1, 1});                  // never pressed
-    In().QueueMove(MousePointerId, {50, 60});      // hover: position only
+    In().QueueRelease(0, {1, 1});              // never pressed
+    In().QueueMove(MousePointerId, {50, 60});  // hover: position only
     In().QueuePress(0, {1, 1});
-    In().QueuePress(0, {2, 2});                    // already down
+    In().QueuePress(0, {2, 2});  // already down
     runtime.Step();
     ASSERT_EQ(In().PointerEvents().size(), 1u);
     EXPECT_EQ(In().PointerEvents()[0].phase, PointerPhase::Press);

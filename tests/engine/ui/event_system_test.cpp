@@ -34,7 +34,8 @@ public:
 
 private:
     void Add(const char* what, const PointerEventData& d) {
-        _log.push_back(Name() + ":" + what + (d.pointerId ? "#" + std::to_string(d.pointerId) : ""));
+        _log.push_back(Name() + ":" + what +
+                       (d.pointerId ? "#" + std::to_string(d.pointerId) : ""));
     }
     std::vector<std::string>& _log;
 };
@@ -79,7 +80,8 @@ TEST_F(EventSystemTest, GroupsThatDoNotBlockLetPointersThrough) {
     Image& back = MakeImage("Back", Root(), {0, 0}, {200, 200});
     RectTransform& panel = MakeRect("Panel", Root(), {0, 0}, {200, 200});
     CanvasGroup& group = panel.GetGameObject().AddComponent<CanvasGroup>();
-    Text& label = MakeRect("Label", &panel, {20, 20}, {50, 50}).GetGameObject().AddComponent<Text>();
+    Text& label =
+        MakeRect("Label", &panel, {20, 20}, {50, 50}).GetGameObject().AddComponent<Text>();
     EXPECT_EQ(HitAt({30, 30}), &label);
     group.SetBlocksRaycasts(false);
     EXPECT_EQ(HitAt({30, 30}), &back);
@@ -176,7 +178,8 @@ TEST_F(EventSystemTest, ADragTakenByAParentCancelsTheChildsClick) {
     };
     int drags = 0;
     scroll.GetGameObject().AddComponent<DragOnly>(drags);
-    Button& button = MakeRect("Card", &scroll, {0, 0}, {100, 100}).GetGameObject().AddComponent<Button>();
+    Button& button =
+        MakeRect("Card", &scroll, {0, 0}, {100, 100}).GetGameObject().AddComponent<Button>();
     button.GetGameObject().AddComponent<Image>();
     int clicks = 0;
     button.OnClick.Add([&] { ++clicks; });
@@ -214,7 +217,8 @@ TEST_F(EventSystemTest, MouseAndTouchGiveTheSameEvents) {
 }
 
 TEST_F(EventSystemTest, ButtonsClickOnlyWhenInteractable) {
-    Button& button = MakeImage("Button", Root(), {0, 0}, {100, 100}).GetGameObject().AddComponent<Button>();
+    Button& button =
+        MakeImage("Button", Root(), {0, 0}, {100, 100}).GetGameObject().AddComponent<Button>();
     Image& under = MakeImage("Under", Root(), {0, 0}, {100, 100});
     under.GetTransform().SetAsFirstSibling();
     int clicks = 0;
@@ -244,7 +248,8 @@ TEST_F(EventSystemTest, ButtonsClickOnlyWhenInteractable) {
 TEST_F(EventSystemTest, ColourTransitionTintsWhilePressedAndWhenDisabled) {
     Image& image = MakeImage("Button", Root(), {0, 0}, {100, 100});
     Button& button = image.GetGameObject().AddComponent<Button>();
-    ColorTransition colours{.normal = Color::White(), .pressed = Color::Red(), .disabled = Color::Black()};
+    ColorTransition colours{
+        .normal = Color::White(), .pressed = Color::Red(), .disabled = Color::Black()};
     button.SetTransition(colours);
     EXPECT_EQ(image.Tint(), Color::White());
     Press({10, 10});
@@ -258,7 +263,8 @@ TEST_F(EventSystemTest, ColourTransitionTintsWhilePressedAndWhenDisabled) {
 
 TEST_F(EventSystemTest, HandlersThatHideTheirPageMidEventAreSafe) {
     RectTransform& page = MakeRect("Page", Root(), {0, 0}, {100, 100});
-    Button& button = MakeImage("Close", &page, {0, 0}, {100, 100}).GetGameObject().AddComponent<Button>();
+    Button& button =
+        MakeImage("Close", &page, {0, 0}, {100, 100}).GetGameObject().AddComponent<Button>();
     button.OnClick.Add([&] { Destroy(page.GetGameObject()); });
     Ref<GameObject> alive(page.GetGameObject());
     Press({10, 10});

@@ -24,9 +24,13 @@ protected:
     InputFieldTest() {
         Image& background = MakeImage("Field", Root(), {0, 0}, {300, 60});
         field = &background.GetGameObject().AddComponent<InputField>();
-        label = &MakeRect("Text", background.Rect(), {0, 0}, {300, 60}).GetGameObject().AddComponent<Text>();
+        label = &MakeRect("Text", background.Rect(), {0, 0}, {300, 60})
+                     .GetGameObject()
+                     .AddComponent<Text>();
         label->SetRaycastTarget(false);
-        placeholder = &MakeRect("Placeholder", background.Rect(), {0, 0}, {300, 60}).GetGameObject().AddComponent<Text>();
+        placeholder = &MakeRect("Placeholder", background.Rect(), {0, 0}, {300, 60})
+                           .GetGameObject()
+                           .AddComponent<Text>();
         placeholder->SetRaycastTarget(false);
         placeholder->SetText("Enter name");
         field->SetTextComponent(label);

@@ -20,8 +20,8 @@ void ExpectNear(Vector2 actual, Vector2 expected) {
 struct LayoutCase {
     const char* name;
     Vector2 anchorMin, anchorMax, pivot, anchored, sizeDelta;
-    Vector2 size;         // expected rect size
-    Vector2 bottomLeft;   // expected world corner, screen pixels
+    Vector2 size;        // expected rect size
+    Vector2 bottomLeft;  // expected world corner, screen pixels
 };
 
 class RectLayout : public testing::TestWithParam<LayoutCase> {};
@@ -52,18 +52,48 @@ TEST_P(RectLayout, SizeAndCornersFollowAnchorsPivotAndOffsets) {
 INSTANTIATE_TEST_SUITE_P(
     Table, RectLayout,
     testing::Values(
-        LayoutCase{"CentredPoint", {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {40, 20},
-                   {40, 20}, {280, 140}},
-        LayoutCase{"BottomLeftPivotAtCorner", {0, 0}, {0, 0}, {0, 0}, {10, 5}, {40, 20},
-                   {40, 20}, {110, 55}},
-        LayoutCase{"TopRightPinnedPivotTopRight", {1, 1}, {1, 1}, {1, 1}, {-10, -5}, {40, 20},
-                   {40, 20}, {450, 225}},
-        LayoutCase{"StretchedFull", {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0}, {400, 200},
-                   {100, 50}},
-        LayoutCase{"StretchedWithInsets", {0, 0}, {1, 1}, {0.5f, 0.5f}, {5, 0}, {-20, -40},
-                   {380, 160}, {115, 70}},
-        LayoutCase{"StretchedHorizontally", {0, 0.5f}, {1, 0.5f}, {0, 0}, {0, 0}, {0, 30},
-                   {400, 30}, {100, 150}}),
+        LayoutCase{"CentredPoint",
+                   {0.5f, 0.5f},
+                   {0.5f, 0.5f},
+                   {0.5f, 0.5f},
+                   {0, 0},
+                   {40, 20},
+                   {40, 20},
+                   {280, 140}},
+        LayoutCase{"BottomLeftPivotAtCorner",
+                   {0, 0},
+                   {0, 0},
+                   {0, 0},
+                   {10, 5},
+                   {40, 20},
+                   {40, 20},
+                   {110, 55}},
+        LayoutCase{"TopRightPinnedPivotTopRight",
+                   {1, 1},
+                   {1, 1},
+                   {1, 1},
+                   {-10, -5},
+                   {40, 20},
+                   {40, 20},
+                   {450, 225}},
+        LayoutCase{
+            "StretchedFull", {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0}, {400, 200}, {100, 50}},
+        LayoutCase{"StretchedWithInsets",
+                   {0, 0},
+                   {1, 1},
+                   {0.5f, 0.5f},
+                   {5, 0},
+                   {-20, -40},
+                   {380, 160},
+                   {115, 70}},
+        LayoutCase{"StretchedHorizontally",
+                   {0, 0.5f},
+                   {1, 0.5f},
+                   {0, 0},
+                   {0, 0},
+                   {0, 30},
+                   {400, 30},
+                   {100, 150}}),
     [](const testing::TestParamInfo<LayoutCase>& info) { return std::string(info.param.name); });
 
 TEST(RectTransform, ChildrenFollowTheirEdgesWhenTheParentResizes) {
@@ -139,10 +169,13 @@ TEST(RectTransform, NestedSizesComeFromEveryParentRect) {
 
 TEST(RectTransform, TemplatesMakeRectangleRootsThroughTheFactory) {
     UiFixture ui;
-    Template card("Card", [](GameObject& root) {
-        root.GetTransformAs<RectTransform>()->SetSizeDelta({80, 120});
-        root.AddComponent<Image>().SetSprite("card");
-    }, &MakeRectTransform);
+    Template card(
+        "Card",
+        [](GameObject& root) {
+            root.GetTransformAs<RectTransform>()->SetSizeDelta({80, 120});
+            root.AddComponent<Image>().SetSprite("card");
+        },
+        &MakeRectTransform);
     GameObject& made = card.Instantiate(ui.Root());
     RectTransform* rect = RectTransform::Of(made);
     ASSERT_NE(rect, nullptr);

@@ -60,23 +60,27 @@ TextRun Sized(std::string text, float size) {
 INSTANTIATE_TEST_SUITE_P(
     Table, RichTextParse,
     testing::Values(
-        ParseCase{"Empty", "", {}},
-        ParseCase{"PlainText", "Hello", {Plain("Hello")}},
+        ParseCase{"Empty", "", {}}, ParseCase{"PlainText", "Hello", {Plain("Hello")}},
         ParseCase{"AmountWithIcon", "120 <sprite=0>", {Plain("120 "), Icon(0)}},
         ParseCase{"IconsBetweenText", "<sprite=2>x<sprite=11>", {Icon(2), Plain("x"), Icon(11)}},
-        ParseCase{"BoldAndNestedItalic", "a<b>b<i>c</i></b>d",
+        ParseCase{"BoldAndNestedItalic",
+                  "a<b>b<i>c</i></b>d",
                   {Plain("a"), Styled("b", true, false), Styled("c", true, true), Plain("d")}},
-        ParseCase{"Colour", "<color=#FF0000>red</color>!",
+        ParseCase{"Colour",
+                  "<color=#FF0000>red</color>!",
                   {Colored("red", Color{1, 0, 0, 1}), Plain("!")}},
-        ParseCase{"ColourWithAlpha", "<color=#00FF0080>g</color>",
+        ParseCase{"ColourWithAlpha",
+                  "<color=#00FF0080>g</color>",
                   {Colored("g", Color{0, 1, 0, 128.0f / 255.0f})}},
         ParseCase{"Size", "<size=48>big</size>", {Sized("big", 48)}},
         ParseCase{"UnknownTagIsText", "<script>x</script>", {Plain("<script>x</script>")}},
-        ParseCase{"MalformedValuesAreText", "<sprite=-1><color=red><size=abc>",
+        ParseCase{"MalformedValuesAreText",
+                  "<sprite=-1><color=red><size=abc>",
                   {Plain("<sprite=-1><color=red><size=abc>")}},
         ParseCase{"UnmatchedClosingTagIsText", "a</b>", {Plain("a</b>")}},
         ParseCase{"UnclosedBracketIsText", "1 < 2", {Plain("1 < 2")}},
-        ParseCase{"SecondBracketStartsTheTag", "<<b>x</b>", {Plain("<"), Styled("x", true, false)}}),
+        ParseCase{
+            "SecondBracketStartsTheTag", "<<b>x</b>", {Plain("<"), Styled("x", true, false)}}),
     [](const testing::TestParamInfo<ParseCase>& info) { return std::string(info.param.name); });
 
 TEST(RichText, PlainTextDropsTagsAndIcons) {

@@ -16,8 +16,7 @@ using namespace Engine::UI;
 
 // A rectangle anchored to its parent's bottom-left corner with its pivot at its own
 // bottom-left corner, so `corner` is its offset from the parent's corner.
-inline RectTransform& MakeRect(const char* name, Transform* parent, Vector2 corner,
-                               Vector2 size) {
+inline RectTransform& MakeRect(const char* name, Transform* parent, Vector2 corner, Vector2 size) {
     GameObject& object = GameObject::CreateWith<RectTransform>(name, parent);
     auto& rect = *object.GetTransformAs<RectTransform>();
     rect.SetAnchors(Vector2(0), Vector2(0));

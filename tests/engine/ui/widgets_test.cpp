@@ -55,16 +55,20 @@ TEST(Image, FillAmountIsClampedAndTheSpriteLooksUpByName) {
 
 TEST(Toggle, ClicksFlipItAndAGroupKeepsOneOn) {
     UiFixture ui;
-    ToggleGroup& group = MakeRect("Group", ui.Root(), {0, 0}, {10, 10}).GetGameObject().AddComponent<ToggleGroup>();
+    ToggleGroup& group =
+        MakeRect("Group", ui.Root(), {0, 0}, {10, 10}).GetGameObject().AddComponent<ToggleGroup>();
     Image& firstImage = MakeImage("First", ui.Root(), {0, 0}, {100, 100});
     Toggle& first = firstImage.GetGameObject().AddComponent<Toggle>();
     Image& mark = MakeImage("Mark", firstImage.Rect(), {0, 0}, {10, 10});
     mark.SetRaycastTarget(false);
     first.SetCheckMark(&mark);
-    Toggle& second = MakeImage("Second", ui.Root(), {200, 0}, {100, 100}).GetGameObject().AddComponent<Toggle>();
+    Toggle& second =
+        MakeImage("Second", ui.Root(), {200, 0}, {100, 100}).GetGameObject().AddComponent<Toggle>();
     std::vector<std::string> changes;
-    first.OnValueChanged.Add([&](bool on) { changes.push_back(std::string("first:") + (on ? "on" : "off")); });
-    second.OnValueChanged.Add([&](bool on) { changes.push_back(std::string("second:") + (on ? "on" : "off")); });
+    first.OnValueChanged.Add(
+        [&](bool on) { changes.push_back(std::string("first:") + (on ? "on" : "off")); });
+    second.OnValueChanged.Add(
+        [&](bool on) { changes.push_back(std::string("second:") + (on ? "on" : "off")); });
     EXPECT_FALSE(mark.Enabled());
 
     ui.Press({10, 10});
@@ -117,7 +121,8 @@ TEST(UiTree, TheWalkGivesDrawOrderCornersAndInheritedAlpha) {
 
 TEST(Graphic, ADrawColourIsTheColourTimesTheTint) {
     UiFixture ui;
-    Text& label = MakeRect("Label", ui.Root(), {0, 0}, {10, 10}).GetGameObject().AddComponent<Text>();
+    Text& label =
+        MakeRect("Label", ui.Root(), {0, 0}, {10, 10}).GetGameObject().AddComponent<Text>();
     label.SetColor({1, 0.5f, 1, 1});
     label.SetTint({0.5f, 1, 1, 0.5f});
     EXPECT_EQ(label.DrawColor(), (Color{0.5f, 0.5f, 1, 0.5f}));

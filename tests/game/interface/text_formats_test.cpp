@@ -17,14 +17,14 @@ TEST_P(MinutesSeconds, Formats) {
     EXPECT_EQ(FormatMinutesSeconds(GetParam().seconds), GetParam().text) << GetParam().seconds;
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, MinutesSeconds,
-                         testing::Values(TimeCase{75.4f, "01:15"}, TimeCase{3600, "00:00"},
-                                         TimeCase{0.999f, "00:00"}, TimeCase{125, "02:05"},
-                                         TimeCase{59.9995f, "01:00"}, TimeCase{0, "00:00"},
-                                         TimeCase{3725.5f, "02:05"}, TimeCase{-75.4f, "01:15"},
-                                         TimeCase{59.999f, "00:59"},
-                                         TimeCase{std::numeric_limits<float>::quiet_NaN(), "00:00"},
-                                         TimeCase{std::numeric_limits<float>::infinity(), "00:00"}));
+INSTANTIATE_TEST_SUITE_P(
+    Table, MinutesSeconds,
+    testing::Values(TimeCase{75.4f, "01:15"}, TimeCase{3600, "00:00"}, TimeCase{0.999f, "00:00"},
+                    TimeCase{125, "02:05"}, TimeCase{59.9995f, "01:00"}, TimeCase{0, "00:00"},
+                    TimeCase{3725.5f, "02:05"}, TimeCase{-75.4f, "01:15"},
+                    TimeCase{59.999f, "00:59"},
+                    TimeCase{std::numeric_limits<float>::quiet_NaN(), "00:00"},
+                    TimeCase{std::numeric_limits<float>::infinity(), "00:00"}));
 
 struct DistanceCase {
     float distance;
@@ -37,13 +37,14 @@ TEST_P(Distance, Formats) {
     EXPECT_EQ(FormatDistance(GetParam().distance), GetParam().text) << GetParam().distance;
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, Distance,
-                         testing::Values(DistanceCase{12.345f, "12.3 m"}, DistanceCase{0, "0.0 m"},
-                                         DistanceCase{0.25f, "0.3 m"}, DistanceCase{0.75f, "0.8 m"},
-                                         DistanceCase{0.04f, "0.0 m"}, DistanceCase{-0.04f, "0.0 m"},
-                                         DistanceCase{-2.25f, "-2.3 m"}, DistanceCase{7, "7.0 m"},
-                                         DistanceCase{1234.56f, "1234.6 m"},
-                                         DistanceCase{std::numeric_limits<float>::quiet_NaN(), "NaN m"}));
+INSTANTIATE_TEST_SUITE_P(
+    Table, Distance,
+    testing::Values(DistanceCase{12.345f, "12.3 m"}, DistanceCase{0, "0.0 m"},
+                    DistanceCase{0.25f, "0.3 m"}, DistanceCase{0.75f, "0.8 m"},
+                    DistanceCase{0.04f, "0.0 m"}, DistanceCase{-0.04f, "0.0 m"},
+                    DistanceCase{-2.25f, "-2.3 m"}, DistanceCase{7, "7.0 m"},
+                    DistanceCase{1234.56f, "1234.6 m"},
+                    DistanceCase{std::numeric_limits<float>::quiet_NaN(), "NaN m"}));
 
 TEST(CurrencyFormats, AmountsCarryTheInlineIcon) {
     EXPECT_EQ(FormatCurrency(120), "120 <sprite=0>");

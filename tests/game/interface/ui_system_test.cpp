@@ -23,9 +23,15 @@ protected:
         GameObject& root = GameObject::CreateWith<RectTransform>("UISystem", canvas);
         root.SetActive(false);
         Transform* parent = &root.GetTransform();
-        lobby = &MakeRect("Lobby", parent, {0, 0}, {10, 10}).GetGameObject().AddComponent<Lobby::LobbyPage>();
-        gameplay = &MakeRect("Gameplay", parent, {0, 0}, {10, 10}).GetGameObject().AddComponent<Gameplay::GameplayPage>();
-        finish = &MakeRect("Finish", parent, {0, 0}, {10, 10}).GetGameObject().AddComponent<Finish::FinishPage>();
+        lobby = &MakeRect("Lobby", parent, {0, 0}, {10, 10})
+                     .GetGameObject()
+                     .AddComponent<Lobby::LobbyPage>();
+        gameplay = &MakeRect("Gameplay", parent, {0, 0}, {10, 10})
+                        .GetGameObject()
+                        .AddComponent<Gameplay::GameplayPage>();
+        finish = &MakeRect("Finish", parent, {0, 0}, {10, 10})
+                      .GetGameObject()
+                      .AddComponent<Finish::FinishPage>();
         GameObject& overlayObject = MakeRect("Overlay", parent, {0, 0}, {10, 10}).GetGameObject();
         overlay = &overlayObject.AddComponent<OverlayPage>();
         coins = MakeFrame("Coins", overlayObject, coinsText);
@@ -39,8 +45,11 @@ protected:
         root.SetActive(true);
     }
     CurrencyFrame* MakeFrame(const char* name, GameObject& overlayObject, Text*& text) {
-        GameObject& frameObject = MakeRect(name, &overlayObject.GetTransform(), {0, 0}, {10, 10}).GetGameObject();
-        text = &MakeRect("Count", &frameObject.GetTransform(), {0, 0}, {10, 10}).GetGameObject().AddComponent<Text>();
+        GameObject& frameObject =
+            MakeRect(name, &overlayObject.GetTransform(), {0, 0}, {10, 10}).GetGameObject();
+        text = &MakeRect("Count", &frameObject.GetTransform(), {0, 0}, {10, 10})
+                    .GetGameObject()
+                    .AddComponent<Text>();
         CurrencyFrame& frame = frameObject.AddComponent<CurrencyFrame>();
         frame.SetCountText(text);
         return &frame;
