@@ -1,3 +1,5 @@
+#include <algorithm>
+#include <cfloat>
 #include <chrono>
 #include <cmath>
 #include <cstring>
@@ -89,52 +91,44 @@ std::string CheckSource(const NavMeshSource& source) {
     return checkBoxes(source.obstacleBoxes, "obstacle");
 }
 
-// All geometry as one indexed triangle list with an area per triangle.
-struct Soup {
-    std::vector<float> vertices;
-    std::vector<int> indices;
-    std::vector<unsigned char> areas;
-    size_t walkableTriangleCount = 0;  // the first ones; obstacle boxes follow them
-};
+void Grow(float* lo, float* hi, const Vector3& p) {
+    lo[0] = std::min(lo[0], p.x), lo[1] = std::min(lo[1], p.y), lo[2] = std::min(lo[2], p.z);
+    hi[0] = std::max(hi[0], p.x), hi[1] = std::max(hi[1], p.y), hi[2] = std::max(hi[2], p.z);
+}
 
-void AddBox(Soup& soup, const Bounds& box) {
-    const Vector3 lo = box.Min(), hi = box.Max();
-    const int base = int(soup.vertices.size() / 3);
-    for (int i = 0; i < 8; ++i) {
-        soup.vertices.push_back(i & 1 ? hi.x : lo.x);
-        soup.vertices.push_back(i & 2 ? hi.y : lo.y);
-        soup.vertices.push_back(i & 4 ? hi.z : lo.z);
-    }
-    // Corner i takes x from bit 0, y from bit 1, z from bit 2. Every face is wound to face
-    // outwards, so only the top can be walkable.
-    static constexpr int Faces[12][3] = {
-        {2, 6, 7}, {2, 7, 3},  // top (+y)
-        {0, 1, 5}, {0, 5, 4},  // bottom
-        {0, 4, 6}, {0, 6, 2},  // -x
-        {1, 3, 7}, {1, 7, 5},  // +x
-        {0, 2, 3}, {0, 3, 1},  // -z
-        {4, 5, 7}, {4, 7, 6},  // +z
-    };
-    for (const auto& face : Faces) {
-        for (int corner : face) soup.indices.push_back(base + corner);
+void SourceBounds(const NavMeshSource& source, float* lo, float* hi) {
+    lo[0] = lo[1] = lo[2] = FLT_MAX;
+    hi[0] = hi[1] = hi[2] = -FLT_MAX;
+    for (int index : source.indices) Grow(lo, hi, source.vertices[size_t(index)]);
+    for (const auto* boxes : {&source.walkableBoxes, &source.obstacleBoxes}) {
+        for (const Bounds& box : *boxes) {
+            Grow(lo, hi, box.Min());
+            Grow(lo, hi, box.Max());
+        }
     }
 }
 
-Soup MakeSoup(const NavMeshSource& source) {
-    Soup soup;
-    soup.vertices.reserve(source.vertices.size() * 3 +
-                          (source.walkableBoxes.size() + source.obstacleBoxes.size()) * 24);
-    for (const Vector3& v : source.vertices) {
-        soup.vertices.insert(soup.vertices.end(), {v.x, v.y, v.z});
+// A box goes into the heightfield as one solid span per cell it overlaps (as conservative as
+// triangle rasterization), with the area on its top. Unlike its six faces this is exact for
+// thick boxes (no hollow inside to walk in) and much cheaper for large floors.
+bool AddBox(rcContext& context, rcHeightfield& field, const Bounds& box, unsigned char area,
+            int mergeThreshold) {
+    const Vector3 lo = box.Min(), hi = box.Max();
+    const float cs = field.cs, ch = field.ch;
+    const int x0 = std::max(0, int(std::floor((lo.x - field.bmin[0]) / cs)));
+    const int z0 = std::max(0, int(std::floor((lo.z - field.bmin[2]) / cs)));
+    const int x1 = std::min(field.width - 1, int(std::ceil((hi.x - field.bmin[0]) / cs)) - 1);
+    const int z1 = std::min(field.height - 1, int(std::ceil((hi.z - field.bmin[2]) / cs)) - 1);
+    const int bottom = std::clamp(int(std::floor((lo.y - field.bmin[1]) / ch)), 0, RC_SPAN_MAX_HEIGHT);
+    const int top = std::clamp(int(std::ceil((hi.y - field.bmin[1]) / ch)), bottom + 1, RC_SPAN_MAX_HEIGHT);
+    for (int z = z0; z <= z1; ++z) {
+        for (int x = x0; x <= x1; ++x) {
+            if (!rcAddSpan(&context, field, x, z, static_cast<unsigned short>(bottom),
+                           static_cast<unsigned short>(top), area, mergeThreshold))
+                return false;
+        }
     }
-    soup.indices = source.indices;
-    for (const Bounds& box : source.walkableBoxes) AddBox(soup, box);
-    const size_t walkableTriangles = soup.indices.size() / 3;
-    for (const Bounds& box : source.obstacleBoxes) AddBox(soup, box);
-    // Zeroed first: Recast only ever marks triangles walkable, never clears them.
-    soup.areas.assign(soup.indices.size() / 3, RC_NULL_AREA);
-    soup.walkableTriangleCount = walkableTriangles;
-    return soup;
+    return true;
 }
 
 bool Fail(NavMeshBuildResult& result, const BuildContext& context, const char* step) {
@@ -153,9 +147,13 @@ DetourMeshPtr BuildDetourMesh(const NavMeshSource& source, const NavMeshBuildSet
     if (result.error.empty()) result.error = CheckSource(source);
     if (!result.error.empty()) return nullptr;
 
-    Soup soup = MakeSoup(source);
-    const int vertexCount = int(soup.vertices.size() / 3);
-    const int triangleCount = int(soup.indices.size() / 3);
+    std::vector<float> vertices;
+    vertices.reserve(source.vertices.size() * 3);
+    for (const Vector3& v : source.vertices) vertices.insert(vertices.end(), {v.x, v.y, v.z});
+    const int vertexCount = int(source.vertices.size());
+    const int triangleCount = int(source.indices.size() / 3);
+    // Zeroed first: Recast only ever marks triangles walkable, never clears them.
+    std::vector<unsigned char> areas(size_t(triangleCount), RC_NULL_AREA);
 
     rcConfig config{};
     config.cs = settings.cellSize;
@@ -172,7 +170,7 @@ DetourMeshPtr BuildDetourMesh(const NavMeshSource& source, const NavMeshBuildSet
     config.detailSampleDist =
         settings.detailSampleDistance < 0.9f ? 0 : config.cs * settings.detailSampleDistance;
     config.detailSampleMaxError = config.ch * settings.detailSampleMaxError;
-    rcCalcBounds(soup.vertices.data(), vertexCount, config.bmin, config.bmax);
+    SourceBounds(source, config.bmin, config.bmax);
     rcCalcGridSize(config.bmin, config.bmax, config.cs, &config.width, &config.height);
     // One tile: Detour keeps vertices in 16 bits of cells, and the grid must stay sane.
     constexpr int MaxGridSide = 8192;
@@ -184,6 +182,12 @@ DetourMeshPtr BuildDetourMesh(const NavMeshSource& source, const NavMeshBuildSet
         return nullptr;
     }
 
+    if ((config.bmax[1] - config.bmin[1]) / config.ch > float(RC_SPAN_MAX_HEIGHT)) {
+        result.error = fmt::format("the geometry is {} m high; at this cell height at most {} m fit",
+                                   config.bmax[1] - config.bmin[1], RC_SPAN_MAX_HEIGHT * config.ch);
+        return nullptr;
+    }
+
     BuildContext context;
     std::unique_ptr<rcHeightfield, HeightfieldDeleter> solid(rcAllocHeightfield());
     if (!solid || !rcCreateHeightfield(&context, *solid, config.width, config.height, config.bmin,
@@ -191,13 +195,27 @@ DetourMeshPtr BuildDetourMesh(const NavMeshSource& source, const NavMeshBuildSet
         Fail(result, context, "creating the heightfield");
         return nullptr;
     }
-    rcMarkWalkableTriangles(&context, config.walkableSlopeAngle, soup.vertices.data(), vertexCount,
-                            soup.indices.data(), int(soup.walkableTriangleCount),
-                            soup.areas.data());
-    if (!rcRasterizeTriangles(&context, soup.vertices.data(), vertexCount, soup.indices.data(),
-                              soup.areas.data(), triangleCount, *solid, config.walkableClimb)) {
-        Fail(result, context, "rasterizing the triangles");
-        return nullptr;
+    if (triangleCount > 0) {
+        rcMarkWalkableTriangles(&context, config.walkableSlopeAngle, vertices.data(), vertexCount,
+                                source.indices.data(), triangleCount, areas.data());
+        if (!rcRasterizeTriangles(&context, vertices.data(), vertexCount, source.indices.data(),
+                                  areas.data(), triangleCount, *solid, config.walkableClimb)) {
+            Fail(result, context, "rasterizing the triangles");
+            return nullptr;
+        }
+    }
+    // Floors before obstacles: where an obstacle stands on a floor, its top decides the area.
+    for (const Bounds& box : source.walkableBoxes) {
+        if (!AddBox(context, *solid, box, RC_WALKABLE_AREA, config.walkableClimb)) {
+            Fail(result, context, "adding the walkable boxes");
+            return nullptr;
+        }
+    }
+    for (const Bounds& box : source.obstacleBoxes) {
+        if (!AddBox(context, *solid, box, RC_NULL_AREA, config.walkableClimb)) {
+            Fail(result, context, "adding the obstacle boxes");
+            return nullptr;
+        }
     }
     rcFilterLowHangingWalkableObstacles(&context, config.walkableClimb, *solid);
     rcFilterLedgeSpans(&context, config.walkableHeight, config.walkableClimb, *solid);
@@ -244,11 +262,16 @@ DetourMeshPtr BuildDetourMesh(const NavMeshSource& source, const NavMeshBuildSet
         result.error = "the geometry has no walkable surface for this agent";
         return nullptr;
     }
-    std::unique_ptr<rcPolyMeshDetail, DetailDeleter> detail(rcAllocPolyMeshDetail());
-    if (!detail || !rcBuildPolyMeshDetail(&context, *polys, *compact, config.detailSampleDist,
-                                          config.detailSampleMaxError, *detail)) {
-        Fail(result, context, "building the height detail");
-        return nullptr;
+    // This Recast crashes (or hangs) when asked for a detail mesh without samples; without
+    // samples Detour makes the same flat detail from the polygons itself.
+    std::unique_ptr<rcPolyMeshDetail, DetailDeleter> detail;
+    if (config.detailSampleDist > 0) {
+        detail.reset(rcAllocPolyMeshDetail());
+        if (!detail || !rcBuildPolyMeshDetail(&context, *polys, *compact, config.detailSampleDist,
+                                              config.detailSampleMaxError, *detail)) {
+            Fail(result, context, "building the height detail");
+            return nullptr;
+        }
     }
     compact.reset();
     contours.reset();
@@ -267,11 +290,13 @@ DetourMeshPtr BuildDetourMesh(const NavMeshSource& source, const NavMeshBuildSet
     params.polyFlags = polys->flags;
     params.polyCount = polys->npolys;
     params.nvp = polys->nvp;
-    params.detailMeshes = detail->meshes;
-    params.detailVerts = detail->verts;
-    params.detailVertsCount = detail->nverts;
-    params.detailTris = detail->tris;
-    params.detailTriCount = detail->ntris;
+    if (detail) {
+        params.detailMeshes = detail->meshes;
+        params.detailVerts = detail->verts;
+        params.detailVertsCount = detail->nverts;
+        params.detailTris = detail->tris;
+        params.detailTriCount = detail->ntris;
+    }
     params.walkableHeight = settings.agentHeight;
     params.walkableRadius = settings.agentRadius;
     params.walkableClimb = settings.agentMaxClimb;

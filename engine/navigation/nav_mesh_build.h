@@ -28,8 +28,11 @@ struct NavMeshBuildSettings {
     float regionMergeSize = 20.0f;  // regions smaller than this squared (cells) are merged
     float edgeMaxLength = 12.0f;    // longest polygon edge along walls, metres (0 = no limit)
     float edgeMaxError = 1.3f;      // how far contours may stray from the walls, cells
-    float detailSampleDistance = 6.0f;  // height detail sample spacing, cells (< 0.9: none)
-    float detailSampleMaxError = 1.0f;  // height detail tolerance, cells
+    // Height detail sample spacing, cells; below 0.9 no samples are taken and the polygons'
+    // own heights (within a cell height) stand. Flat floors need none; raise it (6 is usual)
+    // for uneven triangle terrain, at a cost in build time.
+    float detailSampleDistance = 0.0f;
+    float detailSampleMaxError = 1.0f;  // height detail tolerance, cell heights
     NavMeshPartition partition = NavMeshPartition::Watershed;
 };
 

@@ -54,16 +54,22 @@ TEST(NavMeshBuild, BadInputFailsWithWhatIsWrong) {
     }
 }
 
-TEST(NavMeshBuild, TrianglesAndBoxesBuildWithEitherPartition) {
-    for (NavMeshPartition partition : {NavMeshPartition::Watershed, NavMeshPartition::Monotone}) {
+TEST(NavMeshBuild, TrianglesAndBoxesBuildWithEitherPartitionAndDetail) {
+    const NavMeshBuildSettings variants[] = {
+        {.partition = NavMeshPartition::Watershed},
+        {.partition = NavMeshPartition::Monotone},
+        {.detailSampleDistance = 6},  // with height samples
+    };
+    for (const NavMeshBuildSettings& settings : variants) {
         Runtime runtime;
         NavMesh& mesh = runtime.GetService<NavMesh>();
         for (const NavMeshSource& source : {Quad(true), NavTest::WalledFloor()}) {
-            const NavMeshBuildResult result = mesh.Build(source, {.partition = partition});
+            const NavMeshBuildResult result = mesh.Build(source, settings);
             ASSERT_TRUE(result.Succeeded()) << result.error;
             EXPECT_GT(result.polygonCount, 0);
             NavMeshHit hit;
-            EXPECT_TRUE(mesh.SamplePosition({1, 0, 1}, hit, 0.5f));
+            EXPECT_TRUE(mesh.SamplePosition({1, 0.5f, 1}, hit, 1));
+            EXPECT_NEAR(hit.position.y, 0, 0.15f);
         }
     }
 }
@@ -78,6 +84,24 @@ TEST(NavMeshBuild, FailedBuildKeepsTheCurrentMesh) {
     EXPECT_EQ(mesh.Generation(), generation);
     NavMeshHit hit;
     EXPECT_TRUE(mesh.SamplePosition({-5, 0, -5}, hit, 0.5f));
+}
+
+}  // namespace
+
+namespace {
+
+TEST(NavMeshBuild, ThickObstacleIsSolidThrough) {
+    Runtime runtime;
+    NavMesh& mesh = runtime.GetService<NavMesh>();
+    NavMeshSource source;
+    source.walkableBoxes.push_back(Bounds{{0, -0.5f, 0}, {20, 1, 20}});
+    source.obstacleBoxes.push_back(Bounds{{0, 1.5f, 0}, {5, 3, 5}});
+    ASSERT_TRUE(mesh.Build(source));
+    NavMeshHit hit;
+    // Neither the floor under the pillar nor its top can be stood on.
+    EXPECT_FALSE(mesh.SamplePosition({0, 0, 0}, hit, 2.5f));
+    EXPECT_FALSE(mesh.SamplePosition({0, 3, 0}, hit, 2.5f));
+    EXPECT_TRUE(mesh.SamplePosition({3.5f, 0, 0}, hit, 0.5f));
 }
 
 }  // namespace

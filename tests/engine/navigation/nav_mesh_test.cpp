@@ -32,11 +32,14 @@ TEST_F(NavMeshTest, PathGoesRoundTheWallEnd) {
         EXPECT_GT(path.corners[i].x, NavTest::WallEndX);
         EXPECT_LT(path.corners[i].x, NavTest::WallEndX + settings.agentRadius + 0.4f);
     }
-    // As long as the taut string round the wall's end, kept off it by the agent radius.
-    const float cornerX = NavTest::WallEndX + settings.agentRadius;
-    const float cornerZ = NavTest::WallHalfThickness + settings.agentRadius;
-    const float taut = 2 * std::hypot(cornerX - from.x, 4 - cornerZ) + 2 * cornerZ;
-    EXPECT_NEAR(path.Length(), taut, 0.3f);
+    // Longer than a string pulled tight round the bare wall, and about as long as one kept
+    // off it by the agent radius (contour simplification may cut a corner by a cell or so).
+    auto taut = [&](float clearance) {
+        const float x = NavTest::WallEndX + clearance, z = NavTest::WallHalfThickness + clearance;
+        return 2 * std::hypot(x - from.x, 4 - z) + 2 * z;
+    };
+    EXPECT_GT(path.Length(), taut(0));
+    EXPECT_NEAR(path.Length(), taut(settings.agentRadius), 0.4f);
     EXPECT_TRUE(mesh.IsReachable(from, to));
 }
 
@@ -66,7 +69,9 @@ TEST_F(NavMeshTest, SamplePositionFindsTheNearestPointWithinTheRadius) {
         {"inside the wall, wide radius", {-3, 0, 0}, 1, true, wallEdge},
         {"inside the wall, narrow radius", {-3, 0, 0}, 0.3f, false, 0},
         {"off the level", {15, 0, 0}, 1, false, 0},
-        {"beside the level, wide radius", {10.5f, 0, 0}, 2, true, 0.5f + settings.agentRadius},
+        // The floor's border cell counts as a ledge, then the radius is kept off it.
+        {"beside the level, wide radius", {10.5f, 0, 0}, 2, true,
+         0.5f + settings.cellSize + settings.agentRadius},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
