@@ -112,6 +112,7 @@ void ScrollRect::OnBeginDrag(PointerEventData& data) {
     _dragPointer = data.pointerId;
     _pointerStart = viewport->ScreenToLocal(data.position);
     _contentStart = _content->AnchoredPosition();
+    _prevPosition = _contentStart;  // the drag's velocity starts from here
     _velocity = Vector2(0);
     OnDragBegin();
 }
