@@ -135,14 +135,14 @@ void BM_PathRaw(benchmark::State& state) {
     }
 }
 
-#define PATH_BENCHMARK(name)                \
-    BENCHMARK(name)                         \
+#define PATH_BENCHMARK(name)                      \
+    BENCHMARK(name)                               \
         ->ArgNames({"side", "walls", "monotone"}) \
-        ->ArgsProduct({{40}, {60}, {0, 1}})  \
-        ->ArgsProduct({{60}, {135}, {0, 1}}) \
-        ->ArgsProduct({{100}, {400}, {0, 1}}) \
-        ->Unit(benchmark::kMicrosecond)     \
-        ->Repetitions(5)                    \
+        ->ArgsProduct({{40}, {60}, {0, 1}})       \
+        ->ArgsProduct({{60}, {135}, {0, 1}})      \
+        ->ArgsProduct({{100}, {400}, {0, 1}})     \
+        ->Unit(benchmark::kMicrosecond)           \
+        ->Repetitions(5)                          \
         ->ReportAggregatesOnly(true)
 PATH_BENCHMARK(BM_PathLayer);
 PATH_BENCHMARK(BM_PathRaw);

@@ -1,9 +1,9 @@
 #include "engine/navigation/nav_mesh.h"
 
+#include <DetourCommon.h>
+
 #include <algorithm>
 #include <cfloat>
-
-#include <DetourCommon.h>
 
 #include "engine/core/runtime.h"
 #include "engine/navigation/nav_mesh_agent.h"
@@ -67,7 +67,8 @@ int AreaMaskOf(const dtNavMesh& mesh, dtPolyRef ref) {
 
 float NavMeshPath::Length() const {
     float length = 0;
-    for (size_t i = 1; i < corners.size(); ++i) length += Math::Distance(corners[i - 1], corners[i]);
+    for (size_t i = 1; i < corners.size(); ++i)
+        length += Math::Distance(corners[i - 1], corners[i]);
     return length;
 }
 
@@ -75,7 +76,8 @@ NavMesh::NavMesh(Runtime& runtime) : _runtime(runtime) {}
 
 NavMesh::~NavMesh() = default;
 
-NavMeshBuildResult NavMesh::Build(const NavMeshSource& source, const NavMeshBuildSettings& settings) {
+NavMeshBuildResult NavMesh::Build(const NavMeshSource& source,
+                                  const NavMeshBuildSettings& settings) {
     NavMeshBuildResult result;
     Detail::DetourMeshPtr mesh = Detail::BuildDetourMesh(source, settings, result);
     if (!mesh) return result;
@@ -97,7 +99,9 @@ void NavMesh::Clear() {
     ++_generation;
 }
 
-bool NavMesh::HasMesh() const { return _state != nullptr; }
+bool NavMesh::HasMesh() const {
+    return _state != nullptr;
+}
 
 bool NavMesh::SamplePosition(Vector3 source, NavMeshHit& hit, float maxDistance,
                              int areaMask) const {
@@ -128,9 +132,9 @@ bool NavMesh::CalculatePath(Vector3 from, Vector3 to, NavMeshPath& path, int are
     if (startRef == 0 || endRef == 0) return false;
 
     int polyCount = 0;
-    const dtStatus found = state.query->findPath(startRef, endRef, Detail::Raw(start),
-                                                 Detail::Raw(end), &filter, state.polys.data(),
-                                                 &polyCount, Detail::MaxPathPolygons);
+    const dtStatus found =
+        state.query->findPath(startRef, endRef, Detail::Raw(start), Detail::Raw(end), &filter,
+                              state.polys.data(), &polyCount, Detail::MaxPathPolygons);
     if (dtStatusFailed(found) || polyCount == 0) return false;
     const bool partial = state.polys[size_t(polyCount - 1)] != endRef;
     if (partial) {
@@ -145,7 +149,8 @@ bool NavMesh::CalculatePath(Vector3 from, Vector3 to, NavMeshPath& path, int are
                                   Detail::MaxPathPolygons);
     if (cornerCount == 0) return false;
     path.corners.resize(size_t(cornerCount));
-    for (int i = 0; i < cornerCount; ++i) path.corners[size_t(i)] = Detail::FromRaw(&state.corners[size_t(i) * 3]);
+    for (int i = 0; i < cornerCount; ++i)
+        path.corners[size_t(i)] = Detail::FromRaw(&state.corners[size_t(i) * 3]);
     path.status = partial ? NavMeshPathStatus::Partial : NavMeshPathStatus::Complete;
     return true;
 }
@@ -191,7 +196,8 @@ void NavMesh::RunPhase(FramePhase phase) {
 }
 
 void NavMesh::Register(NavMeshAgent& agent) {
-    if (std::find(_agents.begin(), _agents.end(), &agent) == _agents.end()) _agents.push_back(&agent);
+    if (std::find(_agents.begin(), _agents.end(), &agent) == _agents.end())
+        _agents.push_back(&agent);
 }
 
 void NavMesh::Unregister(NavMeshAgent& agent) {

@@ -61,7 +61,8 @@ public:
 
     // Builds a mesh from `source` and makes it current. On failure the result names what
     // failed and the current mesh (if any) stays as it was.
-    NavMeshBuildResult Build(const NavMeshSource& source, const NavMeshBuildSettings& settings = {});
+    NavMeshBuildResult Build(const NavMeshSource& source,
+                             const NavMeshBuildSettings& settings = {});
     // Drops the current mesh; agents lose their paths.
     void Clear();
     bool HasMesh() const;

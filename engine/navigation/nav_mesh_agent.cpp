@@ -1,10 +1,10 @@
 #include "engine/navigation/nav_mesh_agent.h"
 
-#include <algorithm>
-#include <vector>
-
 #include <DetourCommon.h>
 #include <DetourPathCorridor.h>
+
+#include <algorithm>
+#include <vector>
 
 #include "engine/core/runtime.h"
 #include "engine/core/transform.h"
@@ -42,7 +42,9 @@ constexpr float JumpTolerance = 0.5f;
 // An incrementally moved target must land this close to the requested point.
 constexpr float TargetTolerance = 0.01f;
 
-Vector3 Horizontal(Vector3 v) { return {v.x, 0, v.z}; }
+Vector3 Horizontal(Vector3 v) {
+    return {v.x, 0, v.z};
+}
 
 bool IsOnPathOrNextToIt(const dtNavMesh& mesh, const dtPathCorridor& corridor, dtPolyRef ref) {
     const dtPolyRef* path = corridor.getPath();
@@ -50,7 +52,8 @@ bool IsOnPathOrNextToIt(const dtNavMesh& mesh, const dtPathCorridor& corridor, d
     if (std::find(path, path + count, ref) != path + count) return true;
     const dtMeshTile* tile = nullptr;
     const dtPoly* poly = nullptr;
-    if (dtStatusFailed(mesh.getTileAndPolyByRef(corridor.getLastPoly(), &tile, &poly))) return false;
+    if (dtStatusFailed(mesh.getTileAndPolyByRef(corridor.getLastPoly(), &tile, &poly)))
+        return false;
     for (unsigned int link = poly->firstLink; link != DT_NULL_LINK; link = tile->links[link].next) {
         if (tile->links[link].ref == ref) return true;
     }
@@ -258,7 +261,8 @@ void NavMeshAgent::SetNextPosition(Vector3 position) {
     Vector3 onMesh;
     const dtPolyRef ref =
         state.Locate(position, NavMesh::EndPointSearch, _corridor->filter, onMesh);
-    if (ref == 0 || Math::HorizontalDistance(onMesh, _corridor->Position()) <= JumpTolerance) return;
+    if (ref == 0 || Math::HorizontalDistance(onMesh, _corridor->Position()) <= JumpTolerance)
+        return;
     corridor.reset(ref, Detail::Raw(onMesh));
     if (_hasDestination && !_pathPending) Replan();
 }
@@ -299,7 +303,8 @@ void NavMeshAgent::MoveTransform(float deltaTime) {
             _velocity = Vector3(0);
         }
         Detail::NavMeshState& state = *_navMesh->State();
-        _corridor->corridor.movePosition(Detail::Raw(target), state.query.get(), &_corridor->filter);
+        _corridor->corridor.movePosition(Detail::Raw(target), state.query.get(),
+                                         &_corridor->filter);
         _corridor->cornersDirty = true;
         transform.SetPosition(_corridor->Position());
         _writtenPosition = transform.Position();

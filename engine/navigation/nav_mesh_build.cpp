@@ -1,3 +1,8 @@
+#include <DetourAlloc.h>
+#include <DetourNavMeshBuilder.h>
+#include <Recast.h>
+#include <fmt/format.h>
+
 #include <algorithm>
 #include <cfloat>
 #include <chrono>
@@ -5,11 +10,6 @@
 #include <cstring>
 #include <string>
 #include <vector>
-
-#include <DetourAlloc.h>
-#include <DetourNavMeshBuilder.h>
-#include <Recast.h>
-#include <fmt/format.h>
 
 #include "engine/navigation/nav_mesh_internal.h"
 
@@ -46,15 +46,20 @@ struct DetailDeleter {
     void operator()(rcPolyMeshDetail* p) const { rcFreePolyMeshDetail(p); }
 };
 
-bool Finite(const Vector3& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
+bool Finite(const Vector3& v) {
+    return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
+}
 
 std::string CheckSettings(const NavMeshBuildSettings& s) {
     auto positive = [](float v) { return std::isfinite(v) && v > 0; };
     auto nonNegative = [](float v) { return std::isfinite(v) && v >= 0; };
     if (!positive(s.cellSize)) return fmt::format("cell size must be > 0 (is {})", s.cellSize);
-    if (!positive(s.cellHeight)) return fmt::format("cell height must be > 0 (is {})", s.cellHeight);
-    if (!nonNegative(s.agentRadius)) return fmt::format("agent radius must be >= 0 (is {})", s.agentRadius);
-    if (!positive(s.agentHeight)) return fmt::format("agent height must be > 0 (is {})", s.agentHeight);
+    if (!positive(s.cellHeight))
+        return fmt::format("cell height must be > 0 (is {})", s.cellHeight);
+    if (!nonNegative(s.agentRadius))
+        return fmt::format("agent radius must be >= 0 (is {})", s.agentRadius);
+    if (!positive(s.agentHeight))
+        return fmt::format("agent height must be > 0 (is {})", s.agentHeight);
     if (!nonNegative(s.agentMaxClimb))
         return fmt::format("agent max climb must be >= 0 (is {})", s.agentMaxClimb);
     if (!(s.agentMaxSlope >= 0 && s.agentMaxSlope <= 90))
@@ -82,7 +87,8 @@ std::string CheckSource(const NavMeshSource& source) {
     auto checkBoxes = [](const std::vector<Bounds>& boxes, const char* what) -> std::string {
         for (size_t i = 0; i < boxes.size(); ++i) {
             const Bounds& b = boxes[i];
-            if (!Finite(b.center) || !Finite(b.size) || b.size.x < 0 || b.size.y < 0 || b.size.z < 0)
+            if (!Finite(b.center) || !Finite(b.size) || b.size.x < 0 || b.size.y < 0 ||
+                b.size.z < 0)
                 return fmt::format("{} box [{}] has a non-finite or negative size", what, i);
         }
         return {};
@@ -119,8 +125,10 @@ bool AddBox(rcContext& context, rcHeightfield& field, const Bounds& box, unsigne
     const int z0 = std::max(0, int(std::floor((lo.z - field.bmin[2]) / cs)));
     const int x1 = std::min(field.width - 1, int(std::ceil((hi.x - field.bmin[0]) / cs)) - 1);
     const int z1 = std::min(field.height - 1, int(std::ceil((hi.z - field.bmin[2]) / cs)) - 1);
-    const int bottom = std::clamp(int(std::floor((lo.y - field.bmin[1]) / ch)), 0, RC_SPAN_MAX_HEIGHT);
-    const int top = std::clamp(int(std::ceil((hi.y - field.bmin[1]) / ch)), bottom + 1, RC_SPAN_MAX_HEIGHT);
+    const int bottom =
+        std::clamp(int(std::floor((lo.y - field.bmin[1]) / ch)), 0, RC_SPAN_MAX_HEIGHT);
+    const int top =
+        std::clamp(int(std::ceil((hi.y - field.bmin[1]) / ch)), bottom + 1, RC_SPAN_MAX_HEIGHT);
     for (int z = z0; z <= z1; ++z) {
         for (int x = x0; x <= x1; ++x) {
             if (!rcAddSpan(&context, field, x, z, static_cast<unsigned short>(bottom),
@@ -177,14 +185,16 @@ DetourMeshPtr BuildDetourMesh(const NavMeshSource& source, const NavMeshBuildSet
     if (config.width < 1 || config.height < 1 || config.width > MaxGridSide ||
         config.height > MaxGridSide) {
         result.error = fmt::format(
-            "the geometry spans {} x {} cells; one tile allows 1..{} per side (raise the cell size)",
+            "the geometry spans {} x {} cells; one tile allows 1..{} per side (raise the cell "
+            "size)",
             config.width, config.height, MaxGridSide);
         return nullptr;
     }
 
     if ((config.bmax[1] - config.bmin[1]) / config.ch > float(RC_SPAN_MAX_HEIGHT)) {
-        result.error = fmt::format("the geometry is {} m high; at this cell height at most {} m fit",
-                                   config.bmax[1] - config.bmin[1], RC_SPAN_MAX_HEIGHT * config.ch);
+        result.error =
+            fmt::format("the geometry is {} m high; at this cell height at most {} m fit",
+                        config.bmax[1] - config.bmin[1], RC_SPAN_MAX_HEIGHT * config.ch);
         return nullptr;
     }
 
@@ -327,9 +337,9 @@ DetourMeshPtr BuildDetourMesh(const NavMeshSource& source, const NavMeshBuildSet
     }
     result.polygonCount = polys->npolys;
     result.vertexCount = polys->nverts;
-    result.buildMilliseconds = std::chrono::duration<float, std::milli>(
-                                   std::chrono::steady_clock::now() - started)
-                                   .count();
+    result.buildMilliseconds =
+        std::chrono::duration<float, std::milli>(std::chrono::steady_clock::now() - started)
+            .count();
     return mesh;
 }
 

@@ -18,13 +18,13 @@ enum class NavMeshPartition {
 
 // Limits are checked by the build; a setting out of range fails it with a message.
 struct NavMeshBuildSettings {
-    float cellSize = 0.2f;       // voxel width on the ground plane, metres (> 0)
-    float cellHeight = 0.1f;     // voxel height, metres (> 0)
-    float agentRadius = 0.4f;    // walls are kept this far from the mesh, metres (>= 0)
-    float agentHeight = 2.0f;    // clearance needed above the floor, metres (> 0)
-    float agentMaxClimb = 0.4f;  // highest step walked up or down, metres (>= 0)
-    float agentMaxSlope = 45.0f;  // steepest walkable slope, degrees (0..90)
-    float regionMinSize = 8.0f;   // islands smaller than this side length squared (cells) go
+    float cellSize = 0.2f;          // voxel width on the ground plane, metres (> 0)
+    float cellHeight = 0.1f;        // voxel height, metres (> 0)
+    float agentRadius = 0.4f;       // walls are kept this far from the mesh, metres (>= 0)
+    float agentHeight = 2.0f;       // clearance needed above the floor, metres (> 0)
+    float agentMaxClimb = 0.4f;     // highest step walked up or down, metres (>= 0)
+    float agentMaxSlope = 45.0f;    // steepest walkable slope, degrees (0..90)
+    float regionMinSize = 8.0f;     // islands smaller than this side length squared (cells) go
     float regionMergeSize = 20.0f;  // regions smaller than this squared (cells) are merged
     float edgeMaxLength = 12.0f;    // longest polygon edge along walls, metres (0 = no limit)
     float edgeMaxError = 1.3f;      // how far contours may stray from the walls, cells

@@ -2,11 +2,11 @@
 // Detour objects behind NavMesh and NavMeshAgent. Only the navigation sources (and the
 // benchmark that compares our layer with raw calls) include this.
 
-#include <memory>
-#include <vector>
-
 #include <DetourNavMesh.h>
 #include <DetourNavMeshQuery.h>
+
+#include <memory>
+#include <vector>
 
 #include "engine/math/math.h"
 #include "engine/navigation/nav_mesh_build.h"
@@ -55,8 +55,14 @@ struct NavMeshState {
                      Vector3& onMesh) const;
 };
 
-inline const float* Raw(const Vector3& v) { return &v.x; }
-inline float* Raw(Vector3& v) { return &v.x; }
-inline Vector3 FromRaw(const float* v) { return {v[0], v[1], v[2]}; }
+inline const float* Raw(const Vector3& v) {
+    return &v.x;
+}
+inline float* Raw(Vector3& v) {
+    return &v.x;
+}
+inline Vector3 FromRaw(const float* v) {
+    return {v[0], v[1], v[2]};
+}
 
 }  // namespace Engine::Detail

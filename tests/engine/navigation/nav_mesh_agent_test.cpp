@@ -1,9 +1,10 @@
+#include "engine/navigation/nav_mesh_agent.h"
+
 #include <gtest/gtest.h>
 
 #include "engine/core/game_object.h"
 #include "engine/core/runtime.h"
 #include "engine/core/time.h"
-#include "engine/navigation/nav_mesh_agent.h"
 #include "test_level.h"
 
 using namespace Engine;

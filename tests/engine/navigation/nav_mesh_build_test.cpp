@@ -20,7 +20,8 @@ struct BadInput {
 NavMeshSource Quad(bool facingUp) {
     NavMeshSource source;
     source.vertices = {{-5, 0, -5}, {-5, 0, 5}, {5, 0, 5}, {5, 0, -5}};
-    source.indices = facingUp ? std::vector<int>{0, 1, 2, 0, 2, 3} : std::vector<int>{0, 2, 1, 0, 3, 2};
+    source.indices =
+        facingUp ? std::vector<int>{0, 1, 2, 0, 2, 3} : std::vector<int>{0, 2, 1, 0, 3, 2};
     return source;
 }
 

@@ -1,9 +1,10 @@
+#include "engine/navigation/nav_mesh.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
 
 #include "engine/core/runtime.h"
-#include "engine/navigation/nav_mesh.h"
 #include "test_level.h"
 
 using namespace Engine;
@@ -70,7 +71,10 @@ TEST_F(NavMeshTest, SamplePositionFindsTheNearestPointWithinTheRadius) {
         {"inside the wall, narrow radius", {-3, 0, 0}, 0.3f, false, 0},
         {"off the level", {15, 0, 0}, 1, false, 0},
         // The floor's border cell counts as a ledge, then the radius is kept off it.
-        {"beside the level, wide radius", {10.5f, 0, 0}, 2, true,
+        {"beside the level, wide radius",
+         {10.5f, 0, 0},
+         2,
+         true,
          0.5f + settings.cellSize + settings.agentRadius},
     };
     for (const Case& c : cases) {
