@@ -643,15 +643,27 @@ bool PhysicsWorld::Raycast(Vector3 origin, Vector3 direction, RaycastHit& hit, f
     if (unit == Vector3(0) || !Detail::ClipRay(*_bullet, origin, unit, maxDistance, length)) {
         return false;
     }
-    btVector3 from = ToBt(origin), to = ToBt(origin + unit * length);
-    Detail::ClosestRay callback(from, to, layerMask, triggers);
-    _bullet->world.rayTest(from, to, callback);
-    if (!callback.hasHit()) return false;
-    hit.collider = Detail::ColliderOf(callback.m_collisionObject);
-    hit.distance = callback.m_closestHitFraction * length;
-    hit.point = origin + unit * hit.distance;
-    hit.normal = Math::Normalize(FromBt(callback.m_hitNormalWorld));
-    return true;
+    // Indoors most rays stop early: a short first leg visits far fewer colliders. A collider
+    // across the seam is entered on the first leg; the second leg starts a little before the
+    // seam so an entry right at it is not lost either.
+    constexpr float firstLeg = 6;
+    constexpr float overlap = 0.05f;
+    float start = 0;
+    for (float end : {std::min(firstLeg, length), length}) {
+        if (end <= start) continue;
+        btVector3 from = ToBt(origin + unit * start), to = ToBt(origin + unit * end);
+        Detail::ClosestRay callback(from, to, layerMask, triggers);
+        _bullet->world.rayTest(from, to, callback);
+        if (callback.hasHit()) {
+            hit.collider = Detail::ColliderOf(callback.m_collisionObject);
+            hit.distance = start + callback.m_closestHitFraction * (end - start);
+            hit.point = origin + unit * hit.distance;
+            hit.normal = Math::Normalize(FromBt(callback.m_hitNormalWorld));
+            return true;
+        }
+        start = std::max(0.0f, end - overlap);
+    }
+    return false;
 }
 
 std::vector<RaycastHit> PhysicsWorld::RaycastAll(Vector3 origin, Vector3 direction,

@@ -118,6 +118,30 @@ TEST_F(RaycastScene, MovedCollidersAreSeenAfterTheNextStep) {
     EXPECT_NEAR(hit.distance, 5.9f, 1e-3f);
 }
 
+TEST(Raycast, FindsTheNearestColliderAtAnyDistance) {
+    Runtime runtime;
+    GameObject& near = MakeBox("near", {0, 0, 0}, {1, 1, 0.2f});
+    GameObject& far = MakeBox("far", {0, 0, 0}, {1, 1, 0.2f});
+    for (float face : {0.5f, 5.9f, 5.95f, 5.99f, 6.0f, 6.01f, 6.05f, 6.1f, 11.99f, 12.0f, 40.0f}) {
+        SCOPED_TRACE(face);
+        near.GetTransform().SetPosition({0, 0, face + 0.1f});
+        far.GetTransform().SetPosition({0, 0, face + 0.4f});
+        Physics::SyncTransforms();
+        RaycastHit hit;
+        ASSERT_TRUE(Physics::Raycast({0, 0, 0}, {0, 0, 1}, hit));
+        EXPECT_EQ(hit.GetGameObject(), &near);
+        EXPECT_NEAR(hit.distance, face, 1e-3f);
+        EXPECT_FALSE(Physics::Raycast({0, 0, 0}, {0, 0, 1}, face - 0.01f));
+    }
+    // Starting inside a long collider, however far it reaches, the ray reports what is beyond.
+    MakeBox("tunnel", {0, 0, 5}, {1, 1, 10.2f});
+    near.GetTransform().SetPosition({0, 0, 20});
+    Physics::SyncTransforms();
+    RaycastHit hit;
+    ASSERT_TRUE(Physics::Raycast({0, 0, 1}, {0, 0, 1}, hit));
+    EXPECT_EQ(hit.GetGameObject(), &near);
+}
+
 TEST(Raycast, EmptyWorldAndZeroDirectionHitNothing) {
     Runtime runtime;
     RaycastHit hit;
