@@ -2,6 +2,9 @@
 
 #include "engine/core/game_object.h"
 #include "game/game_data/game_data_storage.h"
+#include "game/interface/currency_frame.h"
+#include "game/interface/overlay_page.h"
+#include "game/interface/ui_system.h"
 
 namespace Shadehold::Base {
 namespace {
@@ -23,6 +26,10 @@ void Wallet::OnCreate() {
 
 void Wallet::AddCoins(int count) {
     GameData::GameDataStorage::SetCoins(GameData::GameDataStorage::Coins() + count);
+    UserInterface::UISystem* uiSystem = _uiSystem.Get();
+    UserInterface::OverlayPage* overlay = uiSystem ? uiSystem->OverlayPage() : nullptr;
+    UserInterface::CurrencyFrame* coins = overlay ? overlay->CoinsFrame() : nullptr;
+    if (coins) coins->SetCurrencyCount(GameData::GameDataStorage::Coins(), true);
 }
 
 }  // namespace Shadehold::Base

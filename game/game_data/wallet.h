@@ -3,6 +3,7 @@
 // itself when created; a later duplicate removes its own component (its object stays).
 
 #include "engine/core/component.h"
+#include "engine/core/object.h"
 
 namespace Shadehold::UserInterface {
 class UISystem;
@@ -15,19 +16,18 @@ public:
     // The registered wallet, or null when none is alive.
     static Wallet* Instance();
 
-    // Adds `count` coins to the saved balance (GameDataStorage::Coins).
-    // The on-screen coin counter is not refreshed yet: that call
-    // (CurrencyFrame::SetCurrencyCount(Coins, true) through _uiSystem) arrives with the
-    // interface module.
+    // Adds `count` coins to the saved balance (GameDataStorage::Coins), then shows the new
+    // balance on the overlay's coin counter with its punch. A missing interface system,
+    // overlay or coin counter is skipped.
     void AddCoins(int count);
 
-    // Authored reference to the interface system; not used until the interface module lands.
+    // Authored reference to the interface system.
     void SetUISystem(UserInterface::UISystem* uiSystem) { _uiSystem = uiSystem; }
 
     void OnCreate() override;
 
 private:
-    UserInterface::UISystem* _uiSystem = nullptr;
+    Engine::Ref<UserInterface::UISystem> _uiSystem;
 };
 
 }  // namespace Shadehold::Base
