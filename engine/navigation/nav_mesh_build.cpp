@@ -180,8 +180,8 @@ DetourMeshPtr BuildDetourMesh(const NavMeshSource& source, const NavMeshBuildSet
     config.detailSampleMaxError = config.ch * settings.detailSampleMaxError;
     SourceBounds(source, config.bmin, config.bmax);
     rcCalcGridSize(config.bmin, config.bmax, config.cs, &config.width, &config.height);
-    // One tile: Detour keeps vertices in 16 bits of cells, and the grid must stay sane.
-    constexpr int MaxGridSide = 8192;
+    // One tile, and a heightfield of at most a few million cells (about 400 m at 0.2 m).
+    constexpr int MaxGridSide = 2048;
     if (config.width < 1 || config.height < 1 || config.width > MaxGridSide ||
         config.height > MaxGridSide) {
         result.error = fmt::format(

@@ -32,6 +32,8 @@ TEST(NavMeshBuild, BadInputFailsWithWhatIsWrong) {
     ragged.indices.pop_back();
     NavMeshSource negativeBox = NavTest::WalledFloor();
     negativeBox.obstacleBoxes[0].size.x = -1;
+    NavMeshSource huge;
+    huge.walkableBoxes.push_back(Bounds{{0, -0.5f, 0}, {1000, 1, 1000}});
     NavMeshSource wallsOnly;
     wallsOnly.obstacleBoxes.push_back(Bounds{{0, 1, 0}, {4, 2, 4}});
     const BadInput cases[] = {
@@ -41,6 +43,7 @@ TEST(NavMeshBuild, BadInputFailsWithWhatIsWrong) {
         {"negative box", negativeBox, {}, "obstacle box [0]"},
         {"zero cell size", Quad(true), {.cellSize = 0}, "cell size"},
         {"slope over 90", Quad(true), {.agentMaxSlope = 120}, "max slope"},
+        {"too large for one tile", huge, {}, "raise the cell size"},
         {"nothing walkable", wallsOnly, {}, "no walkable surface"},
         {"facing down", Quad(false), {}, "no walkable surface"},
     };
