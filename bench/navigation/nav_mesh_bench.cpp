@@ -10,8 +10,10 @@
 #include <utility>
 #include <vector>
 
+#include "engine/core/game_object.h"
 #include "engine/core/runtime.h"
 #include "engine/navigation/nav_mesh.h"
+#include "engine/navigation/nav_mesh_agent.h"
 #include "engine/navigation/nav_mesh_internal.h"
 
 namespace {
@@ -146,5 +148,54 @@ void BM_PathRaw(benchmark::State& state) {
         ->ReportAggregatesOnly(true)
 PATH_BENCHMARK(BM_PathLayer);
 PATH_BENCHMARK(BM_PathRaw);
+
+// One frame of `count` planning-only agents as the hunter bot drives one: every frame the
+// destination is set to a moving target and the body's position is handed back.
+void BM_AgentsFollowing(benchmark::State& state) {
+    const int count = int(state.range(0));
+    Engine::Runtime runtime;
+    Engine::NavMesh& mesh = runtime.GetService<Engine::NavMesh>();
+    if (!mesh.Build(WalledLevel(60, 135))) std::abort();
+    std::mt19937 random(3);
+    std::uniform_real_distribution<float> coordinate(-28, 28);
+    struct Chase {
+        Engine::NavMeshAgent* agent;
+        Vector3 target;
+    };
+    std::vector<Chase> chases;
+    while (int(chases.size()) < count) {
+        Engine::NavMeshHit from, to;
+        if (!mesh.SamplePosition({coordinate(random), 0, coordinate(random)}, from, 1) ||
+            !mesh.SamplePosition({coordinate(random), 0, coordinate(random)}, to, 1) ||
+            !mesh.IsReachable(from.position, to.position))
+            continue;
+        Engine::GameObject& object = Engine::GameObject::Create("bot");
+        object.GetTransform().SetPosition(from.position);
+        auto& agent = object.AddComponent<Engine::NavMeshAgent>();
+        agent.updatePosition = false;
+        agent.updateRotation = false;
+        chases.push_back({&agent, to.position});
+    }
+    const float dt = runtime.Settings().frameTime;
+    for (auto _ : state) {
+        for (Chase& chase : chases) {
+            Engine::NavMeshAgent& agent = *chase.agent;
+            // The target strolls; the body walks along the desired direction.
+            chase.target.x += 0.5f * dt;
+            Engine::NavMeshHit onMesh;
+            if (mesh.SamplePosition(chase.target, onMesh, 1)) chase.target = onMesh.position;
+            agent.SetDestination(chase.target);
+            Engine::Transform& body = agent.GetTransform();
+            body.Translate(Engine::Math::Normalize(agent.DesiredVelocity()) * 3.0f * dt);
+            agent.SetNextPosition(body.Position());
+        }
+        runtime.Step();
+    }
+    int replans = 0;
+    for (const Chase& chase : chases) replans += chase.agent->ReplanCount();
+    state.counters["replans_per_agent_frame"] =
+        double(replans) / double(count) / double(state.iterations());
+}
+BENCHMARK(BM_AgentsFollowing)->Arg(16)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
