@@ -10,7 +10,9 @@
 // one OnTriggerStay for every pair that overlaps (the step of entering included). A pair is
 // any two overlapping colliders of different game objects of which at least one is a
 // trigger; both objects' live components hear of it, each with the other collider. Reports
-// never run inside Bullet.
+// never run inside Bullet. A collider that leaves the world (disabled, its object
+// deactivated or destroyed) reports its leaves at that moment; a run being torn down reports
+// nothing.
 
 #include <cstdint>
 #include <memory>
