@@ -2,25 +2,11 @@
 
 #include <algorithm>
 
+#include "game/game_data/json_asset_reader.h"
+
 namespace Shadehold::Content {
 
-namespace {
-
-// JSON pointer escaping of one key: "~" → "~0", "/" → "~1".
-std::string EscapeKey(std::string_view key) {
-    std::string out;
-    for (char c : key) {
-        if (c == '~')
-            out += "~0";
-        else if (c == '/')
-            out += "~1";
-        else
-            out += c;
-    }
-    return out;
-}
-
-}  // namespace
+using GameData::JsonPathAppend;
 
 TextIndex::TextIndex(std::string_view text, bool indexValues) : _text(text) {
     _lineStarts.push_back(0);
@@ -104,11 +90,11 @@ size_t TextIndex::ScanValue(size_t at, const std::string& pointer, int depth) {
         if (open == '{') {
             const size_t keyEnd = SkipString(at);
             // Keys with escapes are indexed by their raw text; the loader's keys have none.
-            child = pointer + "/" + EscapeKey(_text.substr(at + 1, keyEnd - at - 2));
+            child = JsonPathAppend(pointer, _text.substr(at + 1, keyEnd - at - 2));
             at = SkipSpace(keyEnd);
             at = SkipSpace(at + 1);  // the ':'
         } else {
-            child = pointer + "/" + std::to_string(index);
+            child = JsonPathAppend(pointer, index);
         }
         at = SkipSpace(ScanValue(at, child, depth + 1));
         if (at < _text.size() && _text[at] == ',') at = SkipSpace(at + 1);

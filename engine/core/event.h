@@ -6,14 +6,13 @@
 // A listener is an (object, member function) pair, removable by that pair, or a callable
 // that returns a token to remove it by. Main thread only.
 
-#include <cstring>
 #include <functional>
 #include <memory>
 #include <vector>
 
-namespace Engine {
+#include "engine/core/listener.h"
 
-using ListenerToken = unsigned long long;
+namespace Engine {
 
 template <class... Args>
 class Event {
@@ -24,27 +23,19 @@ public:
 
     template <class T>
     void Add(T* object, void (T::*method)(Args...)) {
-        Append(Entry{KeyOf(object, method), [object, method](Args... args) {
-                         (object->*method)(args...);
-                     }});
+        Append(Entry::Bind(object, method));
     }
     template <class T>
     void Remove(T* object, void (T::*method)(Args...)) {
-        RemoveKey(KeyOf(object, method));
+        RemoveKey(ListenerKey::Of(object, method));
     }
     // Adds a callable; the token removes it again.
     ListenerToken Add(std::function<void(Args...)> callback) {
         ListenerToken token = ++_nextToken;
-        Key key{};
-        key.token = token;
-        Append(Entry{key, std::move(callback)});
+        Append(Entry{ListenerKey::OfToken(token), std::move(callback)});
         return token;
     }
-    void Remove(ListenerToken token) {
-        Key key{};
-        key.token = token;
-        RemoveKey(key);
-    }
+    void Remove(ListenerToken token) { RemoveKey(ListenerKey::OfToken(token)); }
     void Clear() { _entries.reset(); }
 
     bool HasListeners() const { return _entries && !_entries->empty(); }
@@ -59,28 +50,8 @@ public:
     void operator()(Args... args) const { Invoke(args...); }
 
 private:
-    struct Key {
-        const void* object = nullptr;
-        unsigned char method[sizeof(void (Event::*)())] = {};
-        ListenerToken token = 0;
-        bool operator==(const Key& other) const {
-            return object == other.object && token == other.token &&
-                   std::memcmp(method, other.method, sizeof(method)) == 0;
-        }
-    };
-    struct Entry {
-        Key key;
-        std::function<void(Args...)> call;
-    };
+    using Entry = Listener<Args...>;
 
-    template <class T, class M>
-    static Key KeyOf(T* object, M method) {
-        static_assert(sizeof(M) <= sizeof(Key::method));
-        Key key{};
-        key.object = object;
-        std::memcpy(key.method, &method, sizeof(M));
-        return key;
-    }
     // Copy on write: a raise in progress keeps its own snapshot of the list.
     void Append(Entry entry) {
         auto next = _entries ? std::make_shared<std::vector<Entry>>(*_entries)
@@ -88,7 +59,7 @@ private:
         next->push_back(std::move(entry));
         _entries = std::move(next);
     }
-    void RemoveKey(const Key& key) {
+    void RemoveKey(const ListenerKey& key) {
         if (!_entries) return;
         for (size_t i = _entries->size(); i-- > 0;) {
             if ((*_entries)[i].key == key) {

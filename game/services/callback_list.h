@@ -11,14 +11,15 @@
 // itself before it is destroyed (typically when disabled).
 
 #include <atomic>
-#include <cstring>
 #include <functional>
 #include <memory>
 #include <vector>
 
+#include "engine/core/listener.h"
+
 namespace Brightkit {
 
-using CallbackToken = unsigned long long;
+using CallbackToken = Engine::ListenerToken;
 
 template <class... Args>
 class CallbackList {
@@ -29,24 +30,18 @@ public:
 
     template <class T>
     void Add(T* object, void (T::*method)(Args...)) {
-        Append(Entry{KeyOf(object, method),
-                     [object, method](Args... args) { (object->*method)(args...); }});
+        Append(Entry::Bind(object, method));
     }
     template <class T>
     void Remove(T* object, void (T::*method)(Args...)) {
-        RemoveKey(KeyOf(object, method));
+        RemoveKey(Engine::ListenerKey::Of(object, method));
     }
     CallbackToken Add(std::function<void(Args...)> callback) {
-        Key key{};
-        key.token = ++_nextToken;
-        Append(Entry{key, std::move(callback)});
-        return key.token;
+        CallbackToken token = ++_nextToken;
+        Append(Entry{Engine::ListenerKey::OfToken(token), std::move(callback)});
+        return token;
     }
-    void Remove(CallbackToken token) {
-        Key key{};
-        key.token = token;
-        RemoveKey(key);
-    }
+    void Remove(CallbackToken token) { RemoveKey(Engine::ListenerKey::OfToken(token)); }
 
     void Raise(Args... args) const {
         std::shared_ptr<const List> snapshot = _list.load();
@@ -59,29 +54,8 @@ public:
     }
 
 private:
-    struct Key {
-        const void* object = nullptr;
-        unsigned char method[2 * sizeof(void*)] = {};
-        CallbackToken token = 0;
-        bool operator==(const Key& other) const {
-            return object == other.object && token == other.token &&
-                   std::memcmp(method, other.method, sizeof(method)) == 0;
-        }
-    };
-    struct Entry {
-        Key key;
-        std::function<void(Args...)> call;
-    };
+    using Entry = Engine::Listener<Args...>;
     using List = std::vector<Entry>;
-
-    template <class T, class M>
-    static Key KeyOf(T* object, M method) {
-        static_assert(sizeof(M) <= sizeof(Key::method));
-        Key key{};
-        key.object = object;
-        std::memcpy(key.method, &method, sizeof(M));
-        return key;
-    }
 
     // Applies `change` to a copy of the list and publishes the copy, retrying when another
     // thread published first. `change` returns false to leave the list as it is.
@@ -103,7 +77,7 @@ private:
             return true;
         });
     }
-    void RemoveKey(const Key& key) {
+    void RemoveKey(const Engine::ListenerKey& key) {
         Replace([&](List& list) {
             for (auto it = list.rbegin(); it != list.rend(); ++it) {
                 if (it->key == key) {

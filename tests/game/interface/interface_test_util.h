@@ -9,22 +9,14 @@
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
+#include "tests/engine/ui/ui_test_util.h"
 
 namespace InterfaceTest {
 
 using namespace Engine;
 using namespace Engine::UI;
 
-// A rectangle placed by its bottom-left corner in its parent's bottom-left frame.
-inline RectTransform& MakeRect(const char* name, Transform* parent, Vector2 corner, Vector2 size) {
-    GameObject& object = GameObject::CreateWith<RectTransform>(name, parent);
-    auto& rect = *object.GetTransformAs<RectTransform>();
-    rect.SetAnchors(Vector2(0), Vector2(0));
-    rect.SetPivot(Vector2(0));
-    rect.SetSizeDelta(size);
-    rect.SetAnchoredPosition(corner);
-    return rect;
-}
+using UiTest::MakeRect;
 
 class Fixture {
 public:
