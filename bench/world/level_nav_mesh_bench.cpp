@@ -14,6 +14,7 @@
 #include "content/levels/level_loader.h"
 #include "engine/core/runtime.h"
 #include "engine/navigation/nav_mesh.h"
+#include "engine/navigation/nav_mesh_internal.h"
 
 namespace {
 
@@ -83,20 +84,7 @@ void BM_RawRecast(benchmark::State& state) {
     for (const auto& box : source.obstacleBoxes) AddBox(soup, box, RC_NULL_AREA);
     const int nv = int(soup.vertices.size() / 3), nt = int(soup.triangles.size() / 3);
 
-    rcConfig c{};
-    c.cs = s.cellSize;
-    c.ch = s.cellHeight;
-    c.walkableSlopeAngle = s.agentMaxSlope;
-    c.walkableHeight = int(std::ceil(s.agentHeight / c.ch));
-    c.walkableClimb = int(std::floor(s.agentMaxClimb / c.ch));
-    c.walkableRadius = int(std::ceil(s.agentRadius / c.cs));
-    c.maxEdgeLen = int(s.edgeMaxLength / c.cs);
-    c.maxSimplificationError = s.edgeMaxError;
-    c.minRegionArea = int(s.regionMinSize * s.regionMinSize);
-    c.mergeRegionArea = int(s.regionMergeSize * s.regionMergeSize);
-    c.maxVertsPerPoly = 6;
-    c.detailSampleDist = c.cs * s.detailSampleDistance;
-    c.detailSampleMaxError = c.ch * s.detailSampleMaxError;
+    rcConfig c = Engine::Detail::RecastConfigOf(s);
     rcCalcBounds(soup.vertices.data(), nv, c.bmin, c.bmax);
     rcCalcGridSize(c.bmin, c.bmax, c.cs, &c.width, &c.height);
 
@@ -121,8 +109,11 @@ void BM_RawRecast(benchmark::State& state) {
         rcPolyMesh* poly = rcAllocPolyMesh();
         rcBuildPolyMesh(&context, *contours, c.maxVertsPerPoly, *poly);
         rcPolyMeshDetail* detail = rcAllocPolyMeshDetail();
-        rcBuildPolyMeshDetail(&context, *poly, *compact, c.detailSampleDist, c.detailSampleMaxError,
-                              *detail);
+        // As our layer does: this Recast must not run its detail step without samples.
+        if (c.detailSampleDist > 0) {
+            rcBuildPolyMeshDetail(&context, *poly, *compact, c.detailSampleDist,
+                                  c.detailSampleMaxError, *detail);
+        }
         polygons = poly->npolys;
         rcFreePolyMeshDetail(detail);
         rcFreePolyMesh(poly);

@@ -147,6 +147,25 @@ bool Fail(NavMeshBuildResult& result, const BuildContext& context, const char* s
 
 }  // namespace
 
+rcConfig RecastConfigOf(const NavMeshBuildSettings& settings) {
+    rcConfig config{};
+    config.cs = settings.cellSize;
+    config.ch = settings.cellHeight;
+    config.walkableSlopeAngle = settings.agentMaxSlope;
+    config.walkableHeight = int(std::ceil(settings.agentHeight / config.ch));
+    config.walkableClimb = int(std::floor(settings.agentMaxClimb / config.ch));
+    config.walkableRadius = int(std::ceil(settings.agentRadius / config.cs));
+    config.maxEdgeLen = int(settings.edgeMaxLength / config.cs);
+    config.maxSimplificationError = settings.edgeMaxError;
+    config.minRegionArea = int(settings.regionMinSize * settings.regionMinSize);
+    config.mergeRegionArea = int(settings.regionMergeSize * settings.regionMergeSize);
+    config.maxVertsPerPoly = DT_VERTS_PER_POLYGON;
+    config.detailSampleDist =
+        settings.detailSampleDistance < 0.9f ? 0 : config.cs * settings.detailSampleDistance;
+    config.detailSampleMaxError = config.ch * settings.detailSampleMaxError;
+    return config;
+}
+
 DetourMeshPtr BuildDetourMesh(const NavMeshSource& source, const NavMeshBuildSettings& settings,
                               NavMeshBuildResult& result) {
     const auto started = std::chrono::steady_clock::now();
@@ -163,21 +182,7 @@ DetourMeshPtr BuildDetourMesh(const NavMeshSource& source, const NavMeshBuildSet
     // Zeroed first: Recast only ever marks triangles walkable, never clears them.
     std::vector<unsigned char> areas(size_t(triangleCount), RC_NULL_AREA);
 
-    rcConfig config{};
-    config.cs = settings.cellSize;
-    config.ch = settings.cellHeight;
-    config.walkableSlopeAngle = settings.agentMaxSlope;
-    config.walkableHeight = int(std::ceil(settings.agentHeight / config.ch));
-    config.walkableClimb = int(std::floor(settings.agentMaxClimb / config.ch));
-    config.walkableRadius = int(std::ceil(settings.agentRadius / config.cs));
-    config.maxEdgeLen = int(settings.edgeMaxLength / config.cs);
-    config.maxSimplificationError = settings.edgeMaxError;
-    config.minRegionArea = int(settings.regionMinSize * settings.regionMinSize);
-    config.mergeRegionArea = int(settings.regionMergeSize * settings.regionMergeSize);
-    config.maxVertsPerPoly = DT_VERTS_PER_POLYGON;
-    config.detailSampleDist =
-        settings.detailSampleDistance < 0.9f ? 0 : config.cs * settings.detailSampleDistance;
-    config.detailSampleMaxError = config.ch * settings.detailSampleMaxError;
+    rcConfig config = RecastConfigOf(settings);
     SourceBounds(source, config.bmin, config.bmax);
     rcCalcGridSize(config.bmin, config.bmax, config.cs, &config.width, &config.height);
     // One tile, and a heightfield of at most a few million cells (about 400 m at 0.2 m).

@@ -4,6 +4,7 @@
 
 #include <DetourNavMesh.h>
 #include <DetourNavMeshQuery.h>
+#include <Recast.h>
 
 #include <memory>
 #include <vector>
@@ -21,6 +22,10 @@ struct DetourQueryDeleter {
 };
 using DetourMeshPtr = std::unique_ptr<dtNavMesh, DetourMeshDeleter>;
 using DetourQueryPtr = std::unique_ptr<dtNavMeshQuery, DetourQueryDeleter>;
+
+// Recast's configuration for these settings: cell sizes, agent limits in cells, region and
+// contour tolerances, detail sampling (0 = none). Bounds and grid size are left to the caller.
+rcConfig RecastConfigOf(const NavMeshBuildSettings& settings);
 
 // Runs Recast over the source and makes a single-tile Detour mesh. On failure returns null
 // and sets result.error; fills the counts on success.

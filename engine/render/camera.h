@@ -6,6 +6,7 @@
 
 #include "engine/core/component.h"
 #include "engine/math/math.h"
+#include "engine/math/ray.h"
 
 namespace Engine {
 
@@ -14,11 +15,6 @@ struct CameraDef {
     float nearClip = 0.1f;      // world units, > 0
     float farClip = 200.0f;     // world units, > nearClip
     bool main = false;          // a candidate for Camera::Main()
-};
-
-struct Ray {
-    Vector3 origin{0};
-    Vector3 direction{0, 0, 1};  // unit length
 };
 
 class Camera : public Component {
