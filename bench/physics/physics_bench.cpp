@@ -84,7 +84,7 @@ struct OurLevel {
                 CharacterControllerDef{.radius = kRadius, .height = kHeight, .center = {0, kHeight / 2, 0}}));
         }
         world = &runtime.GetService<PhysicsWorld>();
-        for (int i = 0; i < 10; ++i) world->PhysicsStep(0.02f);  // a level that has run a while
+        for (int i = 0; i < 10; ++i) world->RunStage(Engine::FrameStage::Simulate);  // a level that has run a while
     }
     Runtime runtime;
     PhysicsWorld* world = nullptr;
@@ -305,7 +305,7 @@ void OurFrame(benchmark::State& state) {
             hits += Physics::Raycast(eye, -ray.direction, Physics::Infinity, kSightMask);
             character->Move(ray.direction * 0.08f);
         }
-        level.world->PhysicsStep(0.02f);
+        level.world->RunStage(Engine::FrameStage::Simulate);
     }
     benchmark::DoNotOptimize(hits);
 }

@@ -27,7 +27,7 @@ void BM_TweenPhaseMoves(benchmark::State& state) {
     MakeMoves(count, state.range(1) != 0);
     runtime.Step();
     auto& manager = runtime.GetService<Tweening::TweenManager>();
-    for (auto _ : state) manager.RunPhase(FramePhase::Tweens);
+    for (auto _ : state) manager.RunStage(FrameStage::Tweens);
     state.counters["ns_per_tween"] = benchmark::Counter(
         double(count), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }

@@ -14,9 +14,7 @@ namespace Engine {
 class GameObject;
 class Transform;
 class Collider;
-class Runtime;
-class Component;
-void Destroy(Component&);
+class Lifecycle;
 
 class Component : public Object {
 public:
@@ -33,6 +31,8 @@ public:
     bool IsActiveAndEnabled() const { return _live; }
     bool IsStarted() const { return _started; }
     bool IsDestroyRequested() const { return _destroyRequested; }
+    // OnDestroy has run or is running; the component is about to go.
+    bool IsDestroyed() const { return _destroyed; }
 
     // Lifecycle callbacks; the defaults do nothing.
     virtual void OnCreate() {}
@@ -55,13 +55,8 @@ protected:
     Component() = default;
 
 private:
-    friend class GameObject;
-    friend class Runtime;
-    friend void Destroy(Component&);
-    // Brings the live state in line with enabled && active-in-hierarchy, calling
-    // OnEnable / OnDisable on a change.
-    void RefreshLive();
-    void RunCreate();
+    // The state machine is driven by the lifecycle (engine/core/lifecycle.h) only.
+    friend class Lifecycle;
 
     GameObject* _gameObject = nullptr;
     bool _enabled = true;

@@ -59,7 +59,7 @@ public:
     template <class T>
     T* GetComponent() const {
         for (const auto& c : _components) {
-            if (c->_destroyed) continue;
+            if (c->IsDestroyed()) continue;
             if (auto* found = dynamic_cast<T*>(c.get())) return found;
         }
         return nullptr;
@@ -68,7 +68,7 @@ public:
     std::vector<T*> GetComponents() const {
         std::vector<T*> found;
         for (const auto& c : _components) {
-            if (c->_destroyed) continue;
+            if (c->IsDestroyed()) continue;
             if (auto* typed = dynamic_cast<T*>(c.get())) found.push_back(typed);
         }
         return found;
@@ -105,25 +105,19 @@ public:
     const std::vector<std::unique_ptr<Component>>& Components() const { return _components; }
 
 private:
+    // Activity and destruction are driven by the lifecycle; ownership by transforms and scenes.
+    friend class Lifecycle;
     friend class Transform;
     friend class Scene;
-    friend class Component;
-    friend class Runtime;
-    friend class Template;
     friend class SceneManager;
-    friend void Destroy(GameObject&);
-    friend void DestroyImmediate(GameObject&);
+    friend class Template;
 
     GameObject(std::string name, std::unique_ptr<Transform> transform);
+    // `building`: the object counts as inactive until FinishBuilding.
     static GameObject& Make(std::string name, Transform* parent,
                             std::unique_ptr<Transform> transform, bool building = false);
     void FinishBuilding();
-    void DestroyNow();
     void Attach(std::unique_ptr<Component> component);
-    bool ParentActive() const;
-    // Recomputes active-in-hierarchy for this subtree and runs the callbacks of a change.
-    void RefreshHierarchy();
-    void CollectChanged(std::vector<Ref<GameObject>>& changed);
     template <class Visit>
     bool VisitHierarchy(bool includeInactive, Visit&& visit) const {
         if (!includeInactive && !_activeInHierarchy) return true;

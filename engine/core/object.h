@@ -5,6 +5,8 @@
 
 #include <memory>
 
+#include "engine/core/assert.h"
+
 namespace Engine {
 
 namespace Detail {
@@ -42,8 +44,9 @@ public:
     Ref(const Ref<U>& other) : Ref(other.Get()) {}
 
     T* Get() const { return _liveness && _liveness->alive ? _object : nullptr; }
-    T* operator->() const { return Get(); }
-    T& operator*() const { return *Get(); }
+    // Dereferencing an empty handle is a programmer error: check the handle first.
+    T* operator->() const { return Checked(); }
+    T& operator*() const { return *Checked(); }
     explicit operator bool() const { return Get() != nullptr; }
     void Reset() { *this = Ref(); }
 
@@ -51,6 +54,14 @@ public:
     friend bool operator==(const Ref& a, const T* b) { return a.Get() == b; }
 
 private:
+    T* Checked() const {
+        T* object = Get();
+#ifndef NDEBUG
+        SHADEHOLD_ASSERT(object, "dereferenced an empty or destroyed object handle");
+#endif
+        return object;
+    }
+
     T* _object = nullptr;
     std::shared_ptr<Detail::Liveness> _liveness;
 };

@@ -3,8 +3,7 @@
 #include <algorithm>
 
 #include "engine/core/assert.h"
-#include "engine/core/component.h"
-#include "engine/core/game_object.h"
+#include "engine/core/lifecycle.h"
 #include "engine/core/scene.h"
 
 namespace Engine {
@@ -19,17 +18,20 @@ Runtime::Runtime(RuntimeSettings settings)
       _previous(g_current) {
     _clocks.fixedDeltaTime = settings.fixedDeltaTime;
     g_current = this;
+    _lifecycle = std::make_unique<Lifecycle>();
     _scenes = std::make_unique<SceneManager>();
 }
 
 Runtime::~Runtime() {
     _shuttingDown = true;
     _scenes->DestroyEverything();
-    FlushDestroyQueue();
+    _lifecycle->FlushDestroyQueue();
     // Services go in reverse order of their making; scenes went first so components could
     // still reach them while being destroyed.
+    _stageServices.fill(nullptr);
     while (!_services.empty()) _services.pop_back();
     _scenes.reset();
+    _lifecycle.reset();
     g_current = _previous;
 }
 
@@ -72,123 +74,82 @@ void Runtime::StepBy(float deltaSeconds) {
     _clocks.unscaledTime += unscaled;
     _clocks.realTime += std::max(0.0f, deltaSeconds);
 
-    RunServices(FramePhase::Input);
-    RunStarts();
+    // The enumeration is the frame order; the fixed-step group runs as one unit.
+    for (int i = 0; i < FrameStageCount; ++i) {
+        auto stage = FrameStage(i);
+        if (!IsFixedStepStage(stage)) {
+            RunStage(stage);
+        } else if (stage == FrameStage::PhysicsStep) {
+            RunFixedSteps();
+        }
+    }
+}
 
+void Runtime::RunFixedSteps() {
     _physicsAccumulator += _clocks.deltaTime;
     const double step = _clocks.fixedDeltaTime;
     while (_physicsAccumulator >= step - 1e-7) {
         _physicsAccumulator -= step;
         _clocks.fixedTime += step;
         _clocks.inFixedStep = true;
-        DispatchLive([](Component& c) { c.OnPhysicsStep(); });
-        for (size_t i = 0; i < _services.size(); ++i) _services[i]->PhysicsStep(float(step));
-        for (size_t i = 0; i < _services.size(); ++i) _services[i]->AfterPhysicsStep();
+        for (int i = int(FrameStage::PhysicsStep); i <= int(FrameStage::AfterSimulate); ++i) {
+            RunStage(FrameStage(i));
+        }
         _clocks.inFixedStep = false;
     }
-
-    DispatchLive([](Component& c) { c.OnUpdate(); });
-    RunServices(FramePhase::AfterUpdate);
-    RunServices(FramePhase::Tweens);
-    DispatchLive([](Component& c) { c.OnLateUpdate(); });
-    RunServices(FramePhase::EndOfFrame);
-    FlushDestroyQueue();
-    _scenes->ProcessPendingLoad();
 }
 
-void Runtime::RunServices(FramePhase phase) {
-    // Index loop: a service may make another service while it runs.
-    for (size_t i = 0; i < _services.size(); ++i) _services[i]->RunPhase(phase);
-}
-
-void Runtime::RunStarts() {
-    for (size_t i = 0; i < _pendingStart.size(); ++i) {
-        Component* c = _pendingStart[i].Get();
-        if (!c) continue;
-        c->_startQueued = false;
-        if (c->_live && !c->_started) {
-            c->_started = true;
-            c->OnStart();
-        }
+void Runtime::RunStage(FrameStage stage) {
+    switch (stage) {
+        case FrameStage::Start: _lifecycle->RunStarts(); return;
+        case FrameStage::PhysicsStep: _lifecycle->DispatchPhysicsStep(); return;
+        case FrameStage::Update: _lifecycle->DispatchUpdate(); return;
+        case FrameStage::LateUpdate: _lifecycle->DispatchLateUpdate(); return;
+        case FrameStage::DestroyFlush: _lifecycle->FlushDestroyQueue(); return;
+        case FrameStage::SceneLoad: _scenes->ProcessPendingLoad(); return;
+        default:
+            if (Service* service = _stageServices[size_t(stage)]) service->RunStage(stage);
+            return;
     }
-    _pendingStart.clear();
 }
 
-template <class Call>
-void Runtime::DispatchLive(Call&& call) {
-    if (_dispatchDepth == 0) CompactLive();
-    ++_dispatchDepth;
-    // Components that become live during the loop wait for the next frame.
-    const size_t end = _live.size();
-    for (size_t i = 0; i < end; ++i) {
-        Component* c = _live[i];
-        if (c && c->_started) call(*c);
+void Runtime::AddService(const std::type_info& type, std::unique_ptr<Service> service) {
+    const FrameStages stages = service->Stages();
+    for (int i = 0; i < FrameStageCount; ++i) {
+        if (!stages.Contains(FrameStage(i))) continue;
+        SHADEHOLD_ASSERT(!IsRuntimeStage(FrameStage(i)), "a service cannot take a runtime stage");
+        SHADEHOLD_ASSERT(_stageServices[size_t(i)] == nullptr,
+                         "a frame stage belongs to one service only");
     }
-    --_dispatchDepth;
-}
-
-void Runtime::CompactLive() {
-    if (!_liveHoles) return;
-    size_t out = 0;
-    for (size_t i = 0; i < _live.size(); ++i) {
-        if (Component* c = _live[i]) {
-            c->_liveIndex = int(out);
-            _live[out++] = c;
-        }
+    for (int i = 0; i < FrameStageCount; ++i) {
+        if (stages.Contains(FrameStage(i))) _stageServices[size_t(i)] = service.get();
     }
-    _live.resize(out);
-    _liveHoles = false;
+    _serviceIndex.emplace(std::type_index(type), _services.size());
+    _services.push_back(std::move(service));
 }
 
-void Runtime::RegisterLive(Component& component) {
-    component._liveIndex = int(_live.size());
-    _live.push_back(&component);
-    ++_liveCount;
-}
+int Runtime::LiveComponentCount() const { return _lifecycle->LiveCount(); }
 
-void Runtime::UnregisterLive(Component& component) {
-    if (component._liveIndex < 0) return;
-    _live[size_t(component._liveIndex)] = nullptr;
-    component._liveIndex = -1;
-    _liveHoles = true;
-    --_liveCount;
-}
-
-void Runtime::QueueStart(Component& component) {
-    component._startQueued = true;
-    _pendingStart.emplace_back(component);
-}
-
-void Runtime::RequestDestroy(GameObject& object) { _destroyObjects.emplace_back(object); }
-void Runtime::RequestDestroy(Component& component) { _destroyComponents.emplace_back(component); }
-
-void Runtime::FlushDestroyQueue() {
-    // Handlers may destroy more while the queue is flushed; those go in the same flush.
-    while (!_destroyComponents.empty() || !_destroyObjects.empty()) {
-        std::vector<Ref<Component>> components = std::move(_destroyComponents);
-        _destroyComponents.clear();
-        for (const Ref<Component>& ref : components) {
-            Component* c = ref.Get();
-            if (!c || c->_destroyed) continue;
-            c->_destroyed = true;
-            c->RefreshLive();
-            if (c->_created) c->OnDestroy();
-            if (!ref) continue;
-            auto& list = c->_gameObject->_components;
-            auto found = std::find_if(list.begin(), list.end(),
-                                      [c](const auto& owned) { return owned.get() == c; });
-            if (found != list.end()) {
-                std::unique_ptr<Component> doomed = std::move(*found);
-                list.erase(found);
-            }
-        }
-        std::vector<Ref<GameObject>> objects = std::move(_destroyObjects);
-        _destroyObjects.clear();
-        for (const Ref<GameObject>& ref : objects) {
-            if (GameObject* object = ref.Get()) object->DestroyNow();
-        }
+std::string_view FrameStageName(FrameStage stage) {
+    switch (stage) {
+        case FrameStage::ReadInput: return "ReadInput";
+        case FrameStage::RoutePointers: return "RoutePointers";
+        case FrameStage::Start: return "Start";
+        case FrameStage::Navigation: return "Navigation";
+        case FrameStage::PhysicsStep: return "PhysicsStep";
+        case FrameStage::Simulate: return "Simulate";
+        case FrameStage::AfterSimulate: return "AfterSimulate";
+        case FrameStage::Update: return "Update";
+        case FrameStage::Sequences: return "Sequences";
+        case FrameStage::Tweens: return "Tweens";
+        case FrameStage::DelayedCalls: return "DelayedCalls";
+        case FrameStage::LateUpdate: return "LateUpdate";
+        case FrameStage::EndOfFrame: return "EndOfFrame";
+        case FrameStage::Render: return "Render";
+        case FrameStage::DestroyFlush: return "DestroyFlush";
+        case FrameStage::SceneLoad: return "SceneLoad";
     }
-    CompactLive();
+    return "?";
 }
 
 }  // namespace Engine

@@ -1,16 +1,19 @@
 #pragma once
-// The runtime drives a run: it owns the clocks, the random source, the scenes, the frame
-// dispatch lists and the engine services. Exactly one runtime is current at a time (the one
-// made last and still alive); the engine's static views (Time, Random, ...) read it.
+// The runtime drives a run: it owns the clocks, the random source, the scenes, the component
+// lifecycle and the engine services. Exactly one runtime is current at a time (the one made
+// last and still alive); the engine's static views (Time, Random, ...) read it.
 //
-// One frame: input → physics steps (OnPhysicsStep, then the services' step and triggers)
-// → pending OnStart → OnUpdate → sequences → tweens → OnLateUpdate → end of frame
-// (end-of-frame sequences, render) → destroy queue flushed → pending scene load.
+// One frame runs the stages of FrameStage in their declared order (frame_stage.h): input,
+// pointer routing, pending OnStart, navigation, 0..n fixed physics steps (OnPhysicsStep, the
+// physics world with its triggers, physics-step sequences), OnUpdate, sequences, tweens,
+// delayed calls, OnLateUpdate, end-of-frame sequences, render, destroy flush, scene load.
+// Each service runs in the stages it names, whatever order the services were made in.
 
 #include <chrono>
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <array>
 #include <typeindex>
 #include <unordered_map>
 #include <vector>
@@ -22,8 +25,7 @@
 
 namespace Engine {
 
-class Component;
-class GameObject;
+class Lifecycle;
 class SceneManager;
 
 struct RuntimeSettings {
@@ -66,15 +68,14 @@ public:
     const WallClockFunction& WallClock() const { return _wallClock; }
     void SetWallClock(WallClockFunction clock) { _wallClock = std::move(clock); }
 
-    // The service of type T, made on first use with T(Runtime&).
+    // The service of type T, made on first use with T(Runtime&). It joins the frame in the
+    // stages it names; a stage already taken by another service is a programmer error.
     template <class T>
     T& GetService() {
-        auto found = _serviceIndex.find(std::type_index(typeid(T)));
-        if (found != _serviceIndex.end()) return static_cast<T&>(*_services[found->second]);
+        if (T* found = FindService<T>()) return *found;
         auto made = std::make_unique<T>(*this);
         T& service = *made;
-        _serviceIndex.emplace(std::type_index(typeid(T)), _services.size());
-        _services.push_back(std::move(made));
+        AddService(typeid(T), std::move(made));
         return service;
     }
     template <class T>
@@ -83,40 +84,28 @@ public:
         return found == _serviceIndex.end() ? nullptr
                                             : static_cast<T*>(_services[found->second].get());
     }
+    // The service that runs `stage`, or null (runtime stages and free stages).
+    Service* StageService(FrameStage stage) const { return _stageServices[size_t(stage)]; }
 
-    // Called by game objects and components; not for game code.
-    void RequestDestroy(GameObject& object);
-    void RequestDestroy(Component& component);
-    void RegisterLive(Component& component);
-    void UnregisterLive(Component& component);
-    void QueueStart(Component& component);
-    void FlushDestroyQueue();
+    // Core-internal: the component lifecycle (engine/core/lifecycle.h).
+    Lifecycle& GetLifecycle() { return *_lifecycle; }
     bool IsShuttingDown() const { return _shuttingDown; }
-    int LiveComponentCount() const { return _liveCount; }
+    int LiveComponentCount() const;
 
 private:
-    void RunStarts();
-    void DispatchPhysicsStep();
-    template <class Call>
-    void DispatchLive(Call&& call);
-    void CompactLive();
-    void RunServices(FramePhase phase);
+    void AddService(const std::type_info& type, std::unique_ptr<Service> service);
+    void RunStage(FrameStage stage);
+    void RunFixedSteps();
 
     RuntimeSettings _settings;
     Clocks _clocks;
     RandomSource _random;
     WallClockFunction _wallClock;
+    std::unique_ptr<Lifecycle> _lifecycle;
     std::unique_ptr<SceneManager> _scenes;
     std::vector<std::unique_ptr<Service>> _services;
     std::unordered_map<std::type_index, size_t> _serviceIndex;
-
-    std::vector<Component*> _live;  // dispatch list; null slots are compacted between loops
-    int _liveCount = 0;
-    int _dispatchDepth = 0;
-    bool _liveHoles = false;
-    std::vector<Ref<Component>> _pendingStart;
-    std::vector<Ref<GameObject>> _destroyObjects;
-    std::vector<Ref<Component>> _destroyComponents;
+    std::array<Service*, FrameStageCount> _stageServices{};
     double _physicsAccumulator = 0;
     std::chrono::steady_clock::time_point _lastRealStep;
     bool _realClockStarted = false;

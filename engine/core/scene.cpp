@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/core/lifecycle.h"
 #include "engine/core/log.h"
 
 namespace Engine {
@@ -39,6 +40,10 @@ bool SceneManager::LoadScene(const std::string& name) {
         Log::Error("scene '{}' is not registered", name);
         return false;
     }
+    if (!_pending.empty() && _pending != name) {
+        Log::Warning("scene '{}' was requested after '{}' in the same frame; '{}' loads", name,
+                     _pending, name);
+    }
     _pending = name;
     return true;
 }
@@ -50,12 +55,12 @@ void SceneManager::ProcessPendingLoad() {
     _active->DestroyAllRoots();
     _active = std::make_unique<Scene>(name);
     Scene& scene = *_active;
-    // The scene counts as inactive while it is built, so every object starts with its fields
-    // set and its whole scene present.
+    // The scene counts as inactive while it is built; then all of its roots become active
+    // together, so every object starts with its fields set and sees the whole scene.
     scene._building = true;
     _builders.at(name)(scene);
     scene._building = false;
-    for (GameObject* root : scene.GetRootGameObjects()) root->RefreshHierarchy();
+    Runtime::Current().GetLifecycle().RefreshHierarchies(scene.GetRootGameObjects());
     SceneLoaded.Invoke(scene);
 }
 

@@ -28,6 +28,7 @@ public:
 
 private:
     friend class GameObject;
+    friend class Lifecycle;
     friend class Transform;
     friend class SceneManager;
     void DestroyAllRoots();
@@ -51,7 +52,8 @@ public:
     Scene& ActiveScene() { return *_active; }
     Scene& KeptScene() { return *_kept; }
     // Requests a single-mode load; it runs at the end of the current frame. Returns false
-    // (and logs) for an unknown name.
+    // (and logs) for an unknown name. A second request in the same frame replaces the first,
+    // with a warning: the last one asked for loads.
     bool LoadScene(const std::string& name);
     // Runs a requested load now (the runtime calls this at the end of each frame).
     void ProcessPendingLoad();

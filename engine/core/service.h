@@ -1,25 +1,22 @@
 #pragma once
-// An engine module that the runtime drives each frame (physics, tweens, sequences, UI...).
-// A service is made on first use through Runtime::GetService<T>() and lives as long as the
-// runtime; phases are called in the order the services were made.
+// An engine module that the runtime drives each frame (input, physics, tweens, sequences,
+// rendering...). A service is made on first use through Runtime::GetService<T>() and lives as
+// long as the runtime. It names the frame stages it runs in; the runtime calls RunStage in
+// the frame's declared order (frame_stage.h), so the order in which services were made never
+// matters.
+
+#include "engine/core/frame_stage.h"
 
 namespace Engine {
-
-enum class FramePhase {
-    Input,            // platform events are read and dispatched
-    AfterUpdate,      // timed sequences resume (after every OnUpdate)
-    Tweens,           // tweens and delayed calls advance
-    EndOfFrame,       // after OnLateUpdate: end-of-frame sequences, rendering
-};
 
 class Service {
 public:
     virtual ~Service() = default;
-    virtual void RunPhase(FramePhase) {}
-    // One fixed physics step of `fixedDeltaTime` seconds, after every OnPhysicsStep.
-    virtual void PhysicsStep(float) {}
-    // After every service's PhysicsStep of the same step (physics-step sequences resume).
-    virtual void AfterPhysicsStep() {}
+    // The stages this service runs in (none for a plain registry). Read once, when the
+    // runtime makes the service; a stage belongs to one service at most.
+    virtual FrameStages Stages() const { return {}; }
+    // Runs the service's work of `stage` (one of its Stages()).
+    virtual void RunStage(FrameStage) {}
 };
 
 }  // namespace Engine

@@ -4,7 +4,9 @@
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "engine/core/game_object.h"
+#include "engine/core/lifecycle.h"
 #include "engine/core/log.h"
+#include "engine/core/runtime.h"
 #include "engine/core/scene.h"
 
 namespace Engine {
@@ -127,7 +129,7 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
                               parentScale.z != 0 ? scale.z / parentScale.z : scale.z);
     }
     OnParentChanged();
-    _gameObject->RefreshHierarchy();
+    Runtime::Current().GetLifecycle().RefreshHierarchy(*_gameObject);
 }
 
 Transform& Transform::GetChild(int index) const { return _children.at(size_t(index))->GetTransform(); }

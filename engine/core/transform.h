@@ -77,6 +77,7 @@ protected:
 
 private:
     friend class GameObject;
+    friend class Lifecycle;
     friend class Scene;
     friend class Template;
     std::vector<std::unique_ptr<GameObject>>& OwnerList();

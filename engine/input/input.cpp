@@ -90,8 +90,7 @@ void Input::Apply(const PointerEvent& event) {
     _frameEvents.push_back(event);
 }
 
-void Input::RunPhase(FramePhase phase) {
-    if (phase != FramePhase::Input) return;
+void Input::RunStage(FrameStage) {
     // Pointers that went up last frame are forgotten; the others start the frame fresh.
     std::erase_if(_pointers, [](const PointerState& p) { return !p.down; });
     for (PointerState& p : _pointers) p.pressedThisFrame = false;

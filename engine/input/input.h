@@ -1,6 +1,6 @@
 #pragma once
 // Pointer and keyboard input of a run. The platform (or a test) queues raw events at any
-// time; in FramePhase::Input the service takes them in order, updates the pointer and key
+// time; in FrameStage::ReadInput the service takes them in order, updates the pointer and key
 // states of this frame and keeps the frame's pointer events for the UI event system.
 //
 // Pointers: the mouse (id MousePointerId, its primary button) and every touch finger (ids
@@ -89,7 +89,8 @@ public:
     void SetTextInputActive(bool active) { _textInputActive = active; }
     bool TextInputActive() const { return _textInputActive; }
 
-    void RunPhase(FramePhase phase) override;
+    FrameStages Stages() const override { return {FrameStage::ReadInput}; }
+    void RunStage(FrameStage stage) override;
 
 private:
     struct KeyState {

@@ -189,8 +189,7 @@ bool NavMesh::IsReachable(Vector3 from, Vector3 to, int areaMask) const {
     return CalculatePath(from, to, path, areaMask) && path.status == NavMeshPathStatus::Complete;
 }
 
-void NavMesh::RunPhase(FramePhase phase) {
-    if (phase != FramePhase::Input) return;
+void NavMesh::RunStage(FrameStage) {
     const float deltaTime = _runtime.GetClocks().deltaTime;
     for (size_t i = 0; i < _agents.size(); ++i) _agents[i]->Step(deltaTime);
 }

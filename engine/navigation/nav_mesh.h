@@ -84,7 +84,8 @@ public:
     // Whether a complete path leads from `from` to `to`.
     bool IsReachable(Vector3 from, Vector3 to, int areaMask = AllAreas) const;
 
-    void RunPhase(FramePhase phase) override;
+    FrameStages Stages() const override { return {FrameStage::Navigation}; }
+    void RunStage(FrameStage stage) override;
 
     // For the navigation sources and the benchmark only.
     Detail::NavMeshState* State() const { return _state.get(); }

@@ -5,6 +5,7 @@
 
 #include "engine/core/game_object.h"
 #include "engine/core/runtime.h"
+#include "engine/core/time.h"
 #include "engine/physics/character_controller.h"
 #include "engine/physics/physics_internal.h"
 #include "engine/physics/rigidbody.h"
@@ -460,7 +461,8 @@ void PhysicsWorld::SyncTransforms() {
     for (Rigidbody* body : _bodies) SyncBody(*body, false);
 }
 
-void PhysicsWorld::PhysicsStep(float deltaTime) {
+void PhysicsWorld::RunStage(FrameStage) {
+    const float deltaTime = Time::FixedDeltaTime();
     for (Collider* collider : _colliders) {
         if (!collider->_body) SyncCollider(*collider);
     }

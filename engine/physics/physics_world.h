@@ -45,7 +45,9 @@ public:
     PhysicsWorld(const PhysicsWorld&) = delete;
     PhysicsWorld& operator=(const PhysicsWorld&) = delete;
 
-    void PhysicsStep(float deltaTime) override;
+    // Steps the world by the fixed step and hands out the triggers.
+    FrameStages Stages() const override { return {FrameStage::Simulate}; }
+    void RunStage(FrameStage stage) override;
 
     bool Raycast(Vector3 origin, Vector3 direction, RaycastHit& hit, float maxDistance,
                  int layerMask, QueryTriggers triggers) const;

@@ -95,8 +95,8 @@ int DelayedCallScheduler::PendingCount() const {
     return count;
 }
 
-void DelayedCallScheduler::RunPhase(FramePhase phase) {
-    if (phase != FramePhase::Tweens || !_firing.empty()) return;
+void DelayedCallScheduler::RunStage(FrameStage) {
+    if (!_firing.empty()) return;
     const Clocks& clocks = _runtime.GetClocks();
     // Calls whose owner has gone or that were cancelled let go of their callbacks now.
     for (Queue* queue : {&_gameCalls, &_realCalls}) {

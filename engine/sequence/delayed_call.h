@@ -1,7 +1,7 @@
 #pragma once
 // Delayed calls on a component: `Engine::Invoke(*this, [this] { LoadBanner(); }, 2.0f);`
 //
-// A call made at clock reading t with a delay of s seconds runs in the FramePhase::Tweens
+// A call made at clock reading t with a delay of s seconds runs in the FrameStage::DelayedCalls
 // phase (after the sequences' AfterUpdate pass) of the first frame whose clock is >= t + s
 // (to within 1 µs), never in the same pass it was made in. Invoke uses the game clock (scaled:
 // with time scale 0 a positive delay never comes due); InvokeRealtime the real clock
@@ -66,7 +66,8 @@ public:
     bool HasPending(const Component& owner) const;
     int PendingCount() const;
 
-    void RunPhase(FramePhase phase) override;
+    FrameStages Stages() const override { return {FrameStage::DelayedCalls}; }
+    void RunStage(FrameStage stage) override;
 
 private:
     using Queue = std::vector<std::shared_ptr<Detail::DelayedCall>>;  // sorted by due

@@ -129,13 +129,13 @@ SequenceRunner::Pass SequenceRunner::PassOf(WaitKind kind) {
     return Pass::None;
 }
 
-void SequenceRunner::RunPhase(FramePhase phase) {
-    if (phase == FramePhase::AfterUpdate) RunPass(Pass::Update, _updatePasses);
-    if (phase == FramePhase::EndOfFrame) RunPass(Pass::EndOfFrame, _endOfFramePasses);
-}
-
-void SequenceRunner::AfterPhysicsStep() {
-    RunPass(Pass::Physics, _physicsPasses);
+void SequenceRunner::RunStage(FrameStage stage) {
+    switch (stage) {
+        case FrameStage::AfterSimulate: RunPass(Pass::Physics, _physicsPasses); break;
+        case FrameStage::Sequences: RunPass(Pass::Update, _updatePasses); break;
+        case FrameStage::EndOfFrame: RunPass(Pass::EndOfFrame, _endOfFramePasses); break;
+        default: break;
+    }
 }
 
 void SequenceRunner::RunPass(Pass pass, uint64_t& counter) {

@@ -1,10 +1,10 @@
 #pragma once
 // The engine service that owns and resumes every timed sequence and task of a runtime (made on
-// first use by StartSequence or a Task). Frame points, in each frame:
-// - after each physics step: WaitPhysicsStep;
-// - FramePhase::AfterUpdate (after every OnUpdate): seconds, frames, predicates and
+// first use by StartSequence or a Task). Frame stages, in each frame:
+// - FrameStage::AfterSimulate (after each physics step): WaitPhysicsStep;
+// - FrameStage::Sequences (after every OnUpdate): seconds, frames, predicates and
 //   millisecond delays;
-// - FramePhase::EndOfFrame (after every OnLateUpdate): WaitEndOfFrame.
+// - FrameStage::EndOfFrame (after every OnLateUpdate): WaitEndOfFrame.
 // Within a pass, sequences resume in the order they were started; one started or one that
 // begins a new wait during a pass is not resumed again in that pass. A resume pass does not
 // allocate; a start allocates the coroutine frame and a small record.
@@ -35,8 +35,10 @@ public:
     // Sequences and tasks started and not yet ended.
     int RunningCount() const;
 
-    void RunPhase(FramePhase phase) override;
-    void AfterPhysicsStep() override;
+    FrameStages Stages() const override {
+        return {FrameStage::AfterSimulate, FrameStage::Sequences, FrameStage::EndOfFrame};
+    }
+    void RunStage(FrameStage stage) override;
 
     // Engine detail, for the promises, waits and handles.
     void Stop(Detail::SequenceState& state);

@@ -1,6 +1,6 @@
 #pragma once
 // The tween library: values driven over time by the engine's TweenManager service, advanced
-// once per frame in FramePhase::Tweens.
+// once per frame in FrameStage::Tweens.
 //
 // A tween is made by one of the functions below and runs at once (from this frame's tween
 // phase when made before it, from the next frame's when made inside a tween callback).

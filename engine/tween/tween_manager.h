@@ -1,7 +1,7 @@
 #pragma once
 // The engine service that owns every tween of a run: made on first use through
 // Runtime::GetService<TweenManager>() (the functions of tween.h do that), it advances the
-// running tweens in FramePhase::Tweens, in the order they were made. Tweens live in a pool
+// running tweens in FrameStage::Tweens, in the order they were made. Tweens live in a pool
 // addressed by index and generation; killed slots are recycled after the tween phase.
 
 #include <cstdint>
@@ -26,7 +26,8 @@ public:
     TweenManager(const TweenManager&) = delete;
     TweenManager& operator=(const TweenManager&) = delete;
 
-    void RunPhase(FramePhase phase) override;
+    FrameStages Stages() const override { return {FrameStage::Tweens}; }
+    void RunStage(FrameStage stage) override;
 
     // Tweens not yet killed, sequences and their inner tweens included.
     int ActiveCount() const;

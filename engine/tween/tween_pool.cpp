@@ -408,9 +408,7 @@ TweenManager::TweenManager(Runtime& runtime)
 
 TweenManager::~TweenManager() = default;
 
-void TweenManager::RunPhase(FramePhase phase) {
-    if (phase == FramePhase::Tweens) _pool->Update();
-}
+void TweenManager::RunStage(FrameStage) { _pool->Update(); }
 
 int TweenManager::ActiveCount() const {
     return _pool->ActiveCount();

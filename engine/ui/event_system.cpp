@@ -192,8 +192,7 @@ void EventSystem::Route(const PointerEvent& event) {
     }
 }
 
-void EventSystem::RunPhase(FramePhase phase) {
-    if (phase != FramePhase::Input) return;
+void EventSystem::RunStage(FrameStage) {
     for (Canvas* canvas : Canvases()) canvas->Refresh();
     // The handlers may queue more input; that waits for the next frame.
     std::vector<PointerEvent> events = _input.PointerEvents();

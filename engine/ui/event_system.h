@@ -1,6 +1,6 @@
 #pragma once
-// Routes pointer input to widgets. Runs in FramePhase::Input right after the Input service
-// (which it makes first): fits every canvas to the screen, then takes the frame's pointer
+// Routes pointer input to widgets. Runs in FrameStage::RoutePointers, after the Input service
+// has read the frame's events: fits every canvas to the screen, then takes the frame's pointer
 // events in order and sends press, release, click, begin drag, drag and end drag to the
 // topmost widget that takes them (see pointer_handlers.h, ui_tree.h). Every pointer (the
 // mouse, each touch finger) is followed on its own, so several fingers work at once.
@@ -56,7 +56,8 @@ public:
     void Register(Canvas& canvas);
     void Unregister(Canvas& canvas);
 
-    void RunPhase(FramePhase phase) override;
+    FrameStages Stages() const override { return {FrameStage::RoutePointers}; }
+    void RunStage(FrameStage stage) override;
 
 private:
     struct PointerRecord {

@@ -1,6 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "engine/core/assert.h"
+
 #include "engine/core/game_object.h"
+#include "engine/core/log.h"
 #include "engine/core/runtime.h"
 #include "engine/core/scene.h"
 
@@ -159,6 +166,65 @@ TEST(Scenes, SingleLoadKeepsMarkedObjectsAndNotifies) {
     EXPECT_EQ(loadedRoots, (std::vector<std::string>{"LevelRoot"}));
     EXPECT_NE(FindObjectOfType<Marker>(), nullptr);
     EXPECT_EQ(FindObjectsOfType<Marker>().size(), 2u);
+}
+
+// Counts, from its first callbacks, the markers it can find in the loaded scenes.
+class Finder : public Component {
+public:
+    size_t seenAtCreate = 0, seenAtEnable = 0;
+    void OnCreate() override { seenAtCreate = FindObjectsOfType<Marker>().size(); }
+    void OnEnable() override { seenAtEnable = FindObjectsOfType<Marker>().size(); }
+};
+
+TEST(Scenes, ALoadedScenesObjectsSeeEachOtherFromTheirFirstCallback) {
+    Runtime runtime;
+    Finder* finder = nullptr;
+    runtime.Scenes().Register("Level", [&](Scene&) {
+        finder = &GameObject::Create("First").AddComponent<Finder>();
+        GameObject::Create("Second").AddComponent<Marker>();
+        GameObject& third = GameObject::Create("Third");
+        GameObject::Create("Child", &third.GetTransform()).AddComponent<Marker>();
+    });
+    runtime.Scenes().LoadScene("Level");
+    runtime.Step();
+    ASSERT_NE(finder, nullptr);
+    EXPECT_EQ(finder->seenAtCreate, 2u);
+    EXPECT_EQ(finder->seenAtEnable, 2u);
+}
+
+TEST(Scenes, TheLastLoadRequestedInAFrameWinsWithAWarning) {
+    Runtime runtime;
+    std::vector<std::string> built;
+    for (std::string name : {"A", "B"}) {
+        runtime.Scenes().Register(name, [&built, name](Scene&) { built.push_back(name); });
+    }
+    LogCapture log;
+    runtime.Scenes().LoadScene("A");
+    runtime.Scenes().LoadScene("A");  // the same request again is no conflict
+    EXPECT_EQ(log.Count(LogLevel::Warning), 0);
+    runtime.Scenes().LoadScene("B");
+    EXPECT_EQ(log.Count(LogLevel::Warning, "'B' loads"), 1);
+    runtime.Step();
+    EXPECT_EQ(built, (std::vector<std::string>{"B"}));
+    EXPECT_EQ(runtime.Scenes().ActiveScene().Name(), "B");
+    EXPECT_FALSE(runtime.Scenes().HasPendingLoad());
+}
+
+TEST(Refs, DereferencingAnEmptyHandleAsserts) {
+#ifdef NDEBUG
+    GTEST_SKIP() << "handles are checked in debug builds";
+#else
+    Runtime runtime;
+    GameObject& object = GameObject::Create("gone");
+    Ref<GameObject> handle(object);
+    Destroy(object);
+    runtime.Step();
+    AssertHandler previous =
+        SetAssertHandler([](auto, auto, auto, int) { throw std::logic_error("assert"); });
+    EXPECT_THROW(handle->Name(), std::logic_error);
+    EXPECT_THROW((void)*Ref<GameObject>(), std::logic_error);
+    SetAssertHandler(previous);
+#endif
 }
 
 }  // namespace
