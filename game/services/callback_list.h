@@ -8,7 +8,8 @@
 //   during a raise take effect from the next raise.
 // A callback is an (object, member function) pair, removable by that pair, or a callable
 // that returns a token to remove it by. The objects are not owned: a listener removes
-// itself before it is destroyed (typically when disabled).
+// itself before it is destroyed (typically when disabled); one bound to an Engine::Object
+// that is gone is skipped all the same.
 
 #include <atomic>
 #include <functional>
@@ -28,25 +29,31 @@ public:
     CallbackList(const CallbackList&) = delete;
     CallbackList& operator=(const CallbackList&) = delete;
 
-    template <class T>
-    void Add(T* object, void (T::*method)(Args...)) {
+    template <class T, class M>
+        requires Engine::ListenerMethod<T, M, Args...>
+    void Add(T* object, M method) {
         Append(Entry::Bind(object, method));
     }
-    template <class T>
-    void Remove(T* object, void (T::*method)(Args...)) {
-        RemoveKey(Engine::ListenerKey::Of(object, method));
+    template <class T, class M>
+        requires Engine::ListenerMethod<T, M, Args...>
+    void Remove(T* object, M method) {
+        RemoveWhere([&](const Entry& entry) { return entry.Is(object, method); });
     }
     CallbackToken Add(std::function<void(Args...)> callback) {
         CallbackToken token = ++_nextToken;
-        Append(Entry{Engine::ListenerKey::OfToken(token), std::move(callback)});
+        Append(Entry::Callable(token, std::move(callback)));
         return token;
     }
-    void Remove(CallbackToken token) { RemoveKey(Engine::ListenerKey::OfToken(token)); }
+    void Remove(CallbackToken token) {
+        RemoveWhere([&](const Entry& entry) { return entry.Is(token); });
+    }
 
     void Raise(Args... args) const {
         std::shared_ptr<const List> snapshot = _list.load();
         if (!snapshot) return;
-        for (const Entry& entry : *snapshot) entry.call(args...);
+        for (const Entry& entry : *snapshot) {
+            if (entry.Alive()) entry.call(args...);
+        }
     }
     int Count() const {
         std::shared_ptr<const List> snapshot = _list.load();
@@ -54,7 +61,7 @@ public:
     }
 
 private:
-    using Entry = Engine::Listener<Args...>;
+    using Entry = Engine::Detail::ListenerEntry<Args...>;
     using List = std::vector<Entry>;
 
     // Applies `change` to a copy of the list and publishes the copy, retrying when another
@@ -77,15 +84,13 @@ private:
             return true;
         });
     }
-    void RemoveKey(const Engine::ListenerKey& key) {
+    template <class Match>
+    void RemoveWhere(Match&& match) {
         Replace([&](List& list) {
-            for (auto it = list.rbegin(); it != list.rend(); ++it) {
-                if (it->key == key) {
-                    list.erase(std::next(it).base());
-                    return true;
-                }
-            }
-            return false;
+            std::ptrdiff_t found = Engine::Detail::FindLastListener(list, match);
+            if (found < 0) return false;
+            list.erase(list.begin() + found);
+            return true;
         });
     }
 

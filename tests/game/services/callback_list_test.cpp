@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+
 #include <string>
 #include <thread>
 #include <vector>
@@ -69,6 +71,23 @@ TEST_F(CallbackListTest, ChangesDuringARaiseTakeEffectFromTheNextRaise) {
     _calls.clear();
     _list.Raise(2);
     EXPECT_EQ(_calls, (std::vector<std::string>{"A2"}));
+}
+
+// An engine object: its listener entries know when it is gone.
+struct ObjectListener : Engine::Object {
+    std::vector<std::string>* calls;
+    explicit ObjectListener(std::vector<std::string>* c) : calls(c) {}
+    void OnValue(int value) const { calls->push_back("object" + std::to_string(value)); }
+};
+
+TEST_F(CallbackListTest, ACallbackWhoseObjectIsGoneIsSkipped) {
+    auto object = std::make_unique<ObjectListener>(&_calls);
+    _list.Add(object.get(), &ObjectListener::OnValue);
+    _list.Add(&_a, &Listener::OnValue);
+    _list.Raise(1);
+    object.reset();
+    _list.Raise(2);  // ASan reports a use after free if the entry were still called
+    EXPECT_EQ(_calls, (std::vector<std::string>{"object1", "A1", "A2"}));
 }
 
 TEST_F(CallbackListTest, AddAndRemoveFromManyThreadsLoseNothing) {
