@@ -1,5 +1,7 @@
 #include "engine/core/random.h"
 
+#include <algorithm>
+
 #include "engine/core/runtime.h"
 
 namespace Engine {
@@ -16,7 +18,13 @@ float RandomSource::Value() {
     return float(NextBits() >> 8) * (1.0f / 16777215.0f);
 }
 
-float RandomSource::Range(float min, float max) { return min + (max - min) * Value(); }
+float RandomSource::Range(float min, float max) { return UnitToRange(Value(), min, max); }
+
+float UnitToRange(float unit, float a, float b) {
+    // a + (b - a) * unit can round one float step past b; keep the draw inside.
+    float drawn = a + (b - a) * unit;
+    return a <= b ? std::clamp(drawn, a, b) : std::clamp(drawn, b, a);
+}
 
 int RandomSource::Range(int min, int max) {
     if (max <= min) return min;

@@ -26,6 +26,10 @@ private:
     std::mt19937 _generator;
 };
 
+// Maps a unit draw in [0, 1] onto the range between `a` and `b`, ends included; the result
+// never leaves that range, even where the arithmetic would round past an end.
+float UnitToRange(float unit, float a, float b);
+
 class Random {
 public:
     static float Value();

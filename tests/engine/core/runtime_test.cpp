@@ -72,6 +72,22 @@ TEST(Random, SameSeedReplaysAndRangesHold) {
     EXPECT_EQ(a.Range(5, 2), 5);
 }
 
+TEST(Random, AFloatRangeKeepsEveryDrawInsideItsEnds) {
+    // Ranges where min + (max - min) * 1 rounds past max.
+    struct Case {
+        float min, max;
+    };
+    for (Case c : {Case{-0.0952143818f, 1.34099185e-08f}, Case{-7.02498397e-08f, 1.25612641e-13f},
+                   Case{-7.03234652e-16f, 5.31181113e-19f}, Case{2.0f, 2.0f}}) {
+        EXPECT_LE(UnitToRange(1.0f, c.min, c.max), c.max);
+        EXPECT_GE(UnitToRange(0.0f, c.min, c.max), c.min);
+        float reversed = UnitToRange(1.0f, c.max, c.min);  // a reversed range
+        EXPECT_GE(reversed, c.min);
+        EXPECT_LE(reversed, c.max);
+    }
+    EXPECT_FLOAT_EQ(UnitToRange(0.25f, 0.0f, 8.0f), 2.0f);
+}
+
 TEST(Random, IntegerRangeCoversEveryValue) {
     RandomSource source(7);
     std::vector<int> seen(4, 0);
