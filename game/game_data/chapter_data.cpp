@@ -11,15 +11,17 @@ std::string ToJson(const ChapterData& chapterData) {
     return record.dump();
 }
 
-std::optional<ChapterData> ParseChapterData(std::string_view json, std::string& error) {
+ChapterData ParseChapterData(std::string_view json, ChapterData defaults,
+                             std::vector<std::string>& problems) {
+    std::string error;
     auto record = Internal::ParseRecord(json, error);
-    if (!record) return std::nullopt;
-    ChapterData chapterData;
-    if (!Internal::ReadMember(*record, "ID", chapterData.ID, error) ||
-        !Internal::ReadMember(*record, "IsUnlocked", chapterData.IsUnlocked, error)) {
-        return std::nullopt;
+    if (!record) {
+        problems.push_back(error);
+        return defaults;
     }
-    return chapterData;
+    Internal::ReadMember(*record, "ID", defaults.ID, problems);
+    Internal::ReadMember(*record, "IsUnlocked", defaults.IsUnlocked, problems);
+    return defaults;
 }
 
 }  // namespace Shadehold::GameData

@@ -2,9 +2,9 @@
 // The saved unlock state of one chapter, stored as compact JSON under the chapter's ID:
 // {"ID":"chapter_1","IsUnlocked":true}
 
-#include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace Shadehold::GameData {
 
@@ -16,8 +16,9 @@ struct ChapterData {
 };
 
 std::string ToJson(const ChapterData& chapterData);
-// The record of `json`, or empty with `error` set when it is not valid JSON or a member is
-// missing or of the wrong type. Members beyond the two are ignored.
-std::optional<ChapterData> ParseChapterData(std::string_view json, std::string& error);
+// The record of `json`, read over `defaults` as ParseLevelData does. Members beyond the two
+// are ignored.
+ChapterData ParseChapterData(std::string_view json, ChapterData defaults,
+                             std::vector<std::string>& problems);
 
 }  // namespace Shadehold::GameData

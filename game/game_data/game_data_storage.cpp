@@ -1,5 +1,7 @@
 #include "game/game_data/game_data_storage.h"
 
+#include <fmt/ranges.h>
+
 #include "engine/core/log.h"
 #include "engine/storage/preferences.h"
 
@@ -75,15 +77,24 @@ void GameDataStorage::SetPowerUpCount(std::string_view powerUpID, int count) {
     Preferences::SetInt(powerUpID, count);
 }
 
+namespace {
+// Damaged members fall back to their defaults; the rest of the record is kept.
+void WarnDamaged(std::string_view kind, std::string_view id,
+                 const std::vector<std::string>& problems) {
+    if (problems.empty()) return;
+    Engine::Log::Warning("Saved {} record \"{}\" is damaged ({}); the damaged part reads as its default",
+                         kind, id, fmt::join(problems, "; "));
+}
+}  // namespace
+
 LevelData GameDataStorage::GetLevelData(std::string_view levelID) {
     std::string stored = Preferences::GetString(levelID, "");
-    LevelData absent{.ID = std::string(levelID)};
-    if (stored.empty()) return absent;
-    std::string error;
-    if (auto parsed = ParseLevelData(stored, error)) return *parsed;
-    Engine::Log::Warning("Saved level record \"{}\" is unreadable ({}); reading it as not passed",
-                         levelID, error);
-    return absent;
+    LevelData defaults{.ID = std::string(levelID)};
+    if (stored.empty()) return defaults;
+    std::vector<std::string> problems;
+    LevelData read = ParseLevelData(stored, std::move(defaults), problems);
+    WarnDamaged("level", levelID, problems);
+    return read;
 }
 
 void GameDataStorage::SetLevelData(const LevelData& levelData) {
@@ -92,14 +103,12 @@ void GameDataStorage::SetLevelData(const LevelData& levelData) {
 
 ChapterData GameDataStorage::GetChapterData(std::string_view chapterID) {
     std::string stored = Preferences::GetString(chapterID, "");
-    ChapterData absent{.ID = std::string(chapterID)};
-    if (stored.empty()) return absent;
-    std::string error;
-    if (auto parsed = ParseChapterData(stored, error)) return *parsed;
-    Engine::Log::Warning(
-        "Saved chapter record \"{}\" is unreadable ({}); reading it as not unlocked", chapterID,
-        error);
-    return absent;
+    ChapterData defaults{.ID = std::string(chapterID)};
+    if (stored.empty()) return defaults;
+    std::vector<std::string> problems;
+    ChapterData read = ParseChapterData(stored, std::move(defaults), problems);
+    WarnDamaged("chapter", chapterID, problems);
+    return read;
 }
 
 void GameDataStorage::SetChapterData(const ChapterData& chapterData) {

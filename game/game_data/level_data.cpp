@@ -12,16 +12,18 @@ std::string ToJson(const LevelData& levelData) {
     return record.dump();
 }
 
-std::optional<LevelData> ParseLevelData(std::string_view json, std::string& error) {
+LevelData ParseLevelData(std::string_view json, LevelData defaults,
+                         std::vector<std::string>& problems) {
+    std::string error;
     auto record = Internal::ParseRecord(json, error);
-    if (!record) return std::nullopt;
-    LevelData levelData;
-    if (!Internal::ReadMember(*record, "ID", levelData.ID, error) ||
-        !Internal::ReadMember(*record, "IsHunterPassed", levelData.IsHunterPassed, error) ||
-        !Internal::ReadMember(*record, "IsSurvivorPassed", levelData.IsSurvivorPassed, error)) {
-        return std::nullopt;
+    if (!record) {
+        problems.push_back(error);
+        return defaults;
     }
-    return levelData;
+    Internal::ReadMember(*record, "ID", defaults.ID, problems);
+    Internal::ReadMember(*record, "IsHunterPassed", defaults.IsHunterPassed, problems);
+    Internal::ReadMember(*record, "IsSurvivorPassed", defaults.IsSurvivorPassed, problems);
+    return defaults;
 }
 
 }  // namespace Shadehold::GameData

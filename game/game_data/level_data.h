@@ -2,9 +2,9 @@
 // The saved progress of one level, stored as compact JSON under the level's ID:
 // {"ID":"lvl_1","IsHunterPassed":false,"IsSurvivorPassed":true}
 
-#include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace Shadehold::GameData {
 
@@ -17,8 +17,10 @@ struct LevelData {
 };
 
 std::string ToJson(const LevelData& levelData);
-// The record of `json`, or empty with `error` set when it is not valid JSON or a member is
-// missing or of the wrong type. Members beyond the three are ignored.
-std::optional<LevelData> ParseLevelData(std::string_view json, std::string& error);
+// The record of `json`, read over `defaults`: every member present with the right type is
+// taken, a missing or wrong-typed one keeps its default, text that is not a JSON object gives
+// `defaults` whole. Each problem is added to `problems`. Members beyond the three are ignored.
+LevelData ParseLevelData(std::string_view json, LevelData defaults,
+                         std::vector<std::string>& problems);
 
 }  // namespace Shadehold::GameData

@@ -1,11 +1,14 @@
 #pragma once
-// Reading the saved JSON records: members are looked up by name and checked for type.
+// Reading the saved JSON records: members are looked up by name and checked for type. A
+// member that is missing or of the wrong type keeps its default and is reported; the others
+// are read, so one damaged member loses nothing else.
 
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <type_traits>
+#include <vector>
 
 namespace Shadehold::GameData::Internal {
 
@@ -22,20 +25,22 @@ inline std::optional<nlohmann::json> ParseRecord(std::string_view text, std::str
     return parsed;
 }
 
-// Reads member `name` of type T (std::string or bool) into `out`.
+// Reads member `name` of type T (std::string or bool) into `out`; a missing or wrong-typed
+// member leaves `out` as it is and is added to `problems`.
 template <class T>
-bool ReadMember(const nlohmann::json& record, const char* name, T& out, std::string& error) {
+void ReadMember(const nlohmann::json& record, const char* name, T& out,
+                std::vector<std::string>& problems) {
     auto found = record.find(name);
-    bool typeOk = found != record.end() &&
-                  (std::is_same_v<T, bool> ? found->is_boolean() : found->is_string());
-    if (!typeOk) {
-        error = found == record.end() ? std::string("member \"") + name + "\" is missing"
-                                      : std::string("member \"") + name + "\" is not a " +
-                                            (std::is_same_v<T, bool> ? "boolean" : "string");
-        return false;
+    if (found == record.end()) {
+        problems.push_back(std::string("member \"") + name + "\" is missing");
+        return;
+    }
+    if (std::is_same_v<T, bool> ? !found->is_boolean() : !found->is_string()) {
+        problems.push_back(std::string("member \"") + name + "\" is not a " +
+                           (std::is_same_v<T, bool> ? "boolean" : "string"));
+        return;
     }
     out = found->get<T>();
-    return true;
 }
 
 }  // namespace Shadehold::GameData::Internal

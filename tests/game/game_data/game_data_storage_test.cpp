@@ -102,9 +102,23 @@ TEST_F(GameDataStorageTest, AnUnreadableRecordReadsAsTheDefaultWithAWarning) {
     EXPECT_EQ(GameDataStorage::GetLevelData("lvl_5"), (LevelData{.ID = "lvl_5"}));
     EXPECT_EQ(GameDataStorage::GetChapterData("chapter_5"), (ChapterData{.ID = "chapter_5"}));
     EXPECT_EQ(GameDataStorage::GetLevelData("lvl_6"), (LevelData{.ID = "lvl_6"}));
-    EXPECT_EQ(capture.Count(LogLevel::Warning, "\"lvl_5\" is unreadable (not valid JSON)"), 1);
-    EXPECT_EQ(capture.Count(LogLevel::Warning, "\"chapter_5\" is unreadable"), 1);
+    EXPECT_EQ(capture.Count(LogLevel::Warning, "\"lvl_5\" is damaged (not valid JSON)"), 1);
+    EXPECT_EQ(capture.Count(LogLevel::Warning,
+                            "\"chapter_5\" is damaged (member \"IsUnlocked\" is missing)"),
+              1);
     EXPECT_EQ(capture.Count(LogLevel::Warning, "\"lvl_6\" holds an int"), 1);
+}
+
+TEST_F(GameDataStorageTest, ARecordMissingAMemberKeepsTheMembersItHas) {
+    Preferences::SetString("lvl_7", R"({"ID":"lvl_7","IsSurvivorPassed":true})");
+    Preferences::SetString("chapter_7", R"({"IsUnlocked":true})");
+    LogCapture capture;
+    EXPECT_EQ(GameDataStorage::GetLevelData("lvl_7"),
+              (LevelData{.ID = "lvl_7", .IsSurvivorPassed = true}));
+    EXPECT_EQ(GameDataStorage::GetChapterData("chapter_7"),
+              (ChapterData{.ID = "chapter_7", .IsUnlocked = true}));
+    EXPECT_EQ(capture.Count(LogLevel::Warning, "\"IsHunterPassed\" is missing"), 1);
+    EXPECT_EQ(capture.Count(LogLevel::Warning, "\"ID\" is missing"), 1);
 }
 
 }  // namespace

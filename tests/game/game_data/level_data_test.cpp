@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "game/game_data/chapter_data.h"
 
 using namespace Shadehold::GameData;
@@ -21,46 +24,51 @@ TEST(ChapterData, IsStoredAsCompactJsonInMemberOrder) {
 }
 
 TEST(LevelData, ReadsBackWhatWasWrittenInAnyMemberOrder) {
-    std::string error;
+    std::vector<std::string> problems;
     LevelData written{.ID = "lvl_9", .IsHunterPassed = true, .IsSurvivorPassed = false};
-    EXPECT_EQ(ParseLevelData(ToJson(written), error), written);
-    auto reordered = ParseLevelData(
-        R"({ "IsSurvivorPassed": true, "ID": "x", "IsHunterPassed": false, "extra": 1 })", error);
-    ASSERT_TRUE(reordered);
-    EXPECT_EQ(*reordered, (LevelData{.ID = "x", .IsSurvivorPassed = true}));
-    auto chapter = ParseChapterData(R"({"ID":"c","IsUnlocked":true})", error);
-    ASSERT_TRUE(chapter);
-    EXPECT_EQ(*chapter, (ChapterData{.ID = "c", .IsUnlocked = true}));
+    EXPECT_EQ(ParseLevelData(ToJson(written), {}, problems), written);
+    EXPECT_EQ(ParseLevelData(
+                  R"({ "IsSurvivorPassed": true, "ID": "x", "IsHunterPassed": false, "extra": 1 })",
+                  {}, problems),
+              (LevelData{.ID = "x", .IsSurvivorPassed = true}));
+    EXPECT_EQ(ParseChapterData(R"({"ID":"c","IsUnlocked":true})", {}, problems),
+              (ChapterData{.ID = "c", .IsUnlocked = true}));
+    EXPECT_TRUE(problems.empty());
 }
 
-struct BadRecord {
+struct DamagedRecord {
     const char* json;
-    const char* error;
+    LevelData read;  // over the defaults {"d", true, false}
+    const char* problem;
 };
 
-class UnreadableLevelData : public testing::TestWithParam<BadRecord> {};
+class DamagedLevelData : public testing::TestWithParam<DamagedRecord> {};
 
-TEST_P(UnreadableLevelData, IsRefusedWithAReason) {
-    std::string error;
-    EXPECT_FALSE(ParseLevelData(GetParam().json, error));
-    EXPECT_EQ(error, GetParam().error);
+TEST_P(DamagedLevelData, KeepsWhatIsReadableAndReportsTheRest) {
+    std::vector<std::string> problems;
+    LevelData defaults{.ID = "d", .IsHunterPassed = true};
+    EXPECT_EQ(ParseLevelData(GetParam().json, defaults, problems), GetParam().read);
+    EXPECT_EQ(problems, std::vector<std::string>{GetParam().problem});
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Cases, UnreadableLevelData,
-    testing::Values(BadRecord{"{not json", "not valid JSON"},
-                    BadRecord{"[1,2]", "not a JSON object"},
-                    BadRecord{R"({"ID":"a","IsHunterPassed":true})",
-                              "member \"IsSurvivorPassed\" is missing"},
-                    BadRecord{R"({"ID":1,"IsHunterPassed":true,"IsSurvivorPassed":true})",
-                              "member \"ID\" is not a string"},
-                    BadRecord{R"({"ID":"a","IsHunterPassed":1,"IsSurvivorPassed":true})",
-                              "member \"IsHunterPassed\" is not a boolean"}));
+    Cases, DamagedLevelData,
+    testing::Values(
+        DamagedRecord{"{not json", {.ID = "d", .IsHunterPassed = true}, "not valid JSON"},
+        DamagedRecord{"[1,2]", {.ID = "d", .IsHunterPassed = true}, "not a JSON object"},
+        DamagedRecord{R"({"ID":"a","IsHunterPassed":false})", {.ID = "a"},
+                      "member \"IsSurvivorPassed\" is missing"},
+        DamagedRecord{R"({"ID":1,"IsHunterPassed":false,"IsSurvivorPassed":true})",
+                      {.ID = "d", .IsSurvivorPassed = true}, "member \"ID\" is not a string"},
+        DamagedRecord{R"({"ID":"a","IsHunterPassed":1,"IsSurvivorPassed":true})",
+                      {.ID = "a", .IsHunterPassed = true, .IsSurvivorPassed = true},
+                      "member \"IsHunterPassed\" is not a boolean"}));
 
-TEST(ChapterData, AMissingFlagIsRefused) {
-    std::string error;
-    EXPECT_FALSE(ParseChapterData(R"({"ID":"c"})", error));
-    EXPECT_EQ(error, "member \"IsUnlocked\" is missing");
+TEST(ChapterData, AMissingFlagKeepsItsDefault) {
+    std::vector<std::string> problems;
+    EXPECT_EQ(ParseChapterData(R"({"ID":"c"})", {.ID = "x", .IsUnlocked = true}, problems),
+              (ChapterData{.ID = "c", .IsUnlocked = true}));
+    EXPECT_EQ(problems, std::vector<std::string>{"member \"IsUnlocked\" is missing"});
 }
 
 }  // namespace
