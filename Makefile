@@ -1,5 +1,6 @@
 # Two entry points: `make run` (Release, starts the game) and `make test` (Debug with
-# sanitizers, then every test). Both install missing Debian packages first.
+# sanitizers, then every test). Both install missing Debian packages first and treat
+# warnings in our code as errors (outside builds only warn).
 JOBS ?= $(shell nproc)
 RELEASE_DIR := build/release
 DEBUG_DIR := build/debug
@@ -10,11 +11,11 @@ deps:
 	@./scripts/install-deps.sh
 
 build-release: deps
-	@cmake -S . -B $(RELEASE_DIR) -G Ninja -DCMAKE_BUILD_TYPE=Release -DSHADEHOLD_BUILD_TESTS=OFF >/dev/null
+	@cmake -S . -B $(RELEASE_DIR) -G Ninja -DCMAKE_BUILD_TYPE=Release -DSHADEHOLD_BUILD_TESTS=OFF -DSHADEHOLD_WARNINGS_AS_ERRORS=ON >/dev/null
 	@cmake --build $(RELEASE_DIR) -j $(JOBS)
 
 build-debug: deps
-	@cmake -S . -B $(DEBUG_DIR) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DSHADEHOLD_SANITIZE=ON -DSHADEHOLD_BUILD_BENCH=OFF >/dev/null
+	@cmake -S . -B $(DEBUG_DIR) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DSHADEHOLD_SANITIZE=ON -DSHADEHOLD_BUILD_BENCH=OFF -DSHADEHOLD_WARNINGS_AS_ERRORS=ON >/dev/null
 	@cmake --build $(DEBUG_DIR) -j $(JOBS)
 
 run: build-release

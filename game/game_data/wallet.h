@@ -3,11 +3,7 @@
 // itself when created; a later duplicate removes its own component (its object stays).
 
 #include "engine/core/component.h"
-#include "engine/core/object.h"
-
-namespace Shadehold::UserInterface {
-class UISystem;
-}
+#include "engine/core/event.h"
 
 namespace Shadehold::Base {
 
@@ -16,18 +12,16 @@ public:
     // The registered wallet, or null when none is alive.
     static Wallet* Instance();
 
-    // Adds `count` coins to the saved balance (GameDataStorage::Coins), then shows the new
-    // balance on the overlay's coin counter with its punch. A missing interface system,
-    // overlay or coin counter is skipped.
+    // Raised by every AddCoins with the new saved balance. It belongs to the current run,
+    // not to one wallet, so a listener (the coin counter on screen) may start listening
+    // before or after the wallet is made. Needs a current runtime.
+    static Engine::Event<int>& OnCoinsChanged();
+
+    // Adds `count` (may be negative) to the saved balance (GameDataStorage::Coins); the sum
+    // saturates at the int limits. Then raises OnCoinsChanged.
     void AddCoins(int count);
 
-    // Authored reference to the interface system.
-    void SetUISystem(UserInterface::UISystem* uiSystem) { _uiSystem = uiSystem; }
-
     void OnCreate() override;
-
-private:
-    Engine::Ref<UserInterface::UISystem> _uiSystem;
 };
 
 }  // namespace Shadehold::Base

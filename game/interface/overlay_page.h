@@ -1,5 +1,6 @@
 #pragma once
-// The strip over every page that shows the coin and key balances.
+// The strip over every page that shows the coin and key balances. While enabled it shows
+// each wallet gain on the coin counter with its punch.
 
 #include "engine/core/component.h"
 #include "engine/core/object.h"
@@ -20,9 +21,13 @@ public:
     // missing frame is skipped.
     void UpdateElements();
 
+    // Refresh the balances and listen to Wallet::OnCoinsChanged while enabled.
     void OnEnable() override;
+    void OnDisable() override;
 
 private:
+    void ShowCoinGain(int coins);
+
     Engine::Ref<CurrencyFrame> _coinsFrame;
     Engine::Ref<CurrencyFrame> _keysFrame;
 };

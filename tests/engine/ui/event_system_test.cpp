@@ -34,8 +34,10 @@ public:
 
 private:
     void Add(const char* what, const PointerEventData& d) {
-        _log.push_back(Name() + ":" + what +
-                       (d.pointerId ? "#" + std::to_string(d.pointerId) : ""));
+        // Appended piece by piece: GCC 12 reports a false -Wrestrict on `"#" + std::string`.
+        std::string entry = Name() + ":" + what;
+        if (d.pointerId) entry.append("#").append(std::to_string(d.pointerId));
+        _log.push_back(std::move(entry));
     }
     std::vector<std::string>& _log;
 };

@@ -2,17 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+#include <string>
+#include <vector>
+
 #include "engine/core/game_object.h"
 #include "engine/core/runtime.h"
 #include "engine/storage/preferences.h"
-#include "engine/tween/tween.h"
-#include "engine/ui/canvas.h"
-#include "engine/ui/rect_transform.h"
-#include "engine/ui/text.h"
 #include "game/game_data/game_data_storage.h"
-#include "game/interface/currency_frame.h"
-#include "game/interface/overlay_page.h"
-#include "game/interface/ui_system.h"
 
 using namespace Shadehold;
 using Engine::GameObject;
@@ -52,35 +49,54 @@ TEST_F(WalletTest, AddCoinsAddsToTheSavedBalance) {
     EXPECT_EQ(GameData::GameDataStorage::Coins(), 60);
 }
 
-TEST_F(WalletTest, AddCoinsShowsTheNewBalanceOnTheCoinCounterWithItsPunch) {
-    using namespace Engine::UI;
-    namespace UI = Shadehold::UserInterface;
+TEST_F(WalletTest, AddCoinsRaisesTheNewBalanceToListenersAddedBeforeOrAfterTheWallet) {
     GameData::GameDataStorage::SetCoins(7);
-    GameObject& canvas = GameObject::CreateWith<RectTransform>("Canvas");
-    canvas.AddComponent<Canvas>();
-    GameObject& root = GameObject::CreateWith<RectTransform>("UISystem", &canvas.GetTransform());
-    GameObject& overlayObject = GameObject::CreateWith<RectTransform>("Overlay", &root.GetTransform());
-    GameObject& frameObject = GameObject::CreateWith<RectTransform>("Coins", &overlayObject.GetTransform());
-    Text& text = GameObject::CreateWith<RectTransform>("Count", &frameObject.GetTransform())
-                     .AddComponent<Text>();
-    UI::CurrencyFrame& frame = frameObject.AddComponent<UI::CurrencyFrame>();
-    frame.SetCountText(&text);
-    UI::OverlayPage& overlay = overlayObject.AddComponent<UI::OverlayPage>();
-    overlay.SetCoinsFrame(&frame);
-    UI::UISystem& system = root.AddComponent<UI::UISystem>();
-    system.SetPages(nullptr, nullptr, &overlay, nullptr);
-
+    std::vector<std::string> heard;
+    Base::Wallet::OnCoinsChanged().Add(
+        [&](int coins) { heard.push_back("early " + std::to_string(coins)); });
     Base::Wallet& wallet = GameObject::Create("Wallet").AddComponent<Base::Wallet>();
     wallet.AddCoins(3);
-    EXPECT_EQ(text.GetText(), "") << "without the interface system only the balance changes";
-    wallet.SetUISystem(&system);
-    wallet.AddCoins(3);
-    EXPECT_EQ(GameData::GameDataStorage::Coins(), 13);
-    EXPECT_EQ(text.GetText(), "13");
-    EXPECT_TRUE(Engine::Tweening::IsTweening(text.GetTransform()));
-    overlay.SetCoinsFrame(nullptr);
-    wallet.AddCoins(1);
-    EXPECT_EQ(GameData::GameDataStorage::Coins(), 14);
+    Base::Wallet::OnCoinsChanged().Add(
+        [&](int coins) { heard.push_back("late " + std::to_string(coins)); });
+    wallet.AddCoins(-4);
+    EXPECT_EQ(heard, (std::vector<std::string>{"early 10", "early 6", "late 6"}));
 }
+
+TEST_F(WalletTest, TheChangeEventBelongsToTheRun) {
+    Base::Wallet::OnCoinsChanged().Add([](int) {});
+    {
+        Engine::Runtime inner;
+        EXPECT_FALSE(Base::Wallet::OnCoinsChanged().HasListeners());
+    }
+    EXPECT_EQ(Base::Wallet::OnCoinsChanged().ListenerCount(), 1);
+}
+
+struct SaturationCase {
+    int balance;
+    int count;
+    int expected;
+};
+
+class WalletSaturationTest : public WalletTest,
+                             public testing::WithParamInterface<SaturationCase> {};
+
+TEST_P(WalletSaturationTest, AddCoinsStopsAtTheIntLimits) {
+    const SaturationCase& c = GetParam();
+    GameData::GameDataStorage::SetCoins(c.balance);
+    int heard = 0;
+    Base::Wallet::OnCoinsChanged().Add([&](int coins) { heard = coins; });
+    GameObject::Create("Wallet").AddComponent<Base::Wallet>().AddCoins(c.count);
+    EXPECT_EQ(GameData::GameDataStorage::Coins(), c.expected);
+    EXPECT_EQ(heard, c.expected);
+}
+
+constexpr int kMax = std::numeric_limits<int>::max();
+constexpr int kMin = std::numeric_limits<int>::min();
+INSTANTIATE_TEST_SUITE_P(
+    Limits, WalletSaturationTest,
+    testing::Values(SaturationCase{kMax - 5, 5, kMax}, SaturationCase{kMax - 5, 6, kMax},
+                    SaturationCase{kMax, kMax, kMax}, SaturationCase{kMin + 5, -5, kMin},
+                    SaturationCase{kMin + 5, -6, kMin}, SaturationCase{kMin, kMin, kMin},
+                    SaturationCase{kMax, kMin, -1}, SaturationCase{kMin, kMax, -1}));
 
 }  // namespace
