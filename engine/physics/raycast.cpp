@@ -2,8 +2,8 @@
 // candidates well but its default ray-versus-convex step can report a hit short of the
 // surface (metres short, on long rays that start away from the box), which would let walls
 // hide what is in plain sight. Here the broadphase walk is Bullet's and each candidate is
-// tested exactly: boxes by the slab test in the box's frame, round shapes (spheres and
-// capsules, all margin) by Bullet's GJK cast.
+// tested exactly in its own frame: boxes by the slab test, spheres and capsules by their
+// quadratics.
 
 #include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>
 
@@ -44,6 +44,45 @@ bool ClipRay(const BulletWorld& bullet, Vector3 origin, Vector3 direction, float
     return true;
 }
 
+// Where the segment from + t × delta (t in 0..1) enters the sphere of `radius` around
+// `centre`; the entry t, or a value above 1 for none.
+btScalar SphereEntry(const btVector3& from, const btVector3& delta, const btVector3& centre,
+                     btScalar radius) {
+    const btVector3 offset = from - centre;
+    const btScalar a = delta.length2(), b = offset.dot(delta);
+    const btScalar disc = b * b - a * (offset.length2() - radius * radius);
+    if (a == 0 || disc < 0) return 2;
+    const btScalar t = (-b - std::sqrt(disc)) / a;
+    return t >= 0 ? t : 2;
+}
+
+// The same for a capsule along the local Y axis, the segment given in the capsule's frame
+// and starting outside it: the side of the cylinder, else the nearer end sphere.
+bool SegmentEntersCapsule(const btVector3& from, const btVector3& delta, btScalar halfHeight,
+                          btScalar radius, btScalar& fraction, btVector3& normal) {
+    const btScalar a = delta.x() * delta.x() + delta.z() * delta.z();
+    const btScalar b = from.x() * delta.x() + from.z() * delta.z();
+    const btScalar c = from.x() * from.x() + from.z() * from.z() - radius * radius;
+    const btScalar disc = b * b - a * c;
+    if (a > 0 && disc >= 0) {
+        const btScalar t = (-b - std::sqrt(disc)) / a;
+        const btVector3 point = from + delta * t;
+        if (t >= 0 && t <= 1 && std::abs(point.y()) <= halfHeight) {
+            fraction = t;
+            normal = btVector3(point.x(), 0, point.z()) / radius;
+            return true;
+        }
+    }
+    const btVector3 top(0, halfHeight, 0);
+    const btScalar upper = SphereEntry(from, delta, top, radius);
+    const btScalar lower = SphereEntry(from, delta, -top, radius);
+    const btScalar t = std::min(upper, lower);
+    if (t > 1) return false;
+    fraction = t;
+    normal = (from + delta * t - (upper <= lower ? top : -top)) / radius;
+    return true;
+}
+
 // Where the segment [from, to] enters the object's shape, as a fraction of it, with the
 // surface normal facing the segment. A segment that starts inside the shape does not enter it.
 bool RayEntersShape(const btCollisionObject& object, const btVector3& from, const btVector3& to,
@@ -62,6 +101,29 @@ bool RayEntersShape(const btCollisionObject& object, const btVector3& from, cons
         normal = pose.getBasis() * -inward;
         return true;
     }
+    const int type = shape->getShapeType();
+    const bool upright = type == CAPSULE_SHAPE_PROXYTYPE &&
+                         static_cast<const btCapsuleShape*>(shape)->getUpAxis() == 1;
+    if (type == SPHERE_SHAPE_PROXYTYPE || upright) {
+        btScalar radius = 0, halfHeight = 0;
+        if (type == SPHERE_SHAPE_PROXYTYPE) {
+            radius = static_cast<const btSphereShape*>(shape)->getRadius();
+        } else {
+            const auto* capsule = static_cast<const btCapsuleShape*>(shape);
+            radius = capsule->getRadius();
+            halfHeight = capsule->getHalfHeight();
+        }
+        const btVector3 localFrom = pose.invXform(from);
+        const btVector3 core(0, std::clamp(localFrom.y(), -halfHeight, halfHeight), 0);
+        if (localFrom.distance2(core) <= radius * radius) return false;
+        if (!SegmentEntersCapsule(localFrom, pose.invXform(to) - localFrom, halfHeight, radius,
+                                  fraction, normal)) {
+            return false;
+        }
+        normal = pose.getBasis() * normal;
+        return true;
+    }
+    // Any other convex shape: Bullet's GJK cast, which is exact up to its tolerance.
     if (!shape->isConvex()) return false;
     struct Single final : btCollisionWorld::RayResultCallback {
         btScalar addSingleResult(btCollisionWorld::LocalRayResult& result, bool) override {
