@@ -160,6 +160,17 @@ struct OurLevel {
     std::vector<CharacterController*> characters;
 };
 
+// A closest-result callback (ray or sweep) that skips the caster's own object.
+template <class Closest>
+struct NotMe : Closest {
+    NotMe(const btCollisionObject* me, const btVector3& from, const btVector3& to)
+        : Closest(from, to), me(me) {}
+    bool needsCollision(btBroadphaseProxy* proxy) const override {
+        return proxy->m_clientObject != me && Closest::needsCollision(proxy);
+    }
+    const btCollisionObject* me;
+};
+
 // The same level as bare Bullet objects in a bare Bullet world, filtered as a careful user
 // of Bullet would: the group is the layer bit, and the mask lets only queries (kQueryGroup)
 // see them, so static and character objects never pair in the broadphase.
@@ -221,15 +232,7 @@ struct RawLevel {
     // or a negative value for no hit.
     float Ray(const btVector3& from, const btVector3& to, int mask,
               const btCollisionObject* self = nullptr, bool exact = true) const {
-        struct NotMe : btCollisionWorld::ClosestRayResultCallback {
-            NotMe(const btCollisionObject* me, const btVector3& a, const btVector3& b)
-                : ClosestRayResultCallback(a, b), me(me) {}
-            bool needsCollision(btBroadphaseProxy* proxy) const override {
-                return proxy->m_clientObject != me &&
-                       ClosestRayResultCallback::needsCollision(proxy);
-            }
-            const btCollisionObject* me;
-        } callback(self, from, to);
+        NotMe<btCollisionWorld::ClosestRayResultCallback> callback(self, from, to);
         callback.m_collisionFilterGroup = kQueryGroup;
         callback.m_collisionFilterMask = mask;
         if (exact) callback.m_flags |= btTriangleRaycastCallback::kF_UseGjkConvexCastRaytest;
@@ -237,15 +240,7 @@ struct RawLevel {
         return callback.hasHit() ? callback.m_closestHitFraction * (to - from).length() : -1;
     }
     float Sweep(const btCollisionObject& self, const btVector3& from, const btVector3& to) const {
-        struct NotMe : btCollisionWorld::ClosestConvexResultCallback {
-            NotMe(const btCollisionObject* me, const btVector3& a, const btVector3& b)
-                : ClosestConvexResultCallback(a, b), me(me) {}
-            bool needsCollision(btBroadphaseProxy* proxy) const override {
-                return proxy->m_clientObject != me &&
-                       ClosestConvexResultCallback::needsCollision(proxy);
-            }
-            const btCollisionObject* me;
-        } callback(&self, from, to);
+        NotMe<btCollisionWorld::ClosestConvexResultCallback> callback(&self, from, to);
         callback.m_collisionFilterGroup = kQueryGroup;
         world.convexSweepTest(capsule.get(), btTransform(btQuaternion::getIdentity(), from),
                               btTransform(btQuaternion::getIdentity(), to), callback);
@@ -261,21 +256,16 @@ struct RawLevel {
             float length = remaining.length();
             if (length < 1e-6f) break;
             btVector3 direction = remaining / length;
-            struct Slider : btCollisionWorld::ClosestConvexResultCallback {
+            struct Slider : NotMe<btCollisionWorld::ClosestConvexResultCallback> {
                 Slider(const btCollisionObject* me, const btVector3& a, const btVector3& b,
                        const btVector3& d)
-                    : ClosestConvexResultCallback(a, b), me(me), direction(d) {}
-                bool needsCollision(btBroadphaseProxy* proxy) const override {
-                    return proxy->m_clientObject != me &&
-                           ClosestConvexResultCallback::needsCollision(proxy);
-                }
+                    : NotMe(me, a, b), direction(d) {}
                 btScalar addSingleResult(btCollisionWorld::LocalConvexResult& result,
                                          bool world) override {
                     if (result.m_hitNormalLocal.dot(direction) > -1e-3f)
                         return m_closestHitFraction;
-                    return ClosestConvexResultCallback::addSingleResult(result, world);
+                    return NotMe::addSingleResult(result, world);
                 }
-                const btCollisionObject* me;
                 btVector3 direction;
             } callback(&self, at, at + remaining, direction);
             callback.m_collisionFilterGroup = kQueryGroup;
