@@ -6,6 +6,7 @@
 #include <map>
 #include <memory>
 #include <random>
+#include <string>
 #include <tuple>
 #include <utility>
 #include <vector>
@@ -112,28 +113,47 @@ void BM_PathLayer(benchmark::State& state) {
     }
 }
 
+// The path queries of NavMesh::CalculatePath as raw Detour calls; the corner count.
+int RawPath(const dtNavMeshQuery& query, Vector3 from, Vector3 to, std::vector<dtPolyRef>& polys,
+            std::vector<float>& corners) {
+    const dtQueryFilter filter;
+    const float extents[3] = {1, 2, 1};
+    dtPolyRef startRef = 0, endRef = 0;
+    float start[3], end[3];
+    query.findNearestPoly(&from.x, extents, &filter, &startRef, start);
+    query.findNearestPoly(&to.x, extents, &filter, &endRef, end);
+    int polyCount = 0, cornerCount = 0;
+    query.findPath(startRef, endRef, start, end, &filter, polys.data(), &polyCount,
+                   int(polys.size()));
+    query.findStraightPath(start, end, polys.data(), polyCount, corners.data(), nullptr, nullptr,
+                           &cornerCount, int(polys.size()));
+    return cornerCount;
+}
+
 void BM_PathRaw(benchmark::State& state) {
     const Level& level =
         LevelFor(int(state.range(0)), int(state.range(1)), NavMeshPartition(state.range(2)));
-    const Engine::Detail::NavMeshState& nav = *level.Mesh().State();
-    const dtNavMeshQuery& query = *nav.query;
-    const dtQueryFilter filter;
-    const float extents[3] = {1, 2, 1};
+    const dtNavMeshQuery& query = *level.Mesh().State()->query;
     std::vector<dtPolyRef> polys(Engine::Detail::MaxPathPolygons);
     std::vector<float> corners(Engine::Detail::MaxPathPolygons * 3);
+    // Both sides must find the same corners for every pair before either is timed.
+    Engine::NavMeshPath path;
+    for (size_t p = 0; p < level.pairs.size(); ++p) {
+        const auto& [from, to] = level.pairs[p];
+        const int count = RawPath(query, from, to, polys, corners);
+        bool same =
+            level.Mesh().CalculatePath(from, to, path) && size_t(count) == path.corners.size();
+        for (int c = 0; same && c < count; ++c)
+            same = path.corners[size_t(c)] == Engine::Detail::FromRaw(&corners[size_t(c) * 3]);
+        if (!same) {
+            state.SkipWithError(("ours and raw disagree on path " + std::to_string(p)).c_str());
+            return;
+        }
+    }
     size_t i = 0;
     for (auto _ : state) {
         const auto& [from, to] = level.pairs[i++ % level.pairs.size()];
-        dtPolyRef startRef = 0, endRef = 0;
-        float start[3], end[3];
-        query.findNearestPoly(&from.x, extents, &filter, &startRef, start);
-        query.findNearestPoly(&to.x, extents, &filter, &endRef, end);
-        int polyCount = 0, cornerCount = 0;
-        query.findPath(startRef, endRef, start, end, &filter, polys.data(), &polyCount,
-                       int(polys.size()));
-        query.findStraightPath(start, end, polys.data(), polyCount, corners.data(), nullptr,
-                               nullptr, &cornerCount, int(polys.size()));
-        benchmark::DoNotOptimize(cornerCount);
+        benchmark::DoNotOptimize(RawPath(query, from, to, polys, corners));
     }
 }
 

@@ -1,12 +1,17 @@
 // Navigation mesh build for the smallest and the largest shipped level: through our layer
-// (NavMesh::Build, Recast then Detour) and as the raw Recast steps alone on the same boxes.
+// (NavMesh::Build, Recast then Detour) and as the raw Recast and Detour calls on the same
+// boxes, written as a Recast user would (boxes as solid spans, no faces to rasterize).
 
+#include <DetourNavMeshBuilder.h>
 #include <Recast.h>
 #include <benchmark/benchmark.h>
+#include <fmt/format.h>
 
 #include <algorithm>
+#include <cfloat>
 #include <cmath>
 #include <cstdlib>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -52,79 +57,168 @@ void BM_LayerBuild(benchmark::State& state) {
     state.counters["polygons"] = polygons;
 }
 
-struct Soup {
-    std::vector<float> vertices;
-    std::vector<int> triangles;
-    std::vector<unsigned char> areas;
-};
-
-void AddBox(Soup& soup, const Engine::Bounds& box, unsigned char area) {
+// A box as one solid span per heightfield cell it overlaps, the area on its top: how a
+// Recast user with box geometry fills the heightfield (no faces to rasterize).
+void AddBoxSpans(rcContext& context, rcHeightfield& field, const Engine::Bounds& box,
+                 unsigned char area, int mergeThreshold) {
     const Engine::Vector3 lo = box.Min(), hi = box.Max();
-    const int base = int(soup.vertices.size() / 3);
-    for (int i = 0; i < 8; ++i)
-        soup.vertices.insert(soup.vertices.end(),
-                             {i & 1 ? hi.x : lo.x, i & 2 ? hi.y : lo.y, i & 4 ? hi.z : lo.z});
-    // Outward-wound faces; only the top (first two triangles) can be walkable.
-    static constexpr int Faces[12][3] = {{2, 6, 7}, {2, 7, 3}, {0, 1, 5}, {0, 5, 4},
-                                         {0, 4, 6}, {0, 6, 2}, {1, 3, 7}, {1, 7, 5},
-                                         {0, 2, 3}, {0, 3, 1}, {4, 5, 7}, {4, 7, 6}};
-    for (int f = 0; f < 12; ++f) {
-        for (int corner : Faces[f]) soup.triangles.push_back(base + corner);
-        soup.areas.push_back(f < 2 ? area : RC_NULL_AREA);
+    const int x0 = std::max(0, int(std::floor((lo.x - field.bmin[0]) / field.cs)));
+    const int z0 = std::max(0, int(std::floor((lo.z - field.bmin[2]) / field.cs)));
+    const int x1 = std::min(field.width, int(std::ceil((hi.x - field.bmin[0]) / field.cs)));
+    const int z1 = std::min(field.height, int(std::ceil((hi.z - field.bmin[2]) / field.cs)));
+    const int bottom = std::max(0, int(std::floor((lo.y - field.bmin[1]) / field.ch)));
+    const int top = std::min(RC_SPAN_MAX_HEIGHT, int(std::ceil((hi.y - field.bmin[1]) / field.ch)));
+    for (int z = z0; z < z1; ++z) {
+        for (int x = x0; x < x1; ++x) {
+            rcAddSpan(&context, field, x, z, static_cast<unsigned short>(bottom),
+                      static_cast<unsigned short>(std::max(top, bottom + 1)), area, mergeThreshold);
+        }
     }
 }
 
-// The Recast steps of a single-tile build, without Detour data.
-void BM_RawRecast(benchmark::State& state) {
-    const LevelPlan& plan = Plan(int(state.range(0)));
-    const auto source = Shadehold::Content::NavMeshSourceOf(plan);
-    const auto s = Shadehold::Content::LevelNavMeshSettings(plan);
-    Soup soup;
-    for (const auto& box : source.walkableBoxes) AddBox(soup, box, RC_WALKABLE_AREA);
-    for (const auto& box : source.obstacleBoxes) AddBox(soup, box, RC_NULL_AREA);
-    const int nv = int(soup.vertices.size() / 3), nt = int(soup.triangles.size() / 3);
+struct DetourDeleter {
+    void operator()(dtNavMesh* mesh) const { dtFreeNavMesh(mesh); }
+    void operator()(dtNavMeshQuery* query) const { dtFreeNavMeshQuery(query); }
+};
 
+// The raw build: the Recast steps of a single-tile build on the level's boxes, then the
+// Detour tile, mesh and query, as NavMesh::Build makes them.
+struct RawBuild {
+    std::unique_ptr<dtNavMesh, DetourDeleter> mesh;
+    std::unique_ptr<dtNavMeshQuery, DetourDeleter> query;
+    int polygons = 0;
+};
+
+RawBuild BuildRaw(const Engine::NavMeshSource& source, const Engine::NavMeshBuildSettings& s) {
     rcConfig c = Engine::Detail::RecastConfigOf(s);
-    rcCalcBounds(soup.vertices.data(), nv, c.bmin, c.bmax);
+    c.bmin[0] = c.bmin[1] = c.bmin[2] = FLT_MAX;
+    c.bmax[0] = c.bmax[1] = c.bmax[2] = -FLT_MAX;
+    for (const auto* boxes : {&source.walkableBoxes, &source.obstacleBoxes}) {
+        for (const Engine::Bounds& box : *boxes) {
+            const Engine::Vector3 lo = box.Min(), hi = box.Max();
+            rcVmin(c.bmin, &lo.x);
+            rcVmax(c.bmax, &hi.x);
+        }
+    }
     rcCalcGridSize(c.bmin, c.bmax, c.cs, &c.width, &c.height);
 
     rcContext context(false);
-    int polygons = 0;
-    for (auto _ : state) {
-        rcHeightfield* solid = rcAllocHeightfield();
-        rcCreateHeightfield(&context, *solid, c.width, c.height, c.bmin, c.bmax, c.cs, c.ch);
-        rcRasterizeTriangles(&context, soup.vertices.data(), nv, soup.triangles.data(),
-                             soup.areas.data(), nt, *solid, c.walkableClimb);
-        rcFilterLowHangingWalkableObstacles(&context, c.walkableClimb, *solid);
-        rcFilterLedgeSpans(&context, c.walkableHeight, c.walkableClimb, *solid);
-        rcFilterWalkableLowHeightSpans(&context, c.walkableHeight, *solid);
-        rcCompactHeightfield* compact = rcAllocCompactHeightfield();
-        rcBuildCompactHeightfield(&context, c.walkableHeight, c.walkableClimb, *solid, *compact);
-        rcFreeHeightField(solid);
-        rcErodeWalkableArea(&context, c.walkableRadius, *compact);
-        rcBuildDistanceField(&context, *compact);
-        rcBuildRegions(&context, *compact, 0, c.minRegionArea, c.mergeRegionArea);
-        rcContourSet* contours = rcAllocContourSet();
-        rcBuildContours(&context, *compact, c.maxSimplificationError, c.maxEdgeLen, *contours);
-        rcPolyMesh* poly = rcAllocPolyMesh();
-        rcBuildPolyMesh(&context, *contours, c.maxVertsPerPoly, *poly);
-        rcPolyMeshDetail* detail = rcAllocPolyMeshDetail();
-        // As our layer does: this Recast must not run its detail step without samples.
-        if (c.detailSampleDist > 0) {
-            rcBuildPolyMeshDetail(&context, *poly, *compact, c.detailSampleDist,
-                                  c.detailSampleMaxError, *detail);
-        }
-        polygons = poly->npolys;
-        rcFreePolyMeshDetail(detail);
-        rcFreePolyMesh(poly);
-        rcFreeContourSet(contours);
-        rcFreeCompactHeightfield(compact);
+    rcHeightfield* solid = rcAllocHeightfield();
+    rcCreateHeightfield(&context, *solid, c.width, c.height, c.bmin, c.bmax, c.cs, c.ch);
+    for (const auto& box : source.walkableBoxes)
+        AddBoxSpans(context, *solid, box, RC_WALKABLE_AREA, c.walkableClimb);
+    for (const auto& box : source.obstacleBoxes)
+        AddBoxSpans(context, *solid, box, RC_NULL_AREA, c.walkableClimb);
+    rcFilterLowHangingWalkableObstacles(&context, c.walkableClimb, *solid);
+    rcFilterLedgeSpans(&context, c.walkableHeight, c.walkableClimb, *solid);
+    rcFilterWalkableLowHeightSpans(&context, c.walkableHeight, *solid);
+    rcCompactHeightfield* compact = rcAllocCompactHeightfield();
+    rcBuildCompactHeightfield(&context, c.walkableHeight, c.walkableClimb, *solid, *compact);
+    rcFreeHeightField(solid);
+    rcErodeWalkableArea(&context, c.walkableRadius, *compact);
+    rcBuildDistanceField(&context, *compact);
+    rcBuildRegions(&context, *compact, 0, c.minRegionArea, c.mergeRegionArea);
+    rcContourSet* contours = rcAllocContourSet();
+    rcBuildContours(&context, *compact, c.maxSimplificationError, c.maxEdgeLen, *contours);
+    rcPolyMesh* poly = rcAllocPolyMesh();
+    rcBuildPolyMesh(&context, *contours, c.maxVertsPerPoly, *poly);
+    rcPolyMeshDetail* detail = rcAllocPolyMeshDetail();
+    // As our layer does: this Recast must not run its detail step without samples.
+    if (c.detailSampleDist > 0) {
+        rcBuildPolyMeshDetail(&context, *poly, *compact, c.detailSampleDist, c.detailSampleMaxError,
+                              *detail);
     }
+    rcFreeContourSet(contours);
+    rcFreeCompactHeightfield(compact);
+
+    for (int i = 0; i < poly->npolys; ++i) {
+        poly->areas[i] = 0;
+        poly->flags[i] = 1;
+    }
+    dtNavMeshCreateParams params{};
+    params.verts = poly->verts;
+    params.vertCount = poly->nverts;
+    params.polys = poly->polys;
+    params.polyAreas = poly->areas;
+    params.polyFlags = poly->flags;
+    params.polyCount = poly->npolys;
+    params.nvp = poly->nvp;
+    if (detail->nmeshes > 0) {
+        params.detailMeshes = detail->meshes;
+        params.detailVerts = detail->verts;
+        params.detailVertsCount = detail->nverts;
+        params.detailTris = detail->tris;
+        params.detailTriCount = detail->ntris;
+    }
+    params.walkableHeight = s.agentHeight;
+    params.walkableRadius = s.agentRadius;
+    params.walkableClimb = s.agentMaxClimb;
+    rcVcopy(params.bmin, poly->bmin);
+    rcVcopy(params.bmax, poly->bmax);
+    params.cs = c.cs;
+    params.ch = c.ch;
+    params.buildBvTree = true;
+    RawBuild built;
+    built.polygons = poly->npolys;
+    unsigned char* data = nullptr;
+    int size = 0;
+    if (dtCreateNavMeshData(&params, &data, &size)) {
+        built.mesh.reset(dtAllocNavMesh());
+        if (dtStatusFailed(built.mesh->init(data, size, DT_TILE_FREE_DATA))) dtFree(data);
+        built.query.reset(dtAllocNavMeshQuery());
+        built.query->init(built.mesh.get(), Engine::Detail::MaxQueryNodes);
+    }
+    rcFreePolyMeshDetail(detail);
+    rcFreePolyMesh(poly);
+    return built;
+}
+
+// Empty when both builds made the same tile: polygons, their vertices and corners.
+std::string MeshesDiffer(const dtNavMesh& ours, const dtNavMesh& raw) {
+    const dtMeshTile* a = ours.getTile(0);
+    const dtMeshTile* b = raw.getTile(0);
+    if (!a || !b || !a->header || !b->header) return "a build made no tile";
+    if (a->header->polyCount != b->header->polyCount ||
+        a->header->vertCount != b->header->vertCount)
+        return fmt::format("ours {} polygons, {} vertices; raw {}, {}", a->header->polyCount,
+                           a->header->vertCount, b->header->polyCount, b->header->vertCount);
+    if (!std::equal(a->verts, a->verts + 3 * a->header->vertCount, b->verts))
+        return "the vertices differ";
+    for (int i = 0; i < a->header->polyCount; ++i) {
+        if (!std::equal(a->polys[i].verts, a->polys[i].verts + DT_VERTS_PER_POLYGON,
+                        b->polys[i].verts))
+            return fmt::format("polygon {} differs", i);
+    }
+    return {};
+}
+
+// Our build through the layer against the raw one. Both are first built once and compared;
+// a level whose meshes differ is skipped with the difference.
+void BM_RawBuild(benchmark::State& state) {
+    const LevelPlan& plan = Plan(int(state.range(0)));
+    const auto source = Shadehold::Content::NavMeshSourceOf(plan);
+    const auto settings = Shadehold::Content::LevelNavMeshSettings(plan);
+    {
+        Engine::Runtime runtime;
+        auto& mesh = runtime.GetService<Engine::NavMesh>();
+        const RawBuild raw = BuildRaw(source, settings);
+        if (!mesh.Build(source, settings) || !raw.mesh) {
+            state.SkipWithError("a build failed");
+            return;
+        }
+        const std::string difference = MeshesDiffer(*mesh.State()->mesh, *raw.mesh);
+        if (!difference.empty()) {
+            state.SkipWithError(("ours and raw disagree: " + difference).c_str());
+            return;
+        }
+    }
+    int polygons = 0;
+    for (auto _ : state) polygons = BuildRaw(source, settings).polygons;
     state.SetLabel(plan.id + " " + std::to_string(int(plan.Width())) + " m");
     state.counters["polygons"] = polygons;
 }
 
 BENCHMARK(BM_LayerBuild)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_RawRecast)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RawBuild)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -37,9 +37,10 @@ public:
     static constexpr int DefaultRaycastLayers = ~Layers::MaskOf(Layers::IgnoreRaycast);
 
     // First collider on the ray from `origin` along `direction` (need not be unit length)
-    // within `maxDistance`, among the layers of `layerMask`. A ray that starts inside a
-    // collider does not report that collider. Unlimited rays are clipped to the world's
-    // extent, so they cost no more than finite ones.
+    // within `maxDistance`, among the layers of `layerMask`. The hit lies on the collider's
+    // exact surface (box, sphere or capsule). A ray that starts inside a collider does not
+    // report that collider. Unlimited rays are clipped to the world's extent, so they cost
+    // no more than finite ones.
     static bool Raycast(Vector3 origin, Vector3 direction, RaycastHit& hit,
                         float maxDistance = Infinity, int layerMask = DefaultRaycastLayers,
                         QueryTriggers triggers = QueryTriggers::Ignore);

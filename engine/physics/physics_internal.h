@@ -60,9 +60,4 @@ struct BulletWorld {
     PairFilter filter;
 };
 
-// The ray [origin, origin + direction × maxDistance] clipped to the world's bounds; false
-// when it cannot reach anything. `direction` must be unit length.
-bool ClipRay(const BulletWorld& bullet, Vector3 origin, Vector3 direction, float maxDistance,
-             float& clipped);
-
 }  // namespace Engine::Detail

@@ -58,90 +58,7 @@ BulletWorld::BulletWorld(const PhysicsWorld& owner) : filter(owner) {
     world.setForceUpdateAllAabbs(false);
 }
 
-bool ClipRay(const BulletWorld& bullet, Vector3 origin, Vector3 direction, float maxDistance,
-             float& clipped) {
-    if (bullet.world.getNumCollisionObjects() == 0 || !(maxDistance > 0)) return false;
-    btVector3 lo, hi;
-    bullet.broadphase.getBroadphaseAabb(lo, hi);
-    constexpr float margin = 1;
-    float near = 0;
-    float far = std::min(maxDistance, 1e6f);
-    for (int axis = 0; axis < 3; ++axis) {
-        float low = lo[axis] - margin, high = hi[axis] + margin;
-        float o = origin[axis], d = direction[axis];
-        if (std::abs(d) < 1e-12f) {
-            if (o < low || o > high) return false;
-            continue;
-        }
-        float t0 = (low - o) / d, t1 = (high - o) / d;
-        if (t0 > t1) std::swap(t0, t1);
-        near = std::max(near, t0);
-        far = std::min(far, t1);
-        if (near > far) return false;
-    }
-    clipped = far;
-    return true;
-}
-
 namespace {
-
-// Bullet's broadphase walks the whole ray and tests every collider on it; once a hit is
-// known, colliders whose box the ray only reaches beyond that hit are skipped unexamined.
-struct ClosestRay final : btCollisionWorld::ClosestRayResultCallback {
-    ClosestRay(const btVector3& from, const btVector3& to, int mask, QueryTriggers triggers)
-        : ClosestRayResultCallback(from, to), mask(mask), triggers(triggers) {
-        btVector3 delta = to - from;
-        for (int axis = 0; axis < 3; ++axis) {
-            inverse[axis] = delta[axis] != 0 ? 1 / delta[axis] : 1e30f;
-        }
-    }
-    bool needsCollision(btBroadphaseProxy* proxy) const override {
-        if (!QueryAccepts(static_cast<const btCollisionObject*>(proxy->m_clientObject), mask,
-                          triggers)) {
-            return false;
-        }
-        if (m_closestHitFraction >= 1) return true;
-        float near = 0, far = m_closestHitFraction;
-        for (int axis = 0; axis < 3; ++axis) {
-            float t0 = (proxy->m_aabbMin[axis] - m_rayFromWorld[axis]) * inverse[axis];
-            float t1 = (proxy->m_aabbMax[axis] - m_rayFromWorld[axis]) * inverse[axis];
-            if (t0 > t1) std::swap(t0, t1);
-            near = std::max(near, t0);
-            far = std::min(far, t1);
-        }
-        return near <= far;
-    }
-    int mask;
-    QueryTriggers triggers;
-    btVector3 inverse;
-};
-
-struct AllRay final : btCollisionWorld::RayResultCallback {
-    AllRay(Vector3 origin, Vector3 direction, float length, int mask, QueryTriggers triggers,
-           std::vector<RaycastHit>& hits)
-        : origin(origin), direction(direction), length(length), mask(mask), triggers(triggers),
-          hits(hits) {}
-    bool needsCollision(btBroadphaseProxy* proxy) const override {
-        return QueryAccepts(static_cast<const btCollisionObject*>(proxy->m_clientObject), mask,
-                            triggers);
-    }
-    btScalar addSingleResult(btCollisionWorld::LocalRayResult& result, bool normalInWorld) override {
-        btVector3 normal = normalInWorld ? result.m_hitNormalLocal
-                                         : result.m_collisionObject->getWorldTransform().getBasis() *
-                                               result.m_hitNormalLocal;
-        float distance = result.m_hitFraction * length;
-        hits.push_back({ColliderOf(result.m_collisionObject), origin + direction * distance,
-                        Math::Normalize(FromBt(normal)), distance});
-        m_collisionObject = result.m_collisionObject;
-        return m_closestHitFraction;  // keep looking
-    }
-    Vector3 origin;
-    Vector3 direction;
-    float length;
-    int mask;
-    QueryTriggers triggers;
-    std::vector<RaycastHit>& hits;
-};
 
 btTransform PlaceCollider(const Collider& collider, const Pose& pose, bool upright) {
     Vector3 centre = pose.position + pose.rotation * (pose.scale * collider.Center());
@@ -636,53 +553,6 @@ void PhysicsWorld::IgnoreLayerCollision(int layerA, int layerB, bool ignore) {
 
 bool PhysicsWorld::GetIgnoreLayerCollision(int layerA, int layerB) const {
     return !LayersCollide(layerA, layerB);
-}
-
-bool PhysicsWorld::Raycast(Vector3 origin, Vector3 direction, RaycastHit& hit, float maxDistance,
-                           int layerMask, QueryTriggers triggers) const {
-    Vector3 unit = Math::Normalize(direction);
-    float length = 0;
-    if (unit == Vector3(0) || !Detail::ClipRay(*_bullet, origin, unit, maxDistance, length)) {
-        return false;
-    }
-    // Indoors most rays stop early: a short first leg visits far fewer colliders. A collider
-    // across the seam is entered on the first leg; the second leg starts a little before the
-    // seam so an entry right at it is not lost either.
-    constexpr float firstLeg = 6;
-    constexpr float overlap = 0.05f;
-    float start = 0;
-    for (float end : {std::min(firstLeg, length), length}) {
-        if (end <= start) continue;
-        btVector3 from = ToBt(origin + unit * start), to = ToBt(origin + unit * end);
-        Detail::ClosestRay callback(from, to, layerMask, triggers);
-        _bullet->world.rayTest(from, to, callback);
-        if (callback.hasHit()) {
-            hit.collider = Detail::ColliderOf(callback.m_collisionObject);
-            hit.distance = start + callback.m_closestHitFraction * (end - start);
-            hit.point = origin + unit * hit.distance;
-            hit.normal = Math::Normalize(FromBt(callback.m_hitNormalWorld));
-            return true;
-        }
-        start = std::max(0.0f, end - overlap);
-    }
-    return false;
-}
-
-std::vector<RaycastHit> PhysicsWorld::RaycastAll(Vector3 origin, Vector3 direction,
-                                                 float maxDistance, int layerMask,
-                                                 QueryTriggers triggers) const {
-    std::vector<RaycastHit> hits;
-    Vector3 unit = Math::Normalize(direction);
-    float length = 0;
-    if (unit == Vector3(0) || !Detail::ClipRay(*_bullet, origin, unit, maxDistance, length)) {
-        return hits;
-    }
-    btVector3 from = ToBt(origin), to = ToBt(origin + unit * length);
-    Detail::AllRay callback(origin, unit, length, layerMask, triggers, hits);
-    _bullet->world.rayTest(from, to, callback);
-    std::sort(hits.begin(), hits.end(),
-              [](const RaycastHit& a, const RaycastHit& b) { return a.distance < b.distance; });
-    return hits;
 }
 
 }  // namespace Engine

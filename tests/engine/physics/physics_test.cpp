@@ -142,6 +142,50 @@ TEST(Raycast, FindsTheNearestColliderAtAnyDistance) {
     EXPECT_EQ(hit.GetGameObject(), &near);
 }
 
+// Along +z: a sphere (radius 1) at z = 5, a capsule (radius 0.5, 3 tall) at x = 20,
+// z = 15 turned to lie along x, and behind both a wall whose face is at z = 24.9.
+TEST(Raycast, RoundShapesAreHitOnTheirSurface) {
+    Runtime runtime;
+    GameObject& ball = GameObject::Create("ball");
+    ball.GetTransform().SetPosition({0, 0, 5});
+    ball.AddComponent<SphereCollider>(SphereColliderDef{.radius = 1});
+    GameObject& pill = GameObject::Create("pill");
+    pill.GetTransform().SetPosition({20, 0, 15});
+    pill.GetTransform().SetRotation(Math::Euler(0, 0, 90));
+    pill.AddComponent<CapsuleCollider>(CapsuleColliderDef{.radius = 0.5f, .height = 3});
+    MakeBox("wall", {10, 0, 25}, {60, 10, 0.2f});
+    Physics::SyncTransforms();
+    struct Case {
+        const char* name;
+        Vector3 origin;
+        float distance;
+        Vector3 normal;
+    };
+    const float grazing = std::sqrt(1 - 0.99f * 0.99f);
+    const Case cases[] = {
+        {"sphere head-on", {0, 0, 0}, 4, {0, 0, -1}},
+        {"sphere off centre", {0.6f, 0, 0}, 4.2f, {0.6f, 0, -0.8f}},
+        {"sphere grazed", {0.99f, 0, 0}, 5 - grazing, {0.99f, 0, -grazing}},
+        {"sphere just missed", {1.01f, 0, 0}, 24.9f, {0, 0, -1}},
+        {"from inside the sphere", {0, 0, 5}, 19.9f, {0, 0, -1}},
+        {"capsule side", {20, 0.3f, 0}, 14.6f, {0, 0.6f, -0.8f}},
+        {"capsule end", {21.3f, 0, 0}, 14.6f, {0.6f, 0, -0.8f}},
+        {"capsule just missed beyond its tip", {21.51f, 0, 0}, 24.9f, {0, 0, -1}},
+        {"from inside the capsule", {20, 0, 15}, 9.9f, {0, 0, -1}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        RaycastHit hit;
+        ASSERT_TRUE(Physics::Raycast(c.origin, {0, 0, 1}, hit, 30));
+        EXPECT_NEAR(hit.distance, c.distance, 1e-4f);
+        EXPECT_NEAR(glm::distance(hit.normal, c.normal), 0, 1e-3f);
+        auto all = Physics::RaycastAll(c.origin, {0, 0, 1}, 30);
+        ASSERT_FALSE(all.empty());
+        EXPECT_EQ(all.front().collider, hit.collider);
+        EXPECT_NEAR(all.front().distance, c.distance, 1e-4f);
+    }
+}
+
 TEST(Raycast, EmptyWorldAndZeroDirectionHitNothing) {
     Runtime runtime;
     RaycastHit hit;

@@ -1,0 +1,258 @@
+// Raycasts against the world's colliders. Bullet's own ray test finds the broadphase
+// candidates well but its default ray-versus-convex step can report a hit short of the
+// surface (metres short, on long rays that start away from the box), which would let walls
+// hide what is in plain sight. Here the broadphase walk is Bullet's and each candidate is
+// tested exactly in its own frame: boxes by the slab test, spheres and capsules by their
+// quadratics.
+
+#include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/physics/physics_internal.h"
+#include "engine/physics/physics_world.h"
+
+namespace Engine {
+namespace Detail {
+namespace {
+
+// The ray [origin, origin + direction × maxDistance] clipped to the world's bounds; false
+// when it cannot reach anything. `direction` must be unit length.
+bool ClipRay(const BulletWorld& bullet, Vector3 origin, Vector3 direction, float maxDistance,
+             float& clipped) {
+    if (bullet.world.getNumCollisionObjects() == 0 || !(maxDistance > 0)) return false;
+    btVector3 lo, hi;
+    bullet.broadphase.getBroadphaseAabb(lo, hi);
+    constexpr float margin = 1;
+    float near = 0;
+    float far = std::min(maxDistance, 1e6f);
+    for (int axis = 0; axis < 3; ++axis) {
+        float low = lo[axis] - margin, high = hi[axis] + margin;
+        float o = origin[axis], d = direction[axis];
+        if (std::abs(d) < 1e-12f) {
+            if (o < low || o > high) return false;
+            continue;
+        }
+        float t0 = (low - o) / d, t1 = (high - o) / d;
+        if (t0 > t1) std::swap(t0, t1);
+        near = std::max(near, t0);
+        far = std::min(far, t1);
+        if (near > far) return false;
+    }
+    clipped = far;
+    return true;
+}
+
+// Where the segment from + t × delta (t in 0..1) enters the sphere of `radius` around
+// `centre`; the entry t, or a value above 1 for none.
+btScalar SphereEntry(const btVector3& from, const btVector3& delta, const btVector3& centre,
+                     btScalar radius) {
+    const btVector3 offset = from - centre;
+    const btScalar a = delta.length2(), b = offset.dot(delta);
+    const btScalar disc = b * b - a * (offset.length2() - radius * radius);
+    if (a == 0 || disc < 0) return 2;
+    const btScalar t = (-b - std::sqrt(disc)) / a;
+    return t >= 0 ? t : 2;
+}
+
+// The same for a capsule along the local Y axis, the segment given in the capsule's frame
+// and starting outside it: the side of the cylinder, else the nearer end sphere.
+bool SegmentEntersCapsule(const btVector3& from, const btVector3& delta, btScalar halfHeight,
+                          btScalar radius, btScalar& fraction, btVector3& normal) {
+    const btScalar a = delta.x() * delta.x() + delta.z() * delta.z();
+    const btScalar b = from.x() * delta.x() + from.z() * delta.z();
+    const btScalar c = from.x() * from.x() + from.z() * from.z() - radius * radius;
+    const btScalar disc = b * b - a * c;
+    if (a > 0 && disc >= 0) {
+        const btScalar t = (-b - std::sqrt(disc)) / a;
+        const btVector3 point = from + delta * t;
+        if (t >= 0 && t <= 1 && std::abs(point.y()) <= halfHeight) {
+            fraction = t;
+            normal = btVector3(point.x(), 0, point.z()) / radius;
+            return true;
+        }
+    }
+    const btVector3 top(0, halfHeight, 0);
+    const btScalar upper = SphereEntry(from, delta, top, radius);
+    const btScalar lower = SphereEntry(from, delta, -top, radius);
+    const btScalar t = std::min(upper, lower);
+    if (t > 1) return false;
+    fraction = t;
+    normal = (from + delta * t - (upper <= lower ? top : -top)) / radius;
+    return true;
+}
+
+// Where the segment [from, to] enters the object's shape, as a fraction of it, with the
+// surface normal facing the segment. A segment that starts inside the shape does not enter it.
+bool RayEntersShape(const btCollisionObject& object, const btVector3& from, const btVector3& to,
+                    btScalar& fraction, btVector3& normal) {
+    const btCollisionShape* shape = object.getCollisionShape();
+    const btTransform& pose = object.getWorldTransform();
+    if (shape->getShapeType() == BOX_SHAPE_PROXYTYPE) {
+        // The box's faces are its full half extents; the margin lies inside them.
+        const btVector3 half = static_cast<const btBoxShape*>(shape)->getHalfExtentsWithMargin();
+        const btVector3 localFrom = pose.invXform(from);
+        if (btOutcode(localFrom, half) == 0) return false;
+        btScalar entry = 1;
+        btVector3 inward;
+        if (!btRayAabb(localFrom, pose.invXform(to), -half, half, entry, inward)) return false;
+        fraction = entry;
+        normal = pose.getBasis() * -inward;
+        return true;
+    }
+    const int type = shape->getShapeType();
+    const bool upright = type == CAPSULE_SHAPE_PROXYTYPE &&
+                         static_cast<const btCapsuleShape*>(shape)->getUpAxis() == 1;
+    if (type == SPHERE_SHAPE_PROXYTYPE || upright) {
+        btScalar radius = 0, halfHeight = 0;
+        if (type == SPHERE_SHAPE_PROXYTYPE) {
+            radius = static_cast<const btSphereShape*>(shape)->getRadius();
+        } else {
+            const auto* capsule = static_cast<const btCapsuleShape*>(shape);
+            radius = capsule->getRadius();
+            halfHeight = capsule->getHalfHeight();
+        }
+        const btVector3 localFrom = pose.invXform(from);
+        const btVector3 core(0, std::clamp(localFrom.y(), -halfHeight, halfHeight), 0);
+        if (localFrom.distance2(core) <= radius * radius) return false;
+        if (!SegmentEntersCapsule(localFrom, pose.invXform(to) - localFrom, halfHeight, radius,
+                                  fraction, normal)) {
+            return false;
+        }
+        normal = pose.getBasis() * normal;
+        return true;
+    }
+    // Any other convex shape: Bullet's GJK cast, which is exact up to its tolerance.
+    if (!shape->isConvex()) return false;
+    struct Single final : btCollisionWorld::RayResultCallback {
+        btScalar addSingleResult(btCollisionWorld::LocalRayResult& result, bool) override {
+            m_closestHitFraction = result.m_hitFraction;
+            m_collisionObject = result.m_collisionObject;
+            normal = result.m_hitNormalLocal;  // in world space for convex shapes
+            return m_closestHitFraction;
+        }
+        btVector3 normal{0, 0, 0};
+    } single;
+    single.m_flags = btTriangleRaycastCallback::kF_UseGjkConvexCastRaytest;
+    btCollisionWorld::rayTestSingle(btTransform(btQuaternion::getIdentity(), from),
+                                    btTransform(btQuaternion::getIdentity(), to),
+                                    const_cast<btCollisionObject*>(&object), shape, pose, single);
+    // The GJK cast reports a segment starting inside (or within its tolerance of) the shape
+    // as a hit at 0: such a shape is the one the ray starts in.
+    if (!single.hasHit() || !(single.m_closestHitFraction > 0)) return false;
+    fraction = single.m_closestHitFraction;
+    normal = single.normal;
+    return true;
+}
+
+// The broadphase walk along the segment [from, to], testing every collider on it that the
+// query accepts. Closest mode keeps the nearest hit and skips colliders whose box the
+// segment reaches only beyond it; otherwise every hit is kept.
+struct RayWalk final : btBroadphaseRayCallback {
+    struct Hit {
+        const btCollisionObject* object = nullptr;
+        btScalar fraction = 1;
+        btVector3 normal{0, 0, 0};
+    };
+
+    RayWalk(const btVector3& from, const btVector3& to, int mask, QueryTriggers triggers,
+            std::vector<Hit>* all)
+        : from(from), to(to), mask(mask), triggers(triggers), all(all) {
+        const btVector3 delta = to - from;
+        for (int axis = 0; axis < 3; ++axis) {
+            m_rayDirectionInverse[axis] = delta[axis] != 0 ? 1 / delta[axis] : BT_LARGE_FLOAT;
+            m_signs[axis] = m_rayDirectionInverse[axis] < 0;
+        }
+        m_lambda_max = 1;  // fractions of the segment
+    }
+
+    bool process(const btBroadphaseProxy* proxy) override {
+        const auto* object = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+        if (!QueryAccepts(object, mask, triggers)) return true;
+        if (!all && closest.object) {
+            const btVector3 bounds[2] = {proxy->m_aabbMin, proxy->m_aabbMax};
+            btScalar entry = 0;
+            if (!btRayAabb2(from, m_rayDirectionInverse, m_signs, bounds, entry, 0,
+                            closest.fraction)) {
+                return true;
+            }
+        }
+        Hit hit{object};
+        if (!RayEntersShape(*object, from, to, hit.fraction, hit.normal)) return true;
+        if (all) {
+            all->push_back(hit);
+        } else if (!closest.object || hit.fraction < closest.fraction) {
+            closest = hit;
+        }
+        return true;
+    }
+
+    void Run(BulletWorld& bullet) { bullet.broadphase.rayTest(from, to, *this); }
+
+    btVector3 from, to;
+    int mask;
+    QueryTriggers triggers;
+    std::vector<Hit>* all;
+    Hit closest;
+};
+
+}  // namespace
+}  // namespace Detail
+
+using Detail::FromBt;
+using Detail::ToBt;
+
+bool PhysicsWorld::Raycast(Vector3 origin, Vector3 direction, RaycastHit& hit, float maxDistance,
+                           int layerMask, QueryTriggers triggers) const {
+    Vector3 unit = Math::Normalize(direction);
+    float length = 0;
+    if (unit == Vector3(0) || !Detail::ClipRay(*_bullet, origin, unit, maxDistance, length)) {
+        return false;
+    }
+    // Indoors most rays stop early, and the broadphase walks the whole segment it is given:
+    // a short first leg visits far fewer colliders. The second leg starts a little before
+    // the seam; a collider it starts inside was entered on the first leg.
+    constexpr float firstLeg = 6;
+    constexpr float overlap = 0.05f;
+    float start = 0;
+    for (float end : {std::min(firstLeg, length), length}) {
+        if (end <= start) continue;
+        Detail::RayWalk walk(ToBt(origin + unit * start), ToBt(origin + unit * end), layerMask,
+                             triggers, nullptr);
+        walk.Run(*_bullet);
+        if (walk.closest.object) {
+            hit.collider = Detail::ColliderOf(walk.closest.object);
+            hit.distance = start + walk.closest.fraction * (end - start);
+            hit.point = origin + unit * hit.distance;
+            hit.normal = Math::Normalize(FromBt(walk.closest.normal));
+            return true;
+        }
+        start = std::max(0.0f, end - overlap);
+    }
+    return false;
+}
+
+std::vector<RaycastHit> PhysicsWorld::RaycastAll(Vector3 origin, Vector3 direction,
+                                                 float maxDistance, int layerMask,
+                                                 QueryTriggers triggers) const {
+    std::vector<RaycastHit> hits;
+    Vector3 unit = Math::Normalize(direction);
+    float length = 0;
+    if (unit == Vector3(0) || !Detail::ClipRay(*_bullet, origin, unit, maxDistance, length)) {
+        return hits;
+    }
+    std::vector<Detail::RayWalk::Hit> found;
+    Detail::RayWalk walk(ToBt(origin), ToBt(origin + unit * length), layerMask, triggers, &found);
+    walk.Run(*_bullet);
+    for (const Detail::RayWalk::Hit& each : found) {
+        float distance = each.fraction * length;
+        hits.push_back({Detail::ColliderOf(each.object), origin + unit * distance,
+                        Math::Normalize(FromBt(each.normal)), distance});
+    }
+    std::sort(hits.begin(), hits.end(),
+              [](const RaycastHit& a, const RaycastHit& b) { return a.distance < b.distance; });
+    return hits;
+}
+
+}  // namespace Engine
