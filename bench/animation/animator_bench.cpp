@@ -16,14 +16,17 @@ using namespace Engine;
 
 class Footsteps : public Component, public AnimationEventReceiver {
 public:
-    Footsteps() { HandleAnimationEvent("Step", [this] { ++steps; }); }
+    Footsteps() {
+        HandleAnimationEvent("Step", [this] { ++steps; });
+    }
     int steps = 0;
 };
 
 std::shared_ptr<const AnimatorController> Character() {
     AnimatorControllerDef def{
         .name = "Character",
-        .parameters = {{.name = "Attack"}, {.name = "Running", .type = AnimatorParameterType::Bool}},
+        .parameters = {{.name = "Attack"},
+                       {.name = "Running", .type = AnimatorParameterType::Bool}},
         .layers = {{.name = "Base",
                     .states = {{.name = "Idle", .loop = true},
                                {.name = "Run",

@@ -16,15 +16,21 @@ const std::string NoName;
 
 std::string_view TypeName(AnimatorParameterType type) {
     switch (type) {
-        case AnimatorParameterType::Trigger: return "trigger";
-        case AnimatorParameterType::Bool: return "bool";
-        case AnimatorParameterType::Float: return "float";
-        case AnimatorParameterType::Int: return "int";
+        case AnimatorParameterType::Trigger:
+            return "trigger";
+        case AnimatorParameterType::Bool:
+            return "bool";
+        case AnimatorParameterType::Float:
+            return "float";
+        case AnimatorParameterType::Int:
+            return "int";
     }
     return "?";
 }
 
-float Sanitized(float value, float fallback) { return std::isfinite(value) ? value : fallback; }
+float Sanitized(float value, float fallback) {
+    return std::isfinite(value) ? value : fallback;
+}
 
 }  // namespace
 
@@ -51,12 +57,13 @@ void Animator::SetController(std::shared_ptr<const AnimatorController> controlle
     }
 }
 
-void Animator::SetSpeed(float speed) { _speed = std::max(0.0f, Sanitized(speed, _speed)); }
+void Animator::SetSpeed(float speed) {
+    _speed = std::max(0.0f, Sanitized(speed, _speed));
+}
 
 int Animator::Find(int hash, AnimatorParameterType type, std::string_view name) const {
     const int index = _controller ? _controller->FindParameter(hash) : -1;
-    const bool fits =
-        index >= 0 && _controller->Parameters()[size_t(index)].type == type;
+    const bool fits = index >= 0 && _controller->Parameters()[size_t(index)].type == type;
     if (!fits) {
         const std::string label = name.empty() ? fmt::format("#{}", hash) : std::string(name);
         Log::Warning("animator on '{}': no {} parameter '{}'", GetGameObject().Name(),
@@ -80,13 +87,21 @@ const Animator::ParameterValue* Animator::Slot(int hash, AnimatorParameterType t
 
 using Type = AnimatorParameterType;
 
-void Animator::SetTrigger(int hash) { SetTrigger(hash, {}); }
-void Animator::SetTrigger(std::string_view name) { SetTrigger(StringToHash(name), name); }
+void Animator::SetTrigger(int hash) {
+    SetTrigger(hash, {});
+}
+void Animator::SetTrigger(std::string_view name) {
+    SetTrigger(StringToHash(name), name);
+}
 void Animator::SetTrigger(int hash, std::string_view name) {
     if (ParameterValue* v = Slot(hash, Type::Trigger, name)) v->integer = 1;
 }
-void Animator::ResetTrigger(int hash) { ResetTrigger(hash, {}); }
-void Animator::ResetTrigger(std::string_view name) { ResetTrigger(StringToHash(name), name); }
+void Animator::ResetTrigger(int hash) {
+    ResetTrigger(hash, {});
+}
+void Animator::ResetTrigger(std::string_view name) {
+    ResetTrigger(StringToHash(name), name);
+}
 void Animator::ResetTrigger(int hash, std::string_view name) {
     if (ParameterValue* v = Slot(hash, Type::Trigger, name)) v->integer = 0;
 }
@@ -95,42 +110,58 @@ bool Animator::IsTriggerSet(int hash) const {
     return v && v->integer != 0;
 }
 
-void Animator::SetBool(int hash, bool value) { SetBool(hash, {}, value); }
+void Animator::SetBool(int hash, bool value) {
+    SetBool(hash, {}, value);
+}
 void Animator::SetBool(std::string_view name, bool value) {
     SetBool(StringToHash(name), name, value);
 }
 void Animator::SetBool(int hash, std::string_view name, bool value) {
     if (ParameterValue* v = Slot(hash, Type::Bool, name)) v->integer = int(value);
 }
-bool Animator::GetBool(int hash) const { return GetBool(hash, {}); }
-bool Animator::GetBool(std::string_view name) const { return GetBool(StringToHash(name), name); }
+bool Animator::GetBool(int hash) const {
+    return GetBool(hash, {});
+}
+bool Animator::GetBool(std::string_view name) const {
+    return GetBool(StringToHash(name), name);
+}
 bool Animator::GetBool(int hash, std::string_view name) const {
     const ParameterValue* v = Slot(hash, Type::Bool, name);
     return v && v->integer != 0;
 }
 
-void Animator::SetFloat(int hash, float value) { SetFloat(hash, {}, value); }
+void Animator::SetFloat(int hash, float value) {
+    SetFloat(hash, {}, value);
+}
 void Animator::SetFloat(std::string_view name, float value) {
     SetFloat(StringToHash(name), name, value);
 }
 void Animator::SetFloat(int hash, std::string_view name, float value) {
     if (ParameterValue* v = Slot(hash, Type::Float, name)) v->number = value;
 }
-float Animator::GetFloat(int hash) const { return GetFloat(hash, {}); }
-float Animator::GetFloat(std::string_view name) const { return GetFloat(StringToHash(name), name); }
+float Animator::GetFloat(int hash) const {
+    return GetFloat(hash, {});
+}
+float Animator::GetFloat(std::string_view name) const {
+    return GetFloat(StringToHash(name), name);
+}
 float Animator::GetFloat(int hash, std::string_view name) const {
     const ParameterValue* v = Slot(hash, Type::Float, name);
     return v ? v->number : 0.0f;
 }
 
-void Animator::SetInteger(int hash, int value) { SetInteger(hash, {}, value); }
+void Animator::SetInteger(int hash, int value) {
+    SetInteger(hash, {}, value);
+}
 void Animator::SetInteger(std::string_view name, int value) {
     SetInteger(StringToHash(name), name, value);
 }
 void Animator::SetInteger(int hash, std::string_view name, int value) {
     if (ParameterValue* v = Slot(hash, Type::Int, name)) v->integer = value;
 }
-int Animator::GetInteger(int hash) const { return GetInteger(hash, {}); }
+int Animator::GetInteger(int hash) const {
+    return GetInteger(hash, {});
+}
 int Animator::GetInteger(std::string_view name) const {
     return GetInteger(StringToHash(name), name);
 }
@@ -157,7 +188,9 @@ int Animator::GetLayerIndex(std::string_view name) const {
     return -1;
 }
 
-float Animator::GetLayerWeight(int layer) const { return Layer(layer).weight; }
+float Animator::GetLayerWeight(int layer) const {
+    return Layer(layer).weight;
+}
 
 void Animator::SetLayerWeight(int layer, float weight) {
     Layer(layer);
@@ -318,12 +351,24 @@ bool Animator::ConditionsHold(const AnimatorController::Transition& transition) 
         const float number = isFloat ? value.number : float(value.integer);
         bool holds = false;
         switch (c.mode) {
-            case AnimatorConditionMode::If: holds = value.integer != 0; break;
-            case AnimatorConditionMode::IfNot: holds = value.integer == 0; break;
-            case AnimatorConditionMode::Greater: holds = number > c.threshold; break;
-            case AnimatorConditionMode::Less: holds = number < c.threshold; break;
-            case AnimatorConditionMode::Equals: holds = value.integer == int(c.threshold); break;
-            case AnimatorConditionMode::NotEqual: holds = value.integer != int(c.threshold); break;
+            case AnimatorConditionMode::If:
+                holds = value.integer != 0;
+                break;
+            case AnimatorConditionMode::IfNot:
+                holds = value.integer == 0;
+                break;
+            case AnimatorConditionMode::Greater:
+                holds = number > c.threshold;
+                break;
+            case AnimatorConditionMode::Less:
+                holds = number < c.threshold;
+                break;
+            case AnimatorConditionMode::Equals:
+                holds = value.integer == int(c.threshold);
+                break;
+            case AnimatorConditionMode::NotEqual:
+                holds = value.integer != int(c.threshold);
+                break;
         }
         if (!holds) return false;
     }
@@ -374,7 +419,9 @@ void Animator::StartTransition(LayerState& l, const AnimatorController::Transiti
     l.transitionDuration = transition.duration;
 }
 
-void Animator::OnEnable() { Runtime::Current().GetService<AnimationSystem>().Add(*this); }
+void Animator::OnEnable() {
+    Runtime::Current().GetService<AnimationSystem>().Add(*this);
+}
 
 void Animator::OnDisable() {
     if (auto* system = Runtime::Current().FindService<AnimationSystem>()) system->Remove(*this);

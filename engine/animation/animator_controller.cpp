@@ -1,9 +1,9 @@
 #include "engine/animation/animator_controller.h"
 
+#include <fmt/format.h>
+
 #include <algorithm>
 #include <cmath>
-
-#include <fmt/format.h>
 
 #include "engine/animation/animator_hash.h"
 
@@ -15,7 +15,9 @@ struct BuildError {
     std::string message;
 };
 
-[[noreturn]] void Fail(std::string message) { throw BuildError{std::move(message)}; }
+[[noreturn]] void Fail(std::string message) {
+    throw BuildError{std::move(message)};
+}
 
 bool IsNumeric(AnimatorParameterType type) {
     return type == AnimatorParameterType::Float || type == AnimatorParameterType::Int;
@@ -23,12 +25,16 @@ bool IsNumeric(AnimatorParameterType type) {
 
 bool ModeFits(AnimatorConditionMode mode, AnimatorParameterType type) {
     switch (mode) {
-        case AnimatorConditionMode::If: return !IsNumeric(type);
-        case AnimatorConditionMode::IfNot: return type == AnimatorParameterType::Bool;
+        case AnimatorConditionMode::If:
+            return !IsNumeric(type);
+        case AnimatorConditionMode::IfNot:
+            return type == AnimatorParameterType::Bool;
         case AnimatorConditionMode::Greater:
-        case AnimatorConditionMode::Less: return IsNumeric(type);
+        case AnimatorConditionMode::Less:
+            return IsNumeric(type);
         case AnimatorConditionMode::Equals:
-        case AnimatorConditionMode::NotEqual: return type == AnimatorParameterType::Int;
+        case AnimatorConditionMode::NotEqual:
+            return type == AnimatorParameterType::Int;
     }
     return false;
 }
@@ -52,10 +58,12 @@ AnimatorController::State ResolveState(const AnimatorStateDef& def, const std::s
             Fail(fmt::format("{}: event '{}' must lie at a normalised time in 0..1", at,
                              event.operation));
         if (event.operation.empty()) Fail(fmt::format("{}: an event names no operation", at));
-        state.events.push_back({event.normalizedTime, AnimatorHash(event.operation), event.operation});
+        state.events.push_back(
+            {event.normalizedTime, AnimatorHash(event.operation), event.operation});
     }
-    std::stable_sort(state.events.begin(), state.events.end(),
-                     [](const auto& a, const auto& b) { return a.normalizedTime < b.normalizedTime; });
+    std::stable_sort(state.events.begin(), state.events.end(), [](const auto& a, const auto& b) {
+        return a.normalizedTime < b.normalizedTime;
+    });
     return state;
 }
 
@@ -87,8 +95,8 @@ AnimatorControllerBuild AnimatorController::Build(const AnimatorControllerDef& d
             if (made->FindParameter(AnimatorHash(p.name)) >= 0)
                 Fail(fmt::format("{}: parameter '{}' is declared twice (or its hash collides)",
                                  where, p.name));
-            made->_parameters.push_back(
-                {p.name, AnimatorHash(p.name), p.type, p.defaultFloat, p.defaultInt, p.defaultBool});
+            made->_parameters.push_back({p.name, AnimatorHash(p.name), p.type, p.defaultFloat,
+                                         p.defaultInt, p.defaultBool});
         }
         if (def.layers.empty()) Fail(fmt::format("{}: it has no layer", where));
         for (const AnimatorLayerDef& layerDef : def.layers) {
@@ -119,8 +127,8 @@ AnimatorControllerBuild AnimatorController::Build(const AnimatorControllerDef& d
                                      layerDef.defaultState));
             }
             for (const AnimatorTransitionDef& t : layerDef.transitions) {
-                const std::string label = fmt::format(
-                    "{}: transition '{}' -> '{}'", at, t.from.empty() ? "any state" : t.from, t.to);
+                const std::string label = fmt::format("{}: transition '{}' -> '{}'", at,
+                                                      t.from.empty() ? "any state" : t.from, t.to);
                 Transition transition{.from = t.from.empty() ? -1 : find(t.from),
                                       .to = find(t.to),
                                       .conditions = {},
@@ -130,7 +138,8 @@ AnimatorControllerBuild AnimatorController::Build(const AnimatorControllerDef& d
                                       .canTransitionToSelf = t.canTransitionToSelf};
                 if (!t.from.empty() && transition.from < 0)
                     Fail(fmt::format("{}: its source state does not exist", label));
-                if (transition.to < 0) Fail(fmt::format("{}: its target state does not exist", label));
+                if (transition.to < 0)
+                    Fail(fmt::format("{}: its target state does not exist", label));
                 if (!(t.duration >= 0) || !std::isfinite(t.duration))
                     Fail(fmt::format("{}: duration must be 0 or more seconds", label));
                 if (transition.hasExitTime && !(transition.exitTime >= 0))

@@ -19,8 +19,8 @@ enum class AnimatorParameterType { Trigger, Bool, Float, Int };
 struct AnimatorParameterDef {
     std::string name;
     AnimatorParameterType type = AnimatorParameterType::Trigger;
-    float defaultFloat = 0;  // Float
-    int defaultInt = 0;      // Int
+    float defaultFloat = 0;    // Float
+    int defaultInt = 0;        // Int
     bool defaultBool = false;  // Bool
 };
 
@@ -32,9 +32,9 @@ struct AnimationEventDef {
 
 struct AnimatorStateDef {
     std::string name;
-    float length = 1;   // seconds, > 0
+    float length = 1;  // seconds, > 0
     bool loop = false;
-    float speed = 1;    // playback rate, >= 0
+    float speed = 1;  // playback rate, >= 0
     std::vector<AnimationEventDef> events{};
 };
 
@@ -70,7 +70,7 @@ struct AnimatorTransitionDef {
 
 struct AnimatorLayerDef {
     std::string name;
-    float weight = 1;  // 0..1; events fire only from layers with weight above 0
+    float weight = 1;            // 0..1; events fire only from layers with weight above 0
     std::string defaultState{};  // empty: the first state
     std::vector<AnimatorStateDef> states;
     // Tried in order, any-state transitions before those of the current state.
@@ -106,7 +106,7 @@ public:
         float length;
         float speed;
         bool loop;
-        std::vector<Event> events;  // by normalised time
+        std::vector<Event> events;     // by normalised time
         std::vector<int> transitions;  // indices into the layer's transitions, in order
     };
     struct Condition {

@@ -10,7 +10,9 @@ AudioListener* AudioListener::Active() {
     return system ? system->ActiveListener() : nullptr;
 }
 
-void AudioListener::OnEnable() { Runtime::Current().GetService<AudioSystem>().Add(*this); }
+void AudioListener::OnEnable() {
+    Runtime::Current().GetService<AudioSystem>().Add(*this);
+}
 
 void AudioListener::OnDisable() {
     if (auto* system = Runtime::Current().FindService<AudioSystem>()) system->Remove(*this);

@@ -32,8 +32,12 @@ void AudioSource::SetClip(std::shared_ptr<const AudioClip> clip) {
     _main = Voice{.clip = _def.clip};
 }
 
-void AudioSource::SetVolume(float volume) { _def.volume = Clamped(volume, 0, 1, _def.volume); }
-void AudioSource::SetPitch(float pitch) { _def.pitch = Clamped(pitch, 0, 3, _def.pitch); }
+void AudioSource::SetVolume(float volume) {
+    _def.volume = Clamped(volume, 0, 1, _def.volume);
+}
+void AudioSource::SetPitch(float pitch) {
+    _def.pitch = Clamped(pitch, 0, 3, _def.pitch);
+}
 void AudioSource::SetSpatialBlend(float blend) {
     _def.spatialBlend = Clamped(blend, 0, 1, _def.spatialBlend);
 }
@@ -68,13 +72,17 @@ void AudioSource::Stop() {
     _paused = false;
 }
 
-void AudioSource::Pause() { _paused = true; }
-void AudioSource::UnPause() { _paused = false; }
+void AudioSource::Pause() {
+    _paused = true;
+}
+void AudioSource::UnPause() {
+    _paused = false;
+}
 
 void AudioSource::PlayOneShot(std::shared_ptr<const AudioClip> clip, float volumeScale) {
     if (!CanStart(clip.get(), "PlayOneShot")) return;
-    _oneShots.push_back(
-        Voice{.clip = std::move(clip), .volumeScale = Clamped(volumeScale, 0, 1, 1), .playing = true});
+    _oneShots.push_back(Voice{
+        .clip = std::move(clip), .volumeScale = Clamped(volumeScale, 0, 1, 1), .playing = true});
 }
 
 bool AudioSource::IsPlaying() const {

@@ -25,10 +25,10 @@ enum class AudioRolloff {
 struct AudioSourceDef {
     std::shared_ptr<const AudioClip> clip{};
     bool loop = false;
-    float volume = 1;        // 0..1
-    float pitch = 1;         // playback rate, 0..3
-    float spatialBlend = 0;  // 0: 2D, 1: fully attenuated by distance to the listener
-    float minDistance = 1;   // metres, > 0
+    float volume = 1;         // 0..1
+    float pitch = 1;          // playback rate, 0..3
+    float spatialBlend = 0;   // 0: 2D, 1: fully attenuated by distance to the listener
+    float minDistance = 1;    // metres, > 0
     float maxDistance = 500;  // metres, > minDistance
     AudioRolloff rolloff = AudioRolloff::Logarithmic;
     bool mute = false;

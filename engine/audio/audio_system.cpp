@@ -62,7 +62,9 @@ void AudioSystem::Gather() {
     }
 }
 
-void AudioSystem::Add(AudioSource& source) { _sources.push_back(&source); }
+void AudioSystem::Add(AudioSource& source) {
+    _sources.push_back(&source);
+}
 
 void AudioSystem::Remove(AudioSource& source) {
     std::erase(_sources, &source);
@@ -76,6 +78,8 @@ void AudioSystem::Add(AudioListener& listener) {
                      _listeners.size(), _listeners.front()->GetGameObject().Name());
 }
 
-void AudioSystem::Remove(AudioListener& listener) { std::erase(_listeners, &listener); }
+void AudioSystem::Remove(AudioListener& listener) {
+    std::erase(_listeners, &listener);
+}
 
 }  // namespace Engine

@@ -24,9 +24,9 @@ class Runtime;
 struct AudibleVoice {
     Ref<AudioSource> source;
     std::shared_ptr<const AudioClip> clip;
-    float time = 0;   // seconds into the clip
+    float time = 0;  // seconds into the clip
     float pitch = 1;
-    float gain = 0;   // 0..1, after attenuation
+    float gain = 0;  // 0..1, after attenuation
     float spatialBlend = 0;
     Vector3 position{0};  // the source's world position
     bool oneShot = false;

@@ -14,6 +14,8 @@ void ParticleSimulation::RunStage(FrameStage) {
     }
 }
 
-void ParticleSimulation::Remove(ParticleSystem& system) { std::erase(_systems, &system); }
+void ParticleSimulation::Remove(ParticleSystem& system) {
+    std::erase(_systems, &system);
+}
 
 }  // namespace Engine

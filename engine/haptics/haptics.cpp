@@ -25,7 +25,8 @@ RecordingHapticsBackend* HapticsService::Recording() const {
 void HapticsService::Pulse(HapticStrength strength) {
     if (!_enabled) return;
     const Clocks& clocks = _runtime.GetClocks();
-    _backend->Pulse({.strength = strength, .time = clocks.unscaledTime, .frame = clocks.frameCount});
+    _backend->Pulse(
+        {.strength = strength, .time = clocks.unscaledTime, .frame = clocks.frameCount});
 }
 
 void Haptics::Pulse(HapticStrength strength) {

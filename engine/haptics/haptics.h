@@ -18,8 +18,8 @@ enum class HapticStrength { Light, Medium, Heavy };
 
 struct HapticPulse {
     HapticStrength strength = HapticStrength::Medium;
-    double time = 0;          // unscaled seconds since the run began
-    int64_t frame = 0;        // frame count when it was asked for
+    double time = 0;    // unscaled seconds since the run began
+    int64_t frame = 0;  // frame count when it was asked for
 };
 
 class HapticsBackend {

@@ -16,9 +16,12 @@ class EnabledList final : public Service {
 public:
     explicit EnabledList(Runtime&) {}
 
-    static void Add(T& item) { Runtime::Current().GetService<EnabledList>()._items.push_back(&item); }
+    static void Add(T& item) {
+        Runtime::Current().GetService<EnabledList>()._items.push_back(&item);
+    }
     static void Remove(T& item) {
-        if (auto* list = Runtime::Current().FindService<EnabledList>()) std::erase(list->_items, &item);
+        if (auto* list = Runtime::Current().FindService<EnabledList>())
+            std::erase(list->_items, &item);
     }
     static std::span<T* const> Items() {
         auto* list = Runtime::Current().FindService<EnabledList>();

@@ -16,7 +16,9 @@ Light::Light(LightDef def) : _def(def) {
     SetSpotAngle(def.spotAngle);
 }
 
-std::span<Light* const> Light::EnabledLights() { return LightList::Items(); }
+std::span<Light* const> Light::EnabledLights() {
+    return LightList::Items();
+}
 
 void Light::SetIntensity(float intensity) {
     if (std::isfinite(intensity)) _def.intensity = std::max(0.0f, intensity);
@@ -30,9 +32,15 @@ void Light::SetSpotAngle(float degrees) {
     if (std::isfinite(degrees)) _def.spotAngle = std::clamp(degrees, 1.0f, 179.0f);
 }
 
-Vector3 Light::Direction() const { return GetTransform().Rotation() * Vector3(0, 0, 1); }
+Vector3 Light::Direction() const {
+    return GetTransform().Rotation() * Vector3(0, 0, 1);
+}
 
-void Light::OnEnable() { LightList::Add(*this); }
-void Light::OnDisable() { LightList::Remove(*this); }
+void Light::OnEnable() {
+    LightList::Add(*this);
+}
+void Light::OnDisable() {
+    LightList::Remove(*this);
+}
 
 }  // namespace Engine

@@ -1,7 +1,6 @@
-#include "engine/animation/animation_event_receiver.h"
-
 #include <gtest/gtest.h>
 
+#include "engine/animation/animation_event_receiver.h"
 #include "engine/animation/animator.h"
 #include "engine/core/log.h"
 #include "engine/core/runtime.h"
@@ -48,9 +47,10 @@ TEST_F(AnimationEventTest, ANonLoopingStateFiresItsEventsOnceIncludingTheOneAtIt
 
 TEST_F(AnimationEventTest, NoEventsWhileTheAnimatorIsDisabledOrItsLayerWeighsNothing) {
     AnimatorControllerDef def = OneState(1.0f, true, {{0.25f, "Hit"}});
-    def.layers.push_back({.name = "Upper",
-                          .weight = 0,
-                          .states = {{.name = "Wave", .loop = true, .events = {{0.5f, "SprayStart"}}}}});
+    def.layers.push_back(
+        {.name = "Upper",
+         .weight = 0,
+         .states = {{.name = "Wave", .loop = true, .events = {{0.5f, "SprayStart"}}}}});
     Animator& animator = MakeAnimator(def);
     auto& log = animator.GetGameObject().AddComponent<EventLog>();
     animator.SetEnabled(false);

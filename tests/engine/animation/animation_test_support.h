@@ -28,12 +28,12 @@ inline Animator& MakeAnimator(const AnimatorControllerDef& def, std::string name
 // One looping (or not) state on one layer, with events.
 inline AnimatorControllerDef OneState(float length, bool loop,
                                       std::vector<AnimationEventDef> events) {
-    return {.name = "Props",
-            .layers = {{.name = "Base",
-                        .states = {{.name = "Play",
-                                    .length = length,
-                                    .loop = loop,
-                                    .events = std::move(events)}}}}};
+    return {
+        .name = "Props",
+        .layers = {
+            {.name = "Base",
+             .states = {
+                 {.name = "Play", .length = length, .loop = loop, .events = std::move(events)}}}}};
 }
 
 class EventLog : public Component, public AnimationEventReceiver {

@@ -8,12 +8,13 @@ namespace Engine {
 namespace {
 
 AnimatorControllerDef Valid() {
-    return {.name = "Hunter",
-            .parameters = {{.name = "Attack"}, {.name = "Speed", .type = AnimatorParameterType::Float}},
-            .layers = {{.name = "Base",
-                        .states = {{.name = "Idle", .loop = true}, {.name = "Attack", .length = 0.5f}},
-                        .transitions = {{.from = "Idle", .to = "Attack", .conditions = {{"Attack"}}},
-                                        {.from = "Attack", .to = "Idle", .exitTime = 1.0f}}}}};
+    return {
+        .name = "Hunter",
+        .parameters = {{.name = "Attack"}, {.name = "Speed", .type = AnimatorParameterType::Float}},
+        .layers = {{.name = "Base",
+                    .states = {{.name = "Idle", .loop = true}, {.name = "Attack", .length = 0.5f}},
+                    .transitions = {{.from = "Idle", .to = "Attack", .conditions = {{"Attack"}}},
+                                    {.from = "Attack", .to = "Idle", .exitTime = 1.0f}}}}};
 }
 
 TEST(AnimatorController, BuildsAValidDescriptionWithTransitionsPerState) {
@@ -38,7 +39,8 @@ TEST(AnimatorController, RejectsBadDescriptionsWithTheFaultNamed) {
          "transition 'Idle' -> 'Run': its target state does not exist"},
         {"unknown source", [](auto& d) { d.layers[0].transitions[0].from = "Walk"; },
          "its source state does not exist"},
-        {"no exit time, no condition", [](auto& d) { d.layers[0].transitions[0].conditions.clear(); },
+        {"no exit time, no condition",
+         [](auto& d) { d.layers[0].transitions[0].conditions.clear(); },
          "without an exit time it needs a condition"},
         {"condition of the wrong kind",
          [](auto& d) { d.layers[0].transitions[0].conditions[0].parameter = "Speed"; },
@@ -49,7 +51,9 @@ TEST(AnimatorController, RejectsBadDescriptionsWithTheFaultNamed) {
         {"zero length", [](auto& d) { d.layers[0].states[1].length = 0; },
          "state 'Attack': length must be a positive"},
         {"event past the end",
-         [](auto& d) { d.layers[0].states[1].events = {{.normalizedTime = 1.5f, .operation = "Hit"}}; },
+         [](auto& d) {
+             d.layers[0].states[1].events = {{.normalizedTime = 1.5f, .operation = "Hit"}};
+         },
          "event 'Hit' must lie at a normalised time in 0..1"},
         {"duplicate parameter", [](auto& d) { d.parameters.push_back({.name = "Attack"}); },
          "parameter 'Attack' is declared twice"},

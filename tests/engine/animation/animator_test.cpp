@@ -15,22 +15,23 @@ using namespace AnimationTest;
 
 // Idle loops; a trigger starts a half-second Attack that returns to Idle at its end.
 AnimatorControllerDef Attacks() {
-    return {.name = "Hunter",
-            .parameters = {{.name = "Attack"},
-                           {.name = "Running", .type = AnimatorParameterType::Bool},
-                           {.name = "Die"}},
-            .layers = {{.name = "Base",
-                        .states = {{.name = "Idle", .loop = true},
-                                   {.name = "Attack", .length = 0.5f},
-                                   {.name = "Run", .loop = true},
-                                   {.name = "Die", .loop = true}},
-                        .transitions = {{.to = "Die", .conditions = {{"Die"}}},
-                                        {.from = "Idle", .to = "Attack", .conditions = {{"Attack"}}},
-                                        {.from = "Attack", .to = "Idle", .exitTime = 1.0f},
-                                        {.from = "Idle", .to = "Run", .conditions = {{"Running"}}},
-                                        {.from = "Run",
-                                         .to = "Idle",
-                                         .conditions = {{"Running", AnimatorConditionMode::IfNot}}}}}}};
+    return {
+        .name = "Hunter",
+        .parameters = {{.name = "Attack"},
+                       {.name = "Running", .type = AnimatorParameterType::Bool},
+                       {.name = "Die"}},
+        .layers = {{.name = "Base",
+                    .states = {{.name = "Idle", .loop = true},
+                               {.name = "Attack", .length = 0.5f},
+                               {.name = "Run", .loop = true},
+                               {.name = "Die", .loop = true}},
+                    .transitions = {{.to = "Die", .conditions = {{"Die"}}},
+                                    {.from = "Idle", .to = "Attack", .conditions = {{"Attack"}}},
+                                    {.from = "Attack", .to = "Idle", .exitTime = 1.0f},
+                                    {.from = "Idle", .to = "Run", .conditions = {{"Running"}}},
+                                    {.from = "Run",
+                                     .to = "Idle",
+                                     .conditions = {{"Running", AnimatorConditionMode::IfNot}}}}}}};
 }
 
 class AnimatorTest : public ::testing::Test {
@@ -105,12 +106,11 @@ TEST_F(AnimatorTest, ALoopingStateReachesItsExitTimeOncePerLoop) {
     AnimatorControllerDef def{
         .name = "Door",
         .parameters = {{.name = "Ready", .type = AnimatorParameterType::Bool}},
-        .layers = {{.name = "Base",
-                    .states = {{.name = "Loop", .loop = true}, {.name = "Done"}},
-                    .transitions = {{.from = "Loop",
-                                     .to = "Done",
-                                     .conditions = {{"Ready"}},
-                                     .exitTime = 0.5f}}}}};
+        .layers = {
+            {.name = "Base",
+             .states = {{.name = "Loop", .loop = true}, {.name = "Done"}},
+             .transitions = {
+                 {.from = "Loop", .to = "Done", .conditions = {{"Ready"}}, .exitTime = 0.5f}}}}};
     Animator& animator = MakeAnimator(def);
     runtime.RunFrames(7);
     animator.SetBool("Ready", true);  // the mark of this loop has passed

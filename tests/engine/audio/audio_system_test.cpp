@@ -42,7 +42,7 @@ TEST_F(AudioSystemTest, GainFallsWithDistanceToTheListenerByTheSpatialBlend) {
         {4, {.spatialBlend = 1}, 0.25f},
         {4, {.volume = 0.5f, .spatialBlend = 1}, 0.125f},
         {4, {.spatialBlend = 0.5f}, 0.625f},
-        {0.5f, {.spatialBlend = 1}, 1.0f},  // inside the minimum distance
+        {0.5f, {.spatialBlend = 1}, 1.0f},                   // inside the minimum distance
         {20, {.spatialBlend = 1, .maxDistance = 10}, 0.1f},  // held from the maximum on
         {4, {.spatialBlend = 1, .maxDistance = 10, .rolloff = AudioRolloff::Linear}, 2.0f / 3},
         {12, {.spatialBlend = 1, .maxDistance = 10, .rolloff = AudioRolloff::Linear}, 0},

@@ -45,11 +45,12 @@ TEST_F(ParticleSystemTest, StoppingEndsEmissionAndTheSystemIsAliveUntilItsLastPa
 }
 
 TEST_F(ParticleSystemTest, ANonLoopingSystemPlaysUntilItsCycleEndsAndItsParticlesDie) {
-    ParticleSystem& system = Make({.looping = false,
-                                   .duration = 0.3f,
-                                   .startLifetime = {1, 1},
-                                   .rateOverTime = 0,
-                                   .bursts = {{.time = 0, .count = 20}, {.time = 0.15f, .count = 5}}});
+    ParticleSystem& system =
+        Make({.looping = false,
+              .duration = 0.3f,
+              .startLifetime = {1, 1},
+              .rateOverTime = 0,
+              .bursts = {{.time = 0, .count = 20}, {.time = 0.15f, .count = 5}}});
     runtime.Step();
     EXPECT_EQ(system.ParticleCount(), 20);
     runtime.RunFrames(4);
@@ -79,7 +80,8 @@ TEST_F(ParticleSystemTest, ALoopingSystemBurstsOncePerCycleAlsoWhenAFrameSpansSe
 }
 
 TEST_F(ParticleSystemTest, TheParticleCountStaysWithinItsMaximum) {
-    ParticleSystem& system = Make({.startLifetime = {10, 10}, .rateOverTime = 1000, .maxParticles = 50});
+    ParticleSystem& system =
+        Make({.startLifetime = {10, 10}, .rateOverTime = 1000, .maxParticles = 50});
     runtime.RunFrames(3);
     EXPECT_EQ(system.ParticleCount(), 50);
 }
@@ -120,7 +122,8 @@ TEST_F(ParticleSystemTest, TheSameSeedReplaysTheSameParticles) {
         const auto particles = system.Particles();
         std::vector<float> values;
         for (const Particle& p : particles) {
-            values.insert(values.end(), {p.position.x, p.position.y, p.position.z, p.lifetime, p.age});
+            values.insert(values.end(),
+                          {p.position.x, p.position.y, p.position.z, p.lifetime, p.age});
         }
         return values;
     };

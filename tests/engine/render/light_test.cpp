@@ -19,7 +19,8 @@ TEST(Light, TheEnabledListFollowsTheSwitchAndTheObject) {
     Runtime runtime;
     EXPECT_TRUE(Light::EnabledLights().empty());
     auto& lamp = GameObject::Create("Lamp").AddComponent<Light>();
-    auto& torch = GameObject::Create("Torch").AddComponent<Light>(LightDef{.type = LightType::Spot});
+    auto& torch =
+        GameObject::Create("Torch").AddComponent<Light>(LightDef{.type = LightType::Spot});
     EXPECT_EQ(Enabled(), (std::vector<Light*>{&lamp, &torch}));
     lamp.SetEnabled(false);
     EXPECT_EQ(Enabled(), (std::vector<Light*>{&torch}));
@@ -35,8 +36,8 @@ TEST(Light, ValuesStayInRangeAndASpotShinesAlongItsForwardAxis) {
     Runtime runtime;
     GameObject& object = GameObject::Create("Torch");
     object.GetTransform().SetEulerAngles({0, 90, 0});
-    auto& light = object.AddComponent<Light>(
-        LightDef{.type = LightType::Spot, .color = Color::Red(), .intensity = -2, .spotAngle = 400});
+    auto& light = object.AddComponent<Light>(LightDef{
+        .type = LightType::Spot, .color = Color::Red(), .intensity = -2, .spotAngle = 400});
     EXPECT_EQ(light.Intensity(), 0.0f);
     EXPECT_EQ(light.SpotAngle(), 179.0f);
     EXPECT_EQ(light.GetColor(), Color::Red());
