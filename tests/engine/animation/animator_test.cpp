@@ -284,6 +284,20 @@ TEST_F(AnimatorTest, LayerWeightsAreClampedAndLayersFoundByName) {
     EXPECT_NEAR(animator.NormalizedTime(1), 0.1f, 1e-4f);
 }
 
+TEST_F(AnimatorTest, ATriggerSetInOnUpdateIsSeenInOnLateUpdateOfTheSameFrame) {
+    struct Brain : Component {
+        void OnUpdate() override { animator->SetTrigger("Attack"); }
+        void OnLateUpdate() override { seen = animator->CurrentStateName(); }
+        Animator* animator = nullptr;
+        std::string seen;
+    };
+    Animator& animator = MakeAnimator(Attacks());
+    auto& brain = animator.GetGameObject().AddComponent<Brain>();
+    brain.animator = &animator;
+    runtime.Step();
+    EXPECT_EQ(brain.seen, "Attack");
+}
+
 TEST_F(AnimatorTest, WithoutAControllerNothingHappens) {
     GameObject& object = GameObject::Create("Empty");
     Animator& animator = object.AddComponent<Animator>();

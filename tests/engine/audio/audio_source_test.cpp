@@ -121,6 +121,23 @@ TEST_F(AudioSourceTest, SettingTheClipStopsTheMainClip) {
     EXPECT_EQ(log.Count(LogLevel::Warning, "Play without a clip"), 1);
 }
 
+TEST_F(AudioSourceTest, APlayInOnLateUpdateIsHeardInTheSameFrame) {
+    struct Trigger : Component {
+        void OnLateUpdate() override {
+            if (!played) GetComponent<AudioSource>()->Play();
+            played = true;
+        }
+        bool played = false;
+    };
+    GameObject::Create("Ear").AddComponent<AudioListener>();
+    AudioSource& source = MakeSource();
+    source.GetGameObject().AddComponent<Trigger>();
+    runtime.Step();
+    const auto& audible = runtime.GetService<AudioSystem>().Audible();
+    ASSERT_EQ(audible.size(), 1u);
+    EXPECT_EQ(audible[0].time, 0.0f);
+}
+
 TEST_F(AudioSourceTest, SettersKeepValuesInRange) {
     AudioSource& source = MakeSource();
     source.SetVolume(2);
