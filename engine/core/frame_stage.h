@@ -23,7 +23,10 @@ enum class FrameStage : uint8_t {
     Sequences,      // timed sequences resume (seconds, frames, predicates)
     Tweens,         // tweens advance
     DelayedCalls,   // delayed calls on components fire
+    Animation,      // animators advance and call their animation events
+    Particles,      // particle systems emit and age their particles
     LateUpdate,     // runtime: OnLateUpdate
+    Audio,          // audio sources advance; the frame's audible voices are gathered
     EndOfFrame,     // sequences waiting for the end of the frame resume
     Render,         // the frame is drawn
     DestroyFlush,   // runtime: objects and components destroyed this frame go

@@ -143,7 +143,10 @@ std::string_view FrameStageName(FrameStage stage) {
         case FrameStage::Sequences: return "Sequences";
         case FrameStage::Tweens: return "Tweens";
         case FrameStage::DelayedCalls: return "DelayedCalls";
+        case FrameStage::Animation: return "Animation";
+        case FrameStage::Particles: return "Particles";
         case FrameStage::LateUpdate: return "LateUpdate";
+        case FrameStage::Audio: return "Audio";
         case FrameStage::EndOfFrame: return "EndOfFrame";
         case FrameStage::Render: return "Render";
         case FrameStage::DestroyFlush: return "DestroyFlush";
