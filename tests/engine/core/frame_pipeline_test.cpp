@@ -53,6 +53,9 @@ TEST(FramePipeline, ServicesRunInTheDeclaredOrderWhateverOrderTheyWereMadeIn) {
     Record<StageRecorder<FrameStage::Render>>(runtime, journal);
     Record<StageRecorder<FrameStage::AfterSimulate, FrameStage::Sequences, FrameStage::EndOfFrame>>(
         runtime, journal);
+    Record<StageRecorder<FrameStage::Audio>>(runtime, journal);
+    Record<StageRecorder<FrameStage::Particles>>(runtime, journal);
+    Record<StageRecorder<FrameStage::Animation>>(runtime, journal);
     Record<StageRecorder<FrameStage::DelayedCalls>>(runtime, journal);
     Record<StageRecorder<FrameStage::Tweens>>(runtime, journal);
     Record<StageRecorder<FrameStage::Simulate>>(runtime, journal);
@@ -69,7 +72,8 @@ TEST(FramePipeline, ServicesRunInTheDeclaredOrderWhateverOrderTheyWereMadeIn) {
 
     EXPECT_EQ(journal, (Journal{"ReadInput", "RoutePointers", "Start", "Navigation", "PhysicsStep",
                                 "Simulate", "AfterSimulate", "Update", "Sequences", "Tweens",
-                                "DelayedCalls", "LateUpdate", "EndOfFrame", "Render",
+                                "DelayedCalls", "Animation", "Particles", "LateUpdate", "Audio",
+                                "EndOfFrame", "Render",
                                 "DestroyFlush", "SceneLoad"}));
 }
 
