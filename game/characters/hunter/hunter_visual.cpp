@@ -1,0 +1,147 @@
+#include "game/characters/hunter/hunter_visual.h"
+
+#include "engine/animation/animator.h"
+#include "engine/audio/audio_source.h"
+#include "engine/core/game_object.h"
+#include "engine/core/random.h"
+#include "engine/core/time.h"
+#include "engine/tween/sequence.h"
+#include "engine/tween/tween.h"
+#include "game/characters/hunter/hunter_skin.h"
+
+namespace Shadehold::Characters::Hunter {
+
+namespace {
+const int IdleTrigger = Engine::Animator::StringToHash("Idle");
+const int StunTrigger = Engine::Animator::StringToHash("Stun");
+const int RunTrigger = Engine::Animator::StringToHash("Run");
+const int AttackTrigger = Engine::Animator::StringToHash("Attack");
+const int VictoryTrigger = Engine::Animator::StringToHash("Victory");
+}  // namespace
+
+HunterVisual::HunterVisual(HunterVisualDef def)
+    : _skins(def.skins.begin(), def.skins.end()),
+      _victoryCameraPoint(def.victoryCameraPoint ? &def.victoryCameraPoint->GetGameObject()
+                                                 : nullptr),
+      _keyAnimDuration(def.keyAnimDuration),
+      _keyAnimJumpHeight(def.keyAnimJumpHeight),
+      _stepsSource(def.stepsSource),
+      _soundSource(def.soundSource),
+      _stepsSounds(std::move(def.stepsSounds)),
+      _attackSound(std::move(def.attackSound)),
+      _killSound(std::move(def.killSound)),
+      _frequencyMult(def.frequencyMult) {}
+
+void HunterVisual::OnCreate() {
+    for (const auto& skin : _skins) {
+        if (HunterSkin* s = skin.Get()) s->GetGameObject().SetActive(false);
+    }
+}
+
+void HunterVisual::SetSkin(int skinIndex) {
+    if (skinIndex < 0 || skinIndex >= int(_skins.size())) return;
+    _currentSkin = _skins[size_t(skinIndex)];
+    if (HunterSkin* skin = _currentSkin.Get()) skin->GetGameObject().SetActive(true);
+}
+
+void HunterVisual::ShowBody(bool show) {
+    if (HunterSkin* skin = _currentSkin.Get()) skin->ShowBody(show);
+}
+
+Engine::Transform* HunterVisual::CameraPoint() const {
+    HunterSkin* skin = _currentSkin.Get();
+    return skin ? &skin->CameraPoint() : nullptr;
+}
+
+bool HunterVisual::IsSomethingPlaying() const {
+    Engine::AudioSource* source = _soundSource.Get();
+    return source && source->IsPlaying();
+}
+
+void HunterVisual::FireOnSkin(int trigger) {
+    HunterSkin* skin = _currentSkin.Get();
+    if (Engine::Animator* animator = skin ? skin->Animator() : nullptr) animator->SetTrigger(trigger);
+}
+
+void HunterVisual::Play(AnimState state, int trigger) {
+    CurrentAnimation = state;
+    FireOnSkin(trigger);
+}
+
+void HunterVisual::PlayIdle() { Play(AnimState::Idle, IdleTrigger); }
+void HunterVisual::PlayRun() { Play(AnimState::Run, RunTrigger); }
+void HunterVisual::PlayAttack() { Play(AnimState::Attack, AttackTrigger); }
+void HunterVisual::PlayStun() { Play(AnimState::Stun, StunTrigger); }
+
+void HunterVisual::PlayStepsSounds(float currentSpeed) {
+    if (_stepsSounds.empty() || currentSpeed <= 0) return;
+    const float now = Engine::Time::GameTime();
+    if (now - _lastStepSoundTIme < (1 / currentSpeed) * _frequencyMult) return;
+    Engine::AudioSource* source = _stepsSource.Get();
+    if (!source) return;
+    source->PlayOneShot(_stepsSounds[size_t(Engine::Random::Range(0, int(_stepsSounds.size())))]);
+    _lastStepSoundTIme = now;
+}
+
+void HunterVisual::PlayHuntingSound() {
+    Engine::AudioSource* source = _soundSource.Get();
+    HunterSkin* skin = _currentSkin.Get();
+    if (!source || !skin || !skin->AudioHunting()) return;
+    source->SetLoop(true);
+    source->SetClip(skin->AudioHunting());
+    source->Play();
+}
+
+void HunterVisual::PlayChasingSound() {
+    Engine::AudioSource* source = _soundSource.Get();
+    HunterSkin* skin = _currentSkin.Get();
+    if (!source || !skin || !skin->AudioChasing()) return;
+    source->SetLoop(false);
+    source->SetClip(skin->AudioChasing());
+    source->Play();
+}
+
+void HunterVisual::PlayAttackSound() {
+    Engine::AudioSource* source = _soundSource.Get();
+    if (source && _attackSound) source->PlayOneShot(_attackSound);
+}
+
+void HunterVisual::PlayWinSound() {
+    Engine::AudioSource* source = _soundSource.Get();
+    HunterSkin* skin = _currentSkin.Get();
+    if (source && skin && skin->WinSound()) source->PlayOneShot(skin->WinSound());
+}
+
+void HunterVisual::PlayVictory(Engine::Transform& cameraTransform) {
+    HunterSkin* skin = _currentSkin.Get();
+    if (skin) {
+        skin->GetTransform().SetLocalPosition(Engine::Vector3(0));
+        skin->GetTransform().SetLocalRotation(Engine::Math::Identity());
+        skin->ShowBody(true);
+    }
+    Engine::GameObject* point = _victoryCameraPoint.Get();
+    if (!point) {
+        FireOnSkin(VictoryTrigger);
+        return;
+    }
+    Engine::Ref<HunterVisual> self(this);
+    Engine::Tweening::Sequence sequence = Engine::Tweening::CreateSequence();
+    sequence.Append(Engine::Tweening::Move(cameraTransform, point->GetTransform().Position(), 0.5f));
+    sequence.Join(
+        Engine::Tweening::Rotate(cameraTransform, point->GetTransform().Rotation(), 0.5f));
+    sequence.OnComplete([self] {
+        if (HunterVisual* visual = self.Get()) visual->FireOnSkin(VictoryTrigger);
+    });
+}
+
+void HunterVisual::AddKey(Engine::GameObject& key) {
+    HunterSkin* skin = _currentSkin.Get();
+    if (!skin) return;
+    _key = key;
+    key.GetTransform().SetParent(&skin->KeyPoint(), true);
+    Engine::Tweening::LocalJump(key.GetTransform(), Engine::Vector3(0), _keyAnimJumpHeight, 1,
+                                _keyAnimDuration);
+    Engine::Tweening::LocalRotate(key.GetTransform(), Engine::Math::Identity(), _keyAnimDuration);
+}
+
+}  // namespace Shadehold::Characters::Hunter

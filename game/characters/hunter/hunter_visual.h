@@ -1,0 +1,90 @@
+#pragma once
+// The look and sound of the hunter: it shows the chosen skin and drives its animation, plays
+// the steps, the hunting loop, the chasing clip, the attack and win sounds, shows a picked-up
+// key and plays seek mode's victory view. The player's death scene of hide mode (the kill
+// camera and its blood) is built on top of this with the kill sequence.
+
+#include <memory>
+#include <vector>
+
+#include "engine/core/component.h"
+
+namespace Engine {
+class AudioSource;
+struct AudioClip;
+class Transform;
+}  // namespace Engine
+
+namespace Shadehold::Characters::Hunter {
+
+class HunterSkin;
+
+struct HunterVisualDef {
+    std::vector<HunterSkin*> skins{};
+    Engine::Transform* victoryCameraPoint = nullptr;
+    float keyAnimDuration = 0.6f;   // seconds
+    float keyAnimJumpHeight = 1;    // world units
+    Engine::AudioSource* stepsSource = nullptr;
+    Engine::AudioSource* soundSource = nullptr;
+    std::vector<std::shared_ptr<const Engine::AudioClip>> stepsSounds{};
+    std::shared_ptr<const Engine::AudioClip> attackSound{};
+    std::shared_ptr<const Engine::AudioClip> killSound{};
+    float frequencyMult = 1;  // factor of the step interval
+};
+
+class HunterVisual final : public Engine::Component {
+public:
+    enum class AnimState { Idle = 0, Run = 1, Attack = 2, KillPlayer = 3, Stun = 4 };
+
+    explicit HunterVisual(HunterVisualDef def = {});
+
+    AnimState CurrentAnimation = AnimState::Idle;
+
+    // The skin shown; null until SetSkin.
+    HunterSkin* CurrentSkin() const { return _currentSkin.Get(); }
+    // The current skin's camera point; null without a skin.
+    Engine::Transform* CameraPoint() const;
+    // The sound source (hunting loop, chasing clip) is playing.
+    bool IsSomethingPlaying() const;
+    Engine::GameObject* Key() const { return _key.Get(); }
+
+    // Shows skin `skinIndex` (an index into the authored skins).
+    void SetSkin(int skinIndex);
+    void ShowBody(bool show);
+
+    void PlayIdle();
+    void PlayRun();
+    void PlayAttack();
+    void PlayStun();
+    void PlayStepsSounds(float currentSpeed);
+    void PlayHuntingSound();
+    void PlayChasingSound();
+    void PlayAttackSound();
+    void PlayWinSound();
+    // Seek mode's win: the camera glides to the victory pose, then the skin cheers.
+    void PlayVictory(Engine::Transform& cameraTransform);
+    // The key jumps into the current skin's key point.
+    void AddKey(Engine::GameObject& key);
+
+    void OnCreate() override;
+
+private:
+    void Play(AnimState state, int trigger);
+    void FireOnSkin(int trigger);
+
+    std::vector<Engine::Ref<HunterSkin>> _skins;
+    Engine::Ref<Engine::GameObject> _victoryCameraPoint;
+    float _keyAnimDuration;
+    float _keyAnimJumpHeight;
+    Engine::Ref<Engine::AudioSource> _stepsSource;
+    Engine::Ref<Engine::AudioSource> _soundSource;
+    std::vector<std::shared_ptr<const Engine::AudioClip>> _stepsSounds;
+    std::shared_ptr<const Engine::AudioClip> _attackSound;
+    std::shared_ptr<const Engine::AudioClip> _killSound;
+    float _frequencyMult;
+    Engine::Ref<HunterSkin> _currentSkin;
+    float _lastStepSoundTIme = -1e9f;
+    Engine::Ref<Engine::GameObject> _key;
+};
+
+}  // namespace Shadehold::Characters::Hunter
