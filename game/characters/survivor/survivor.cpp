@@ -234,7 +234,10 @@ void Survivor::ActivateInvisibilityPowerUp(bool isActive, float startBlinkDelay)
 
 void Survivor::ActivateGasSprayPowerUp(bool isActive, Hunter::Hunter* hunter,
                                        PowerUps::GasSpray* gasSpray) {
-    if (_flashlightActive && _flashlightPowerUp) _flashlightPowerUp->Deactivate();
+    // Arming one disarms the other (without lowering its count). Disarming never reaches the
+    // other: a finite spray disarmed earlier still expires later, and must leave an armed
+    // flashlight alone.
+    if (isActive && _flashlightActive && _flashlightPowerUp) _flashlightPowerUp->Deactivate();
     _gasSprayActive = isActive;
     _gasSprayPowerUp = gasSpray;
     _hunter = hunter;
@@ -249,7 +252,7 @@ void Survivor::ActivateGasSprayPowerUp(bool isActive, Hunter::Hunter* hunter,
 
 void Survivor::ActivateFlashlightPowerUp(bool isActive, Hunter::Hunter* hunter,
                                          PowerUps::Flashlight* flashlight) {
-    if (_gasSprayActive && _gasSprayPowerUp) _gasSprayPowerUp->Deactivate();
+    if (isActive && _gasSprayActive && _gasSprayPowerUp) _gasSprayPowerUp->Deactivate();
     _flashlightActive = isActive;
     _flashlightPowerUp = flashlight;
     _hunter = hunter;
