@@ -16,8 +16,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         if (plan.rows < 3 || plan.columns < 3 || plan.survivorSpawns.size() < 2 ||
             plan.tasks.empty() || !(plan.cellSize > 0))
             std::abort();
-    } else if (result.Error().file != "fuzz.json" || result.Error().message.empty()) {
-        std::abort();
+    } else {
+        // Every fault of a text has a place in it.
+        const auto& error = result.Error();
+        if (error.file != "fuzz.json" || error.message.empty() || error.line < 1 ||
+            error.column < 1)
+            std::abort();
     }
     return 0;
 }
