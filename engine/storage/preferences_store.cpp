@@ -321,7 +321,8 @@ std::unique_ptr<PreferencesStore> PreferencesStore::Open(const fs::path& file) {
     // The values of a file that reads but refuses writes go on in the store that replaces it.
     StoredRows carried;
     const auto withCarried = [&](std::unique_ptr<PreferencesStore> store) {
-        if (!carried.empty()) store->_database->WriteAll(carried);
+        // Values that could not be carried are lost: the first Save() says so.
+        if (!carried.empty() && !store->_database->WriteAll(carried)) store->_writeRefused = true;
         return store;
     };
     const Companions found = Companions::Of(file);
