@@ -5,9 +5,9 @@
 
 #include <algorithm>
 #include <cctype>
-#include <cstdio>
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
 #include <cstring>
 #include <random>
 #include <string>
@@ -53,12 +53,32 @@ void NestDeep(Random& random, std::string& text, size_t maxSize) {
 }
 
 void ReplaceNumber(Random& random, std::string& text) {
-    static constexpr std::string_view Numbers[] = {
-        "1e400",  "-1e400", "1e-50",   "-1e-50",  "3.5e38",     "-3.5e38",
-        "3.4e38", "1e-400", "-0",      "0.0",     "2147483648", "-2147483649",
-        "4294967296", "18446744073709551615", "18446744073709551616",
-        "-9223372036854775808", "-9223372036854775809", "1e308", "5e-324", "0e999",
-        "1.5",    "99",     "100",     "120",     "1E2",        "-1"};
+    static constexpr std::string_view Numbers[] = {"1e400",
+                                                   "-1e400",
+                                                   "1e-50",
+                                                   "-1e-50",
+                                                   "3.5e38",
+                                                   "-3.5e38",
+                                                   "3.4e38",
+                                                   "1e-400",
+                                                   "-0",
+                                                   "0.0",
+                                                   "2147483648",
+                                                   "-2147483649",
+                                                   "4294967296",
+                                                   "18446744073709551615",
+                                                   "18446744073709551616",
+                                                   "-9223372036854775808",
+                                                   "-9223372036854775809",
+                                                   "1e308",
+                                                   "5e-324",
+                                                   "0e999",
+                                                   "1.5",
+                                                   "99",
+                                                   "100",
+                                                   "120",
+                                                   "1E2",
+                                                   "-1"};
     size_t at = std::string::npos;
     for (int tries = 0; tries < 8 && at == std::string::npos; ++tries) {
         const size_t probe = Below(random, text.size());
@@ -108,11 +128,26 @@ void ToggleByteOrderMark(std::string& text) {
 }
 
 void InsertOddBytes(Random& random, std::string& text) {
-    static constexpr std::string_view Odd[] = {
-        "\xC3",     "\xFF",         "\xC0\xAF",         "\xED\xA0\x80", "\xF4\x90\x80\x80",
-        "\x80",     "\xE2\x82",     "\\ud800",          "\\udc00\\ud800", "\\u0000",
-        "\\\"",     "/",            "~",                "~1",           "\\/",
-        "\\u007e",  "\t",           "\x7f",             "\r\n",         "\xEF\xBB\xBF"};
+    static constexpr std::string_view Odd[] = {"\xC3",
+                                               "\xFF",
+                                               "\xC0\xAF",
+                                               "\xED\xA0\x80",
+                                               "\xF4\x90\x80\x80",
+                                               "\x80",
+                                               "\xE2\x82",
+                                               "\\ud800",
+                                               "\\udc00\\ud800",
+                                               "\\u0000",
+                                               "\\\"",
+                                               "/",
+                                               "~",
+                                               "~1",
+                                               "\\/",
+                                               "\\u007e",
+                                               "\t",
+                                               "\x7f",
+                                               "\r\n",
+                                               "\xEF\xBB\xBF"};
     size_t at = RandomOffsetOf(random, text, '"');
     if (at == std::string::npos || random() % 3 == 0) at = Below(random, text.size());
     text.insert(std::min(at + 1, text.size()), Pick(random, Odd));
