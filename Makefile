@@ -1,11 +1,14 @@
 # Two entry points: `make run` (Release, starts the game) and `make test` (Debug with
 # sanitizers, then every test). Both install missing Debian packages first and treat
-# warnings in our code as errors (outside builds only warn).
+# warnings in our code as errors (outside builds only warn). `make fuzz` builds the
+# libFuzzer targets with clang and runs each for FUZZ_SECONDS.
 JOBS ?= $(shell nproc)
 RELEASE_DIR := build/release
 DEBUG_DIR := build/debug
+FUZZ_DIR := build/fuzz
+FUZZ_SECONDS ?= 120
 
-.PHONY: run test build-release build-debug bench deps clean
+.PHONY: run test build-release build-debug bench fuzz deps clean
 
 deps:
 	@./scripts/install-deps.sh
@@ -26,6 +29,15 @@ test: build-debug
 
 bench: build-release
 	@for b in $(RELEASE_DIR)/bench/*/bench_*; do [ -x "$$b" ] && echo "== $$b" && "$$b"; done
+
+fuzz:
+	@./scripts/install-deps.sh --fuzz
+	@CXX=clang++-14 cmake -S . -B $(FUZZ_DIR) -G Ninja -DCMAKE_BUILD_TYPE=Debug \
+		-DCMAKE_CXX_FLAGS="-O1 -fsanitize=fuzzer-no-link" -DSHADEHOLD_SANITIZE=ON \
+		-DSHADEHOLD_BUILD_TESTS=OFF -DSHADEHOLD_BUILD_BENCH=OFF -DSHADEHOLD_BUILD_FUZZ=ON >/dev/null
+	@cmake --build $(FUZZ_DIR) -j $(JOBS) --target fuzz_level_loader fuzz_asset_readers \
+		fuzz_preferences_store make_store_seeds
+	@./fuzz/run.sh $(FUZZ_DIR) $(FUZZ_SECONDS)
 
 clean:
 	rm -rf build

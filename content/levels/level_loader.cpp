@@ -4,17 +4,19 @@
 
 #include <algorithm>
 #include <cmath>
-#include <fstream>
+#include <limits>
 #include <map>
 #include <nlohmann/json.hpp>
 #include <set>
-#include <sstream>
 #include <unordered_map>
 
-#include "content/levels/level_text_index.h"
+#include "game/game_data/json_asset_reader.h"
+#include "game/game_data/json_text.h"
 
 namespace Shadehold::Content {
 
+using GameData::JsonPathAppend;
+using GameData::TextPosition;
 using nlohmann::json;
 
 std::string LevelLoadError::ToString() const {
@@ -89,8 +91,8 @@ std::string Printable(char c) {
 
 class Reader {
 public:
-    Reader(std::string_view text, std::string file, const json& root)
-        : _index(text), _file(std::move(file)), _root(root) {}
+    Reader(const GameData::ParsedJson& parsed, std::string file)
+        : _index(parsed.index), _file(std::move(file)), _root(parsed.value) {}
 
     [[noreturn]] void FailAt(const std::string& pointer, std::string message) const {
         const TextPosition at = _index.PositionOf(pointer);
@@ -122,22 +124,28 @@ public:
     }
     int Integer(const json& value, const std::string& pointer, int min, int max) const {
         if (!value.is_number_integer()) FailAt(pointer, "must be a whole number");
-        const auto number = value.get<long long>();
-        if (number < min || number > max)
-            FailAt(pointer, fmt::format("must be from {} to {} (got {})", min, max, number));
+        // Above the signed range the library keeps a number unsigned only; it fits no int.
+        const bool huge =
+            value.is_number_unsigned() &&
+            value.get<unsigned long long>() > unsigned(std::numeric_limits<int>::max());
+        const long long number = huge ? 0 : value.get<long long>();
+        if (huge || number < min || number > max)
+            FailAt(pointer, fmt::format("must be from {} to {} (got {})", min, max, value.dump()));
         return int(number);
     }
-    // A finite number in (min, max] when `exclusiveMin`, else [min, max].
+    // A finite number in (min, max] when `exclusiveMin`, else [min, max], checked as the
+    // float it is kept as (1e-50 is kept as 0).
     float Number(const json& value, const std::string& pointer, float min, float max,
                  bool exclusiveMin, const char* what) const {
         if (!value.is_number()) FailAt(pointer, fmt::format("{} must be a number", what));
-        const double number = value.get<double>();
-        const bool low = exclusiveMin ? !(number > min) : !(number >= min);
-        if (!std::isfinite(number) || low || number > max) {
-            FailAt(pointer, fmt::format("{} must be {} {} and at most {} (got {})", what,
-                                        exclusiveMin ? "above" : "at least", min, max, number));
+        const std::optional<float> number = GameData::JsonToFloat(value);
+        const bool low = !number || (exclusiveMin ? !(*number > min) : !(*number >= min));
+        if (low || *number > max) {
+            FailAt(pointer,
+                   fmt::format("{} must be {} {} and at most {} (got {})", what,
+                               exclusiveMin ? "above" : "at least", min, max, value.dump()));
         }
-        return float(number);
+        return *number;
     }
     Engine::Color Colour(const json& value, const std::string& pointer) const {
         if (!value.is_array() || value.size() < 3 || value.size() > 4)
@@ -145,16 +153,20 @@ public:
         float channel[4] = {0, 0, 0, 1};
         for (size_t i = 0; i < value.size(); ++i) {
             channel[i] =
-                Number(value[i], fmt::format("{}/{}", pointer, i), 0, 1, false, "a colour channel");
+                Number(value[i], JsonPathAppend(pointer, i), 0, 1, false, "a colour channel");
         }
         return {channel[0], channel[1], channel[2], channel[3]};
     }
     void OnlyKeys(const json& object, const std::string& pointer,
                   std::initializer_list<const char*> keys) const {
-        for (const auto& [key, value] : object.items()) {
+        for (auto member = object.begin(); member != object.end(); ++member) {
+            const std::string& key = member.key();
             const bool known =
                 std::any_of(keys.begin(), keys.end(), [&](const char* k) { return key == k; });
-            if (!known) FailAt(pointer + "/" + key, fmt::format("unknown key \"{}\"", key));
+            if (!known) {
+                FailAt(JsonPathAppend(pointer, key),
+                       fmt::format("unknown key {}", json(key).dump(-1, ' ', true)));
+            }
         }
     }
 
@@ -162,7 +174,7 @@ public:
     const json& Root() const { return _root; }
 
 private:
-    TextIndex _index;
+    const GameData::JsonTextIndex& _index;
     std::string _file;
     const json& _root;
 };
@@ -447,25 +459,16 @@ void CheckMarkers(const Reader& in, Markers& markers, LevelPlan& plan) {
 }  // namespace
 
 LevelLoadResult ParseLevelPlan(std::string_view text, std::string fileName) {
-    json root;
-    try {
-        root = json::parse(text.begin(), text.end());
-    } catch (const json::parse_error& e) {
-        const TextPosition at =
-            TextIndex(text, /*indexValues=*/false).PositionAt(e.byte == 0 ? 0 : size_t(e.byte - 1));
-        // Drop the library's own prefix and place ("[json.exception...] parse error at line
-        // 3, column 3: "); the place is given in ours.
-        std::string what = e.what();
-        if (auto column = what.find(", column "); column != std::string::npos) {
-            if (auto colon = what.find(": ", column); colon != std::string::npos)
-                what = what.substr(colon + 2);
-        }
-        return LevelLoadError{fileName, at.line, at.column, "", "invalid JSON: " + what};
+    auto parsed = GameData::ParseJsonText(text);
+    if (const auto* fault = std::get_if<GameData::JsonTextFault>(&parsed)) {
+        return LevelLoadError{
+            fileName, fault->at.line, fault->at.column, fault->pointer,
+            fault->malformed ? "invalid JSON: " + fault->message : fault->message};
     }
     try {
         LevelPlan plan;
         plan.file = fileName;
-        const Reader in(text, fileName, root);
+        const Reader in(std::get<GameData::ParsedJson>(parsed), fileName);
         ReadSettings(in, plan);
         ReadTasks(in, plan);
         const std::vector<std::string> rows = ReadRows(in);
@@ -475,16 +478,17 @@ LevelLoadResult ParseLevelPlan(std::string_view text, std::string fileName) {
         return plan;
     } catch (const Fault& fault) {
         return fault.error;
+    } catch (const json::exception& error) {
+        // Every read checks its type first; should one slip, the file is still refused.
+        return LevelLoadError{fileName, 1, 1, "",
+                              fmt::format("unexpected value: {}", error.what())};
     }
 }
 
 LevelLoadResult LoadLevelPlan(const std::filesystem::path& path) {
-    std::ifstream file(path, std::ios::binary);
-    if (!file) return LevelLoadError{path.string(), 0, 0, "", "cannot open the file"};
-    std::ostringstream text;
-    text << file.rdbuf();
-    if (file.bad()) return LevelLoadError{path.string(), 0, 0, "", "cannot read the file"};
-    return ParseLevelPlan(text.str(), path.string());
+    GameData::DataFileText read = GameData::ReadDataFile(path);
+    if (!read.text) return LevelLoadError{path.string(), 0, 0, "", read.problem};
+    return ParseLevelPlan(*read.text, path.string());
 }
 
 LevelDirectory LoadLevelDirectory(const std::filesystem::path& folder) {

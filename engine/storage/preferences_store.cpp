@@ -6,8 +6,11 @@
 #include <chrono>
 #include <cstdint>
 #include <cstdlib>
+#include <fstream>
 #include <optional>
 #include <system_error>
+#include <utility>
+#include <vector>
 
 #include "engine/core/log.h"
 #include "engine/core/runtime.h"
@@ -80,7 +83,14 @@ std::string Timestamp() {
 struct OpenFailure {
     std::string reason;
     bool fileAtFault = true;
+    bool readable = false;  // the file opened and passed its checks but refuses writes
 };
+
+struct ValueFree {
+    void operator()(sqlite3_value* value) const { sqlite3_value_free(value); }
+};
+// The rows of a store, each value a copy with its own storage class.
+using StoredRows = std::vector<std::pair<std::string, std::unique_ptr<sqlite3_value, ValueFree>>>;
 
 }  // namespace
 
@@ -138,6 +148,9 @@ struct PreferencesStore::Database {
         if (rc != SQLITE_OK) return OpenFailure{Error(), !Busy(rc)};
         sqlite3_extended_result_codes(handle, 1);
         sqlite3_busy_timeout(handle, 2000);
+        // Until the file has passed, closing must not fold its log into it: a file set aside
+        // is kept byte for byte as it was found.
+        sqlite3_db_config(handle, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
 
         // Everything is checked before anything is written, so a damaged file is moved aside
         // exactly as it was found.
@@ -166,6 +179,12 @@ struct PreferencesStore::Database {
             }
         }
 
+        // A file can read well and still refuse every write (a header from a newer format,
+        // a read-only file); its values would be lost in silence, so it does not pass.
+        if (sqlite3_db_readonly(handle, "main") != 0) {
+            return OpenFailure{"it opens for reading only and refuses writes", true, !fresh};
+        }
+
         auto mode = QueryText("PRAGMA journal_mode=WAL", &rc);
         if (!mode) return OpenFailure{Error(), !Busy(rc)};
         if (file != ":memory:" && *mode != "wal") {
@@ -182,25 +201,89 @@ struct PreferencesStore::Database {
             if (!Exec("COMMIT")) return OpenFailure{Error(), false};
         }
         if (!PrepareAll()) return OpenFailure{Error(), false};
+        sqlite3_db_config(handle, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
         return std::nullopt;
+    }
+
+    // Writes `rows` in one transaction; false (logged) when the disk refused.
+    bool WriteAll(const StoredRows& rows) {
+        bool ok = Exec("BEGIN IMMEDIATE");
+        for (const auto& [key, value] : rows) {
+            if (!ok) break;
+            Use use(set.handle);
+            BindKey(*use, key);
+            sqlite3_bind_value(*use, 2, value.get());
+            ok = sqlite3_step(*use) == SQLITE_DONE;
+        }
+        if (ok) ok = Exec("COMMIT");
+        if (!ok) {
+            Log::Error("Preferences: cannot carry the values over: {}", Error());
+            Exec("ROLLBACK");
+        }
+        return ok;
+    }
+
+    StoredRows ReadAll() {
+        StoredRows rows;
+        Statement all;
+        if (sqlite3_prepare_v2(handle, "SELECT key, value FROM prefs ORDER BY key", -1, &all.handle,
+                               nullptr) != SQLITE_OK)
+            return rows;
+        while (sqlite3_step(all.handle) == SQLITE_ROW) {
+            const unsigned char* key = sqlite3_column_text(all.handle, 0);
+            rows.emplace_back(std::string(key ? reinterpret_cast<const char*>(key) : "",
+                                          size_t(sqlite3_column_bytes(all.handle, 0))),
+                              std::unique_ptr<sqlite3_value, ValueFree>(
+                                  sqlite3_value_dup(sqlite3_column_value(all.handle, 1))));
+        }
+        return rows;
     }
 };
 
 namespace {
 
-// Moves a damaged store and its write-ahead log aside; returns the new name, or empty.
-fs::path MoveAside(const fs::path& file) {
+// What lay beside a store before it was opened: opening makes a log and an index of its
+// own, and may rebuild an index it found.
+struct Companions {
+    bool log = false;
+    std::optional<std::string> index;  // the bytes of the index found
+
+    static Companions Of(const fs::path& file) {
+        Companions found;
+        std::error_code error;
+        found.log = fs::exists(file.string() + "-wal", error);
+        const fs::path index = file.string() + "-shm";
+        const auto size = fs::file_size(index, error);
+        if (!error && size <= (std::uintmax_t(8) << 20)) {
+            std::ifstream in(index, std::ios::binary);
+            found.index.emplace(size_t(size), '\0');
+            if (!in.read(found.index->data(), std::streamsize(size))) found.index.reset();
+        }
+        return found;
+    }
+};
+
+// Moves a damaged store aside with its log and index, all as they were found; returns the
+// new name, or empty.
+fs::path MoveAside(const fs::path& file, const Companions& found) {
     std::string base = file.string() + ".broken-" + Timestamp();
     fs::path aside = base;
     std::error_code error;
     for (int n = 2; fs::exists(aside, error); ++n) aside = base + "-" + std::to_string(n);
     fs::rename(file, aside, error);
     if (error) return {};
-    // A log left beside a new database would be replayed into it; the shared-memory index is
-    // rebuilt from the log, so it is simply dropped.
-    fs::path wal = file.string() + "-wal";
-    if (fs::exists(wal, error)) fs::rename(wal, aside.string() + "-wal", error);
+    // A log left beside a new database would be replayed into it.
+    const fs::path log = file.string() + "-wal";
+    if (found.log) {
+        fs::rename(log, aside.string() + "-wal", error);
+    } else {
+        fs::remove(log, error);
+    }
     fs::remove(file.string() + "-shm", error);
+    if (found.index) {
+        std::ofstream(aside.string() + "-shm", std::ios::binary)
+            .write(found.index->data(), std::streamsize(found.index->size()));
+    }
     return aside;
 }
 
@@ -235,31 +318,41 @@ std::unique_ptr<PreferencesStore> PreferencesStore::Open(const fs::path& file) {
                    file.parent_path().string(), error.message());
         return OpenInMemory();
     }
+    // The values of a file that reads but refuses writes go on in the store that replaces it.
+    StoredRows carried;
+    const auto withCarried = [&](std::unique_ptr<PreferencesStore> store) {
+        // Values that could not be carried are lost: the first Save() says so.
+        if (!carried.empty() && !store->_database->WriteAll(carried)) store->_writeRefused = true;
+        return store;
+    };
+    const Companions found = Companions::Of(file);
     for (int attempt = 0; attempt < 2; ++attempt) {
         auto database = std::make_unique<Database>();
         auto failure = database->OpenChecked(file.string());
         if (!failure) {
-            return std::unique_ptr<PreferencesStore>(
-                new PreferencesStore(std::move(database), file));
+            return withCarried(
+                std::unique_ptr<PreferencesStore>(new PreferencesStore(std::move(database), file)));
         }
+        if (failure->readable) carried = database->ReadAll();
         database.reset();  // the file must be closed before it can be moved
         if (!failure->fileAtFault || attempt > 0 || !fs::exists(file, error)) {
             Log::Error("Preferences: cannot use {}: {}; saved data will not persist", file.string(),
                        failure->reason);
-            return OpenInMemory();
+            return withCarried(OpenInMemory());
         }
-        fs::path aside = MoveAside(file);
+        fs::path aside = MoveAside(file, found);
         if (aside.empty()) {
             Log::Error(
                 "Preferences: {} is damaged ({}) and cannot be moved aside; saved data "
                 "will not persist",
                 file.string(), failure->reason);
-            return OpenInMemory();
+            return withCarried(OpenInMemory());
         }
         Log::Warning(
             "Preferences: {} could not be used ({}); moved it to {} and started a "
-            "fresh store",
-            file.string(), failure->reason, aside.string());
+            "fresh store{}",
+            file.string(), failure->reason, aside.string(),
+            carried.empty() ? "" : fmt::format(" with its {} values", carried.size()));
     }
     return OpenInMemory();  // not reached: the second attempt returns
 }
@@ -328,16 +421,24 @@ void PreferencesStore::BeginWrite() {
     if (_database->Exec("BEGIN IMMEDIATE")) {
         _inTransaction = true;
     } else {
+        _writeRefused = true;
         Log::Error("Preferences: cannot start a write: {}", _database->Error());
     }
 }
 
+void PreferencesStore::WriteDone(bool ok) {
+    if (ok) return;
+    _writeRefused = true;
+    // Some failures (a full disk, an I/O error) roll the whole open transaction back.
+    _inTransaction = sqlite3_get_autocommit(_database->handle) == 0;
+}
+
 namespace {
-void StepWrite(sqlite3* database, sqlite3_stmt* statement, std::string_view what,
+bool StepWrite(sqlite3* database, sqlite3_stmt* statement, std::string_view what,
                std::string_view key) {
-    if (sqlite3_step(statement) != SQLITE_DONE) {
-        Log::Error("Preferences: cannot {} \"{}\": {}", what, key, sqlite3_errmsg(database));
-    }
+    if (sqlite3_step(statement) == SQLITE_DONE) return true;
+    Log::Error("Preferences: cannot {} \"{}\": {}", what, key, sqlite3_errmsg(database));
+    return false;
 }
 }  // namespace
 
@@ -346,7 +447,7 @@ void PreferencesStore::SetInt(std::string_view key, int value) {
     Use set(_database->set.handle);
     BindKey(*set, key);
     sqlite3_bind_int64(*set, 2, value);
-    StepWrite(_database->handle, *set, "store", key);
+    WriteDone(StepWrite(_database->handle, *set, "store", key));
 }
 
 void PreferencesStore::SetFloat(std::string_view key, float value) {
@@ -354,7 +455,7 @@ void PreferencesStore::SetFloat(std::string_view key, float value) {
     Use set(_database->set.handle);
     BindKey(*set, key);
     sqlite3_bind_double(*set, 2, double(value));
-    StepWrite(_database->handle, *set, "store", key);
+    WriteDone(StepWrite(_database->handle, *set, "store", key));
 }
 
 void PreferencesStore::SetString(std::string_view key, std::string_view value) {
@@ -362,31 +463,38 @@ void PreferencesStore::SetString(std::string_view key, std::string_view value) {
     Use set(_database->set.handle);
     BindKey(*set, key);
     sqlite3_bind_text(*set, 2, value.data(), int(value.size()), SQLITE_TRANSIENT);
-    StepWrite(_database->handle, *set, "store", key);
+    WriteDone(StepWrite(_database->handle, *set, "store", key));
 }
 
 void PreferencesStore::DeleteKey(std::string_view key) {
     BeginWrite();
     Use remove(_database->remove.handle);
     BindKey(*remove, key);
-    StepWrite(_database->handle, *remove, "delete", key);
+    WriteDone(StepWrite(_database->handle, *remove, "delete", key));
 }
 
 void PreferencesStore::DeleteAll() {
     BeginWrite();
     Use removeAll(_database->removeAll.handle);
-    StepWrite(_database->handle, *removeAll, "delete", "every key");
+    WriteDone(StepWrite(_database->handle, *removeAll, "delete", "every key"));
 }
 
 bool PreferencesStore::Save() {
-    if (!_inTransaction) return true;
+    // A write the disk refused is lost: this save reports it, once.
+    const bool refused = std::exchange(_writeRefused, false);
+    if (refused) {
+        Log::Error("Preferences: {} refused a write since the last save",
+                   _file.empty() ? std::string("the in-memory store") : _file.string());
+    }
+    if (!_inTransaction) return !refused;
     if (!_database->Exec("COMMIT")) {
         // The transaction stays open with its writes; a later Save() tries again.
         Log::Error("Preferences: cannot save {}: {}", _file.string(), _database->Error());
+        _inTransaction = sqlite3_get_autocommit(_database->handle) == 0;
         return false;
     }
     _inTransaction = false;
-    return true;
+    return !refused;
 }
 
 }  // namespace Engine

@@ -9,7 +9,10 @@
 //
 // A file that cannot be opened or is damaged (not a database, failed integrity check, wrong
 // schema) is renamed aside as `<file>.broken-YYYYMMDD-HHMMSS` and a fresh store is started,
-// with a warning naming both files. Main thread only; one store per file per process.
+// with a warning naming both files. A file that reads but refuses writes (a header from a
+// newer format, a read-only file) is set aside the same way, its values carried into the
+// fresh store. What is set aside (the file, its `-wal` log and `-shm` index) is byte for
+// byte what was found. Main thread only; one store per file per process.
 
 #include <filesystem>
 #include <memory>
@@ -51,7 +54,8 @@ public:
     void DeleteKey(std::string_view key);
     void DeleteAll();
 
-    // Makes every write so far durable. False (with an error logged) when the disk refused.
+    // Makes every write so far durable. False (with an error logged) when the disk refused
+    // this commit or any write since the last Save().
     bool Save();
     bool HasUnsavedChanges() const { return _inTransaction; }
 
@@ -63,10 +67,12 @@ private:
     struct Database;
     PreferencesStore(std::unique_ptr<Database> database, std::filesystem::path file);
     void BeginWrite();
+    void WriteDone(bool ok);
 
     std::unique_ptr<Database> _database;
     std::filesystem::path _file;
     bool _inTransaction = false;
+    bool _writeRefused = false;  // since the last Save()
 };
 
 }  // namespace Engine

@@ -25,6 +25,16 @@ std::optional<Engine::Color> ParseHexColor(std::string_view text) {
 
 namespace {
 
+// Every tuning value has a finite bound: far past these a value is a typing slip, and the
+// game's arithmetic is not meant for it.
+constexpr NumberRule Speed{.min = 0, .max = 100, .minExclusive = true};
+constexpr NumberRule StaminaAmount{.min = 0, .max = 100000};
+constexpr NumberRule StaminaRate{.min = 0, .max = 100000};
+constexpr NumberRule Seconds{.min = 0, .max = 3600};
+constexpr NumberRule PlayTime{.min = 0, .max = 3600, .minExclusive = true};
+constexpr NumberRule Percent{.min = 0, .max = 1000};
+constexpr NumberRule Count{.min = 0, .max = 1000000};
+
 template <class T>
 AssetLoad<T> Failed(const AssetErrors& errors) {
     return {nullptr, errors.Messages()};
@@ -32,11 +42,11 @@ AssetLoad<T> Failed(const AssetErrors& errors) {
 
 SurvivorConfigDef ReadSurvivor(JsonObjectReader reader) {
     SurvivorConfigDef def{
-        .speed = reader.Float("speed", Positive),
-        .stamina = reader.Float("stamina", NonNegative),
-        .staminaLoss = reader.Float("staminaLoss", NonNegative),
-        .staminaRecovery = reader.Float("staminaRecovery", NonNegative),
-        .staminaStandRecovery = reader.Float("staminaStandRecovery", NonNegative),
+        .speed = reader.Float("speed", Speed),
+        .stamina = reader.Float("stamina", StaminaAmount),
+        .staminaLoss = reader.Float("staminaLoss", StaminaRate),
+        .staminaRecovery = reader.Float("staminaRecovery", StaminaRate),
+        .staminaStandRecovery = reader.Float("staminaStandRecovery", StaminaRate),
     };
     reader.RejectUnknownMembers();
     return def;
@@ -45,10 +55,11 @@ SurvivorConfigDef ReadSurvivor(JsonObjectReader reader) {
 HunterConfigDef ReadHunter(JsonObjectReader reader) {
     HunterConfigDef def{
         // Down to (not including) -100 %: a hunter may be slower than the bots, never still.
-        .speedPercent = reader.Float("speedPercent", {.min = -100, .minExclusive = true}),
-        .speedUpPerKill = reader.Float("speedUpPerKill", NonNegative),
-        .timeAddPerKill = reader.Float("timeAddPerKill", NonNegative),
-        .stunDuration = reader.Float("stunDuration", NonNegative),
+        .speedPercent =
+            reader.Float("speedPercent", {.min = -100, .max = 1000, .minExclusive = true}),
+        .speedUpPerKill = reader.Float("speedUpPerKill", Percent),
+        .timeAddPerKill = reader.Float("timeAddPerKill", Seconds),
+        .stunDuration = reader.Float("stunDuration", Seconds),
     };
     reader.RejectUnknownMembers();
     return def;
@@ -136,24 +147,24 @@ AssetLoad<TuningAssets> ParseTuning(std::string_view text, std::string fileName)
     }
 
     GameConfigDef def;
-    def.maxTasksOnLevel = root.Int("maxTasksOnLevel", NonNegative);
+    def.maxTasksOnLevel = root.Int("maxTasksOnLevel", {.min = 0, .max = 10});  // cells '0'-'9'
     def.chancePrevious = root.Float("chancePrevious", Probability);
     def.chanceLast = root.Float("chanceLast", Probability);
-    def.timeBonus = root.Float("timeBonus", NonNegative);
-    def.coinsPerTask = root.Int("coinsPerTask", NonNegative);
+    def.timeBonus = root.Float("timeBonus", Seconds);
+    def.coinsPerTask = root.Int("coinsPerTask", Count);
 
     JsonObjectReader hide = root.Object("hideGameModeConfig");
     def.hideGameModeConfig = {
-        .TimeToHide = hide.Float("TimeToHide", NonNegative),
-        .TotalPlayTime = hide.Float("TotalPlayTime", Positive),
-        .BonusTimePerTask = hide.Float("BonusTimePerTask", NonNegative),
+        .TimeToHide = hide.Float("TimeToHide", Seconds),
+        .TotalPlayTime = hide.Float("TotalPlayTime", PlayTime),
+        .BonusTimePerTask = hide.Float("BonusTimePerTask", Seconds),
     };
     hide.RejectUnknownMembers();
     JsonObjectReader seek = root.Object("seekGameModeConfig");
     def.seekGameModeConfig = {
-        .TimeToHide = seek.Float("TimeToHide", NonNegative),
-        .TotalPlayTime = seek.Float("TotalPlayTime", Positive),
-        .KillsToWin = seek.Int("KillsToWin", {.min = 1}),
+        .TimeToHide = seek.Float("TimeToHide", Seconds),
+        .TotalPlayTime = seek.Float("TotalPlayTime", PlayTime),
+        .KillsToWin = seek.Int("KillsToWin", {.min = 1, .max = 1000}),
     };
     seek.RejectUnknownMembers();
 
@@ -193,10 +204,10 @@ AssetLoad<RatingCalculationConfig> ParseRatingConfig(std::string_view text, std:
     if (!document) return Failed<RatingCalculationConfig>(errors);
     JsonObjectReader root(*document, "", errors);
     RatingCalculationConfigDef def{
-        .perKill = root.Int("perKill", NonNegative),
-        .firstPlace = root.Int("firstPlace", NonNegative),
-        .secondPlace = root.Int("secondPlace", NonNegative),
-        .thirdPlace = root.Int("thirdPlace", NonNegative),
+        .perKill = root.Int("perKill", Count),
+        .firstPlace = root.Int("firstPlace", Count),
+        .secondPlace = root.Int("secondPlace", Count),
+        .thirdPlace = root.Int("thirdPlace", Count),
     };
     root.RejectUnknownMembers();
     if (!errors.Empty()) return Failed<RatingCalculationConfig>(errors);

@@ -12,8 +12,10 @@
 //   timeAddPerKill, stunDuration}}, and the four references botSurvivorConfig,
 //   playerSurvivorConfig, botHunterConfig, playerHunterConfig naming one of them.
 // names.json: {"names": [...]}, at least one name, none empty or twice.
-// rating.json: {"perKill", "firstPlace", "secondPlace", "thirdPlace"}, whole numbers >= 0.
-// Every field is required and unknown fields are errors (a misspelt name is caught).
+// rating.json: {"perKill", "firstPlace", "secondPlace", "thirdPlace"}, whole numbers from 0
+// to 1000000.
+// Every field is required, every number has a finite range (config_loaders.cpp), and
+// unknown fields are errors (a misspelt name is caught).
 
 #include <filesystem>
 #include <map>

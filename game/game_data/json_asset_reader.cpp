@@ -3,8 +3,8 @@
 #include <fmt/format.h>
 
 #include <cmath>
-#include <fstream>
-#include <sstream>
+
+#include "game/game_data/json_text.h"
 
 namespace Shadehold::GameData {
 
@@ -20,53 +20,25 @@ void AssetErrors::AddAt(int line, int column, std::string_view message) {
     _messages.push_back(fmt::format("{}:{}:{}: {}", _fileName, line, column, message));
 }
 
-namespace {
-
-// nlohmann's message without its "[json.exception...] parse error at line L, column C: ".
-std::string ParseErrorDetail(const std::string& what) {
-    size_t start = what.find("parse error");
-    if (start == std::string::npos) return what;
-    size_t colon = what.find(": ", start);
-    return colon == std::string::npos ? what : what.substr(colon + 2);
-}
-
-}  // namespace
-
 std::optional<nlohmann::json> ParseJsonAsset(std::string_view text, AssetErrors& errors) {
-    try {
-        return nlohmann::json::parse(text.begin(), text.end());
-    } catch (const nlohmann::json::parse_error& error) {
-        // error.byte is the 1-based position of the character that could not be read.
-        size_t at = std::min(error.byte > 0 ? error.byte - 1 : 0, text.size());
-        int line = 1;
-        size_t lineStart = 0;
-        for (size_t i = 0; i < at; ++i) {
-            if (text[i] == '\n') {
-                ++line;
-                lineStart = i + 1;
-            }
+    auto parsed = ParseJsonText(text);
+    if (auto* fault = std::get_if<JsonTextFault>(&parsed)) {
+        if (fault->malformed) {
+            errors.AddAt(fault->at.line, fault->at.column, "malformed JSON: " + fault->message);
+        } else if (fault->pointer.empty()) {
+            errors.AddAt(fault->at.line, fault->at.column, fault->message);
+        } else {
+            errors.AddAt(fault->at.line, fault->at.column, fault->pointer + ": " + fault->message);
         }
-        errors.AddAt(line, int(at - lineStart) + 1,
-                     "malformed JSON: " + ParseErrorDetail(error.what()));
         return std::nullopt;
     }
+    return std::move(std::get<ParsedJson>(parsed).value);
 }
 
 std::optional<std::string> ReadAssetText(const std::filesystem::path& file, AssetErrors& errors) {
-    std::error_code ignored;
-    if (!std::filesystem::is_regular_file(file, ignored)) {
-        errors.Add(
-            "", std::filesystem::exists(file, ignored) ? "not a regular file" : "file not found");
-        return std::nullopt;
-    }
-    std::ifstream in(file, std::ios::binary);
-    if (!in.is_open()) {
-        errors.Add("", "cannot be read");
-        return std::nullopt;
-    }
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
+    DataFileText read = ReadDataFile(file);
+    if (!read.text) errors.Add("", read.problem);
+    return std::move(read.text);
 }
 
 std::optional<nlohmann::json> ReadJsonAsset(const std::filesystem::path& file,
@@ -94,9 +66,38 @@ std::string JsonPathAppend(std::string_view path, size_t index) {
     return fmt::format("{}/{}", path, index);
 }
 
+namespace {
+
+// Writes `value` as JSON until `out` is longer than `limit`. Each level adds at least one
+// character, so the depth of the walk is bounded by `limit`, whatever the value's depth.
+void DescribeInto(const nlohmann::json& value, std::string& out, size_t limit) {
+    if (out.size() > limit) return;
+    if (!value.is_structured()) {
+        out += value.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+        return;
+    }
+    const bool object = value.is_object();
+    out += object ? '{' : '[';
+    bool first = true;
+    for (auto item = value.begin(); item != value.end() && out.size() <= limit; ++item) {
+        if (!first) out += ',';
+        first = false;
+        if (object) {
+            DescribeInto(item.key(), out, limit);
+            out += ':';
+        }
+        DescribeInto(item.value(), out, limit);
+    }
+    out += object ? '}' : ']';
+}
+
+}  // namespace
+
 std::string DescribeJsonValue(const nlohmann::json& value) {
-    std::string text = value.dump();
-    if (text.size() > 40) text = text.substr(0, 37) + "...";
+    constexpr size_t Shown = 40;
+    std::string text;
+    DescribeInto(value, text, Shown);
+    if (text.size() > Shown) text = text.substr(0, Shown - 3) + "...";
     return text;
 }
 
@@ -106,7 +107,10 @@ std::string DescribeRule(NumberRule rule, bool integer) {
     std::string kind = integer ? "an integer" : "a number";
     bool hasMin = std::isfinite(rule.min);
     bool hasMax = std::isfinite(rule.max);
-    if (hasMin && hasMax) return fmt::format("{} in [{}, {}]", kind, rule.min, rule.max);
+    if (hasMin && hasMax) {
+        return fmt::format("{} in {}{}, {}]", kind, rule.minExclusive ? "(" : "[", rule.min,
+                           rule.max);
+    }
     if (hasMin) return fmt::format("{} {} {}", kind, rule.minExclusive ? ">" : ">=", rule.min);
     if (hasMax) return fmt::format("{} <= {}", kind, rule.max);
     return kind;
@@ -139,12 +143,14 @@ const nlohmann::json* JsonObjectReader::Find(std::string_view key) {
 float JsonObjectReader::Float(std::string_view key, NumberRule rule) {
     const nlohmann::json* value = Find(key);
     if (!value) return 0;
-    if (!value->is_number() || !InRange(value->get<double>(), rule)) {
+    // The rule holds for the float that is kept, not for the text: 1e-50 is kept as 0.
+    const std::optional<float> number = JsonToFloat(*value);
+    if (!number || !InRange(double(*number), rule)) {
         _errors->Add(PathOf(key), "expected " + DescribeRule(rule, false) + ", got " +
                                       DescribeJsonValue(*value));
         return 0;
     }
-    return value->get<float>();
+    return *number;
 }
 
 int JsonObjectReader::Int(std::string_view key, NumberRule rule) {

@@ -33,14 +33,16 @@ private:
     std::vector<std::string> _messages;
 };
 
-// Parses `text`; malformed JSON is reported with its line and column (both from 1).
+// Parses `text` by the rules of json_text.h; malformed JSON, nesting too deep and a key
+// given twice are reported with their line and column (both from 1).
 std::optional<nlohmann::json> ParseJsonAsset(std::string_view text, AssetErrors& errors);
-// The whole text of `file`; a missing or unreadable file is reported.
+// The whole text of `file`; a missing, unreadable or oversized file is reported.
 std::optional<std::string> ReadAssetText(const std::filesystem::path& file, AssetErrors& errors);
 // Reads and parses `file`; a missing or unreadable file is reported as well.
 std::optional<nlohmann::json> ReadJsonAsset(const std::filesystem::path& file, AssetErrors& errors);
 
-// Allowed range of a number, bounds included unless `minExclusive`.
+// Allowed range of a number, bounds included unless `minExclusive`. Float reads check the
+// float that is kept, and never accept a number beyond float's range.
 struct NumberRule {
     double min = -std::numeric_limits<double>::infinity();
     double max = std::numeric_limits<double>::infinity();

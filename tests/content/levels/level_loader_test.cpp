@@ -142,6 +142,53 @@ std::vector<BadCase> BadCases() {
              Good, {R"({"name": "A", "duration": 2})", R"({"name": "B", "duration": 3})"},
              R"("id": "../t", "name": "T", "chapter": 0, "order": 0, "cellSize": 2, "wallHeight": 3,)"),
          "t.json:2:9: an id uses only a-z, 0-9, '_' and '-' (at /id)"},
+        {"tiny duration kept as zero",
+         LevelText(Good,
+                   {R"({"name": "A", "duration": 1e-50})", R"({"name": "B", "duration": 3})"}),
+         "t.json:4:31: the duration (seconds) must be above 0 and at most 120 (got 1e-50) (at "
+         "/tasks/0/duration)"},
+        {"tiny cell size kept as zero",
+         LevelText(
+             Good, {R"({"name": "A", "duration": 2})", R"({"name": "B", "duration": 3})"},
+             R"("id": "t", "name": "T", "chapter": 0, "order": 0, "cellSize": 1e-50, "wallHeight": 3,)"),
+         "t.json:2:65: the cell size (metres) must be above 0 and at most 10 (got 1e-50) (at "
+         "/cellSize)"},
+        {"number past double",
+         LevelText(
+             Good, {R"({"name": "A", "duration": 2})", R"({"name": "B", "duration": 3})"},
+             R"("id": "t", "name": "T", "chapter": 0, "order": 0, "cellSize": 2, "wallHeight": 1e400,)"),
+         "t.json:2:82: invalid JSON: number overflow parsing '1e400'"},
+        {"chapter past every integer",
+         LevelText(
+             Good, {R"({"name": "A", "duration": 2})", R"({"name": "B", "duration": 3})"},
+             R"("id": "t", "name": "T", "chapter": 18446744073709551615, "order": 0, "cellSize": 2, "wallHeight": 3,)"),
+         "t.json:2:38: must be from 0 to 99 (got 18446744073709551615) (at /chapter)"},
+        {"order below every int",
+         LevelText(
+             Good, {R"({"name": "A", "duration": 2})", R"({"name": "B", "duration": 3})"},
+             R"("id": "t", "name": "T", "chapter": 0, "order": -9223372036854775808, "cellSize": 2, "wallHeight": 3,)"),
+         "t.json:2:50: must be from 0 to 99 (got -9223372036854775808) (at /order)"},
+        {"unknown key with a slash",
+         LevelText(Good, {R"({"name": "A", "duration": 2, "a/b": 1})",
+                          R"({"name": "B", "duration": 3})"}),
+         "t.json:4:41: unknown key \"a/b\" (at /tasks/0/a~1b)"},
+        {"unknown key with a tilde",
+         LevelText(Good, {R"({"name": "A", "duration": 2})",
+                          R"({"name": "B", "a~b": 3, "duration": 3})"}),
+         "t.json:5:26: unknown key \"a~b\" (at /tasks/1/a~0b)"},
+        {"unknown key written with an escape",
+         LevelText(
+             Good, {R"({"name": "A", "duration": 2})", R"({"name": "B", "duration": 3})"},
+             R"("id": "t", "name": "T", "chapter": 0, "order": 0, "cellSize": 2, "\u0078": 3,)"),
+         "t.json:2:78: unknown key \"x\" (at /x)"},
+        {"grid given twice",
+         "{\"id\": \"t\", \"name\": \"T\", \"chapter\": 0, \"order\": 0, \"cellSize\": 2,\n"
+         "\"wallHeight\": 3, \"tasks\": [{\"name\": \"A\", \"duration\": 2}],\n"
+         "\"grid\": [\"#####\", \"#S0S#\", \"#H.E#\", \"#####\"],\n"
+         "\"grid\": [\"\\u0023####\", \"#S0S#\", \"#H.E#\", \"#####\"]}\n",
+         "t.json:4:1: a key given twice in one object (the first is at 3:1) (at /grid)"},
+        {"byte-order mark and an error", "\xEF\xBB\xBF{\"id\": 5}",
+         "t.json:1:8: must be a non-empty string (at /id)"},
         {"invalid JSON", "{\n  \"id\": \"t\"\n  \"name\": \"T\"\n}\n",
          "t.json:3:8: invalid JSON: syntax error while parsing object - unexpected string "
          "literal; expected '}'"},
@@ -156,10 +203,26 @@ TEST(LevelLoader, RejectsMalformedFilesWithTheirPlace) {
     }
 }
 
+TEST(LevelLoader, AByteOrderMarkBeforeAValidLevelIsSkipped) {
+    const LevelLoadResult result = ParseLevelPlan("\xEF\xBB\xBF" + LevelText(Good), "t.json");
+    ASSERT_TRUE(result.Ok()) << result.Error().ToString();
+    EXPECT_EQ(result.Plan().columns, 7);
+}
+
+TEST(LevelLoader, AnOversizedFileIsRefusedUnread) {
+    const auto file = std::filesystem::path(testing::TempDir()) / "shadehold_big_level.json";
+    std::ofstream(file) << LevelText(Good);
+    std::filesystem::resize_file(file, (4 << 20) + 1);
+    const LevelLoadResult result = LoadLevelPlan(file);
+    ASSERT_FALSE(result.Ok());
+    EXPECT_EQ(result.Error().ToString(), file.string() + ": larger than 4 MiB (4194305 bytes)");
+    std::filesystem::remove(file);
+}
+
 TEST(LevelLoader, UnreadableFileNamesTheFile) {
     const LevelLoadResult result = LoadLevelPlan("/nonexistent/level.json");
     ASSERT_FALSE(result.Ok());
-    EXPECT_EQ(result.Error().ToString(), "/nonexistent/level.json: cannot open the file");
+    EXPECT_EQ(result.Error().ToString(), "/nonexistent/level.json: file not found");
 }
 
 }  // namespace
@@ -173,7 +236,7 @@ TEST(LevelLoader, DeeplyNestedJsonIsAnErrorNotACrash) {
         "{\"grid\": " + std::string(100000, '[') + std::string(100000, ']') + "}";
     const LevelLoadResult result = ParseLevelPlan(text, "deep.json");
     ASSERT_FALSE(result.Ok());
-    EXPECT_NE(result.Error().ToString().find("deep.json:"), std::string::npos);
+    EXPECT_EQ(result.Error().ToString(), "deep.json:1:73: nested deeper than 64 levels");
 }
 
 TEST(LevelLoader, DirectoryChecksIdsAndChapterSlotsAcrossFiles) {

@@ -247,6 +247,105 @@ TEST_F(PreferencesStoreTest, AStaleLogBesideADamagedFileDoesNotReachTheFreshStor
     EXPECT_EQ(store->GetInt("a"), 1);
 }
 
+std::string BytesOf(const fs::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+// Byte 18 of the header is the format version a writer needs; past 2, SQLite reads the file
+// but refuses every write to it.
+TEST_F(PreferencesStoreTest, AFileThatRefusesWritesIsSetAsideWithItsValuesCarriedOver) {
+    {
+        auto store = PreferencesStore::Open(File());
+        store->SetInt("Coins", 120);
+        store->SetFloat("Score", 2.5f);
+        store->SetString("player_name", "Mira");
+    }
+    ASSERT_FALSE(fs::exists(File().string() + "-wal"));
+    WriteBytes(File(), "\x03", 18);
+    const std::string found = BytesOf(File());
+    Runtime runtime;
+    runtime.SetWallClock([] { return std::chrono::system_clock::from_time_t(1797999300); });
+    LogCapture capture;
+    {
+        auto store = PreferencesStore::Open(File());
+        const fs::path aside = File().string() + ".broken-20261223-041500";
+        ASSERT_TRUE(fs::exists(aside));
+        EXPECT_TRUE(BytesOf(aside) == found) << "the file is set aside as it was found";
+        EXPECT_EQ(capture.Count(LogLevel::Warning, File().string() + " could not be used"), 1);
+        EXPECT_EQ(capture.Count(LogLevel::Warning, aside.string()), 1);
+        EXPECT_EQ(capture.Count(LogLevel::Warning, "refuses writes"), 1);
+        EXPECT_EQ(capture.Count(LogLevel::Warning, "with its 3 values"), 1);
+        EXPECT_TRUE(store->IsPersistent());
+        EXPECT_EQ(store->GetInt("Coins"), 120);
+        EXPECT_FLOAT_EQ(store->GetFloat("Score"), 2.5f);
+        EXPECT_EQ(store->GetString("player_name"), "Mira");
+        store->SetInt("Keys", 2);
+        EXPECT_TRUE(store->Save());
+    }
+    EXPECT_EQ(capture.Count(LogLevel::Error), 0);
+    auto store = PreferencesStore::Open(File());
+    EXPECT_EQ(store->GetInt("Coins"), 120);
+    EXPECT_EQ(store->GetInt("Keys"), 2);
+    EXPECT_EQ(BrokenFiles().size(), 1u);
+}
+
+TEST_F(PreferencesStoreTest, ADamagedFileWithALogIsSetAsideByteForByte) {
+    pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        // A foreign database whose last writes are still in its log: never closed.
+        sqlite3* db = nullptr;
+        sqlite3_open(File().string().c_str(), &db);
+        sqlite3_exec(db,
+                     "PRAGMA journal_mode=WAL; CREATE TABLE scores(name TEXT, points INTEGER);"
+                     "INSERT INTO scores VALUES ('a', 1), ('b', 2);",
+                     nullptr, nullptr, nullptr);
+        _exit(0);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    const std::string suffixes[] = {"", "-wal", "-shm"};
+    std::vector<std::string> found;
+    for (const std::string& suffix : suffixes) {
+        ASSERT_TRUE(fs::exists(File().string() + suffix)) << suffix;
+        found.push_back(BytesOf(File().string() + suffix));
+    }
+    ASSERT_FALSE(found[1].empty());
+
+    Runtime runtime;
+    runtime.SetWallClock([] { return std::chrono::system_clock::from_time_t(1797999300); });
+    auto store = PreferencesStore::Open(File());
+    const std::string aside = File().string() + ".broken-20261223-041500";
+    for (size_t i = 0; i < found.size(); ++i) {
+        EXPECT_TRUE(BytesOf(aside + suffixes[i]) == found[i]) << "changed: " << aside + suffixes[i];
+    }
+    EXPECT_TRUE(store->IsPersistent());
+    EXPECT_FALSE(store->HasKey("scores"));
+}
+
+TEST_F(PreferencesStoreTest, AWriteTheDiskRefusedMakesTheNextSaveFail) {
+    auto store = PreferencesStore::Open(File());
+    store->SetInt("a", 1);
+    ASSERT_TRUE(store->Save());
+    sqlite3* other = nullptr;
+    ASSERT_EQ(sqlite3_open(File().string().c_str(), &other), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+    {
+        LogCapture capture;
+        store->SetInt("b", 2);  // the other connection holds the write lock
+        EXPECT_FALSE(store->Save());
+        EXPECT_GE(capture.Count(LogLevel::Error, "cannot store \"b\""), 1);
+    }
+    sqlite3_exec(other, "COMMIT", nullptr, nullptr, nullptr);
+    sqlite3_close(other);
+    EXPECT_TRUE(store->Save()) << "a refusal is reported once";
+    store->SetInt("b", 3);
+    EXPECT_TRUE(store->Save());
+    store.reset();
+    EXPECT_EQ(PreferencesStore::Open(File())->GetInt("b"), 3);
+}
+
 TEST_F(PreferencesStoreTest, ASecondDamagedFileInTheSameSecondGetsItsOwnName) {
     Runtime runtime;
     runtime.SetWallClock([] { return std::chrono::system_clock::from_time_t(1797999300); });

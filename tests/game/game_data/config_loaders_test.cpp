@@ -48,26 +48,55 @@ INSTANTIATE_TEST_SUITE_P(
         LoaderCase{"MissingField", "tuning.json",
                    R"([{"op":"remove","path":"/hideGameModeConfig/TotalPlayTime"}])",
                    "tuning.json: /hideGameModeConfig/TotalPlayTime: required field is missing"},
-        LoaderCase{
-            "WrongType", "tuning.json",
-            R"([{"op":"replace","path":"/hideGameModeConfig/TotalPlayTime","value":"abc"}])",
-            "tuning.json: /hideGameModeConfig/TotalPlayTime: expected a number > 0, got \"abc\""},
+        LoaderCase{"WrongType", "tuning.json",
+                   R"([{"op":"replace","path":"/hideGameModeConfig/TotalPlayTime","value":"abc"}])",
+                   "tuning.json: /hideGameModeConfig/TotalPlayTime: expected a number in (0, "
+                   "3600], got \"abc\""},
         LoaderCase{"NegativeTime", "tuning.json",
                    R"([{"op":"replace","path":"/timeBonus","value":-5}])",
-                   "tuning.json: /timeBonus: expected a number >= 0, got -5"},
+                   "tuning.json: /timeBonus: expected a number in [0, 3600], got -5"},
         LoaderCase{"ProbabilityAboveOne", "tuning.json",
                    R"([{"op":"replace","path":"/chanceLast","value":1.5}])",
                    "tuning.json: /chanceLast: expected a number in [0, 1], got 1.5"},
         LoaderCase{"FractionalCount", "tuning.json",
                    R"([{"op":"replace","path":"/maxTasksOnLevel","value":2.5}])",
-                   "tuning.json: /maxTasksOnLevel: expected an integer >= 0, got 2.5"},
-        LoaderCase{"NoKillsToWin", "tuning.json",
-                   R"([{"op":"replace","path":"/seekGameModeConfig/KillsToWin","value":0}])",
-                   "tuning.json: /seekGameModeConfig/KillsToWin: expected an integer >= 1, got 0"},
+                   "tuning.json: /maxTasksOnLevel: expected an integer in [0, 10], got 2.5"},
         LoaderCase{
-            "StandingSurvivor", "tuning.json",
-            R"([{"op":"replace","path":"/survivorConfigs/bot_survivor/speed","value":0}])",
-            "tuning.json: /survivorConfigs/bot_survivor/speed: expected a number > 0, got 0"},
+            "NoKillsToWin", "tuning.json",
+            R"([{"op":"replace","path":"/seekGameModeConfig/KillsToWin","value":0}])",
+            "tuning.json: /seekGameModeConfig/KillsToWin: expected an integer in [1, 1000], got 0"},
+        LoaderCase{"StandingSurvivor", "tuning.json",
+                   R"([{"op":"replace","path":"/survivorConfigs/bot_survivor/speed","value":0}])",
+                   "tuning.json: /survivorConfigs/bot_survivor/speed: expected a number in (0, "
+                   "100], got 0"},
+        LoaderCase{
+            "TinySpeedKeptAsZero", "tuning.json",
+            R"([{"op":"replace","path":"/survivorConfigs/bot_survivor/speed","value":1e-50}])",
+            "tuning.json: /survivorConfigs/bot_survivor/speed: expected a number in (0, "
+            "100], got 1e-50"},
+        LoaderCase{
+            "SpeedPastFloat", "tuning.json",
+            R"([{"op":"replace","path":"/survivorConfigs/bot_survivor/speed","value":3.5e38}])",
+            "tuning.json: /survivorConfigs/bot_survivor/speed: expected a number in (0, "
+            "100], got 3.5e+38"},
+        LoaderCase{"TinyPlayTime", "tuning.json",
+                   R"([{"op":"replace","path":"/seekGameModeConfig/TotalPlayTime","value":1e-50}])",
+                   "tuning.json: /seekGameModeConfig/TotalPlayTime: expected a number in (0, "
+                   "3600], got 1e-50"},
+        LoaderCase{
+            "HugeStamina", "tuning.json",
+            R"([{"op":"replace","path":"/survivorConfigs/player_survivor/stamina","value":1e30}])",
+            "tuning.json: /survivorConfigs/player_survivor/stamina: expected a number in "
+            "[0, 100000], got 1e+30"},
+        LoaderCase{
+            "HugeStun", "tuning.json",
+            R"([{"op":"replace","path":"/hunterConfigs/bot_hunter/stunDuration","value":1e9}])",
+            "tuning.json: /hunterConfigs/bot_hunter/stunDuration: expected a number in "
+            "[0, 3600], got 1000000000.0"},
+        LoaderCase{"HugeCount", "rating.json",
+                   R"([{"op":"replace","path":"/firstPlace","value":18446744073709551615}])",
+                   "rating.json: /firstPlace: expected an integer in [0, 1000000], got "
+                   "18446744073709551615"},
         LoaderCase{"NoColours", "tuning.json",
                    R"([{"op":"replace","path":"/survivorColors","value":[]}])",
                    "tuning.json: /survivorColors: expected at least one colour, got []"},
@@ -95,7 +124,7 @@ INSTANTIATE_TEST_SUITE_P(
                    "rating.json: /thirdPlace: required field is missing"},
         LoaderCase{"NegativePoints", "rating.json",
                    R"([{"op":"replace","path":"/perKill","value":-1}])",
-                   "rating.json: /perKill: expected an integer >= 0, got -1"}),
+                   "rating.json: /perKill: expected an integer in [0, 1000000], got -1"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(LoaderErrors, MalformedJsonNamesTheLine) {
@@ -106,6 +135,29 @@ TEST(LoaderErrors, MalformedJsonNamesTheLine) {
     auto errors = ErrorsOf("tuning.json", text);
     ASSERT_EQ(errors.size(), 1u);
     EXPECT_TRUE(errors[0].starts_with("tuning.json:4:3: malformed JSON: ")) << errors[0];
+}
+
+// Past double's range the library itself refuses the number; the loader names the place.
+TEST(LoaderErrors, ANumberPastDoubleNamesItsPlace) {
+    std::string text = ShippedText("tuning.json");
+    const size_t at = text.find("\"timeBonus\": 20");
+    ASSERT_NE(at, std::string::npos);
+    text.replace(at, 15, "\"timeBonus\": 1e400");
+    for (const char* file : {"tuning.json", "names.json", "rating.json"}) {
+        EXPECT_EQ(ErrorsOf(file, text),
+                  std::vector<std::string>{std::string(file) +
+                                           ":5:16: malformed JSON: number overflow parsing "
+                                           "'1e400'"});
+    }
+}
+
+TEST(LoaderErrors, AKeyGivenTwiceIsRefused) {
+    std::string text = ShippedText("rating.json");
+    text.insert(text.find("\"thirdPlace\""), "\"perKill\": 5, ");
+    EXPECT_EQ(ErrorsOf("rating.json", text),
+              std::vector<std::string>{
+                  "rating.json:5:3: /perKill: a key given twice in one object (the first is at "
+                  "2:3)"});
 }
 
 TEST(LoaderErrors, EveryProblemOfAFileIsReportedAndNothingIsLoaded) {

@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+
+#include "game/game_data/json_text.h"
+
 using namespace Shadehold::GameData;
 
 namespace {
@@ -27,7 +31,118 @@ INSTANTIATE_TEST_SUITE_P(Cases, MalformedJson,
                                                     "assets/x.json:3:7"},
                                          SyntaxCase{"{\"a\": tru}", "assets/x.json:1:10"},
                                          SyntaxCase{"{\n\"a\": [1, 2,\n", "assets/x.json:3:1"},
-                                         SyntaxCase{"", "assets/x.json:1:1"}));
+                                         SyntaxCase{"", "assets/x.json:1:1"},
+                                         SyntaxCase{"{\n  \"a\": 1e400\n}", "assets/x.json:2:8"},
+                                         SyntaxCase{"[-1e999]", "assets/x.json:1:2"},
+                                         SyntaxCase{"\xEF\xBB\xBF{\"a\" 1}", "assets/x.json:1:6"},
+                                         SyntaxCase{"{\"a\": \"\xC3\"}", "assets/x.json:1:9"}));
+
+struct StructureCase {
+    const char* name;
+    std::string text;
+    const char* error;  // the one expected message
+};
+
+class JsonStructure : public testing::TestWithParam<StructureCase> {};
+
+TEST_P(JsonStructure, IsRefusedWithThePlace) {
+    AssetErrors errors("x.json");
+    EXPECT_FALSE(ParseJsonAsset(GetParam().text, errors));
+    EXPECT_EQ(errors.Messages(), std::vector<std::string>{GetParam().error});
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, JsonStructure,
+    testing::Values(
+        StructureCase{"DuplicateKey", "{\"a\": 1,\n \"a\": [2]}",
+                      "x.json:2:2: /a: a key given twice in one object (the first is at 1:2)"},
+        StructureCase{"DuplicateByEscape", "{\"o\": {\"grid\": 1, \"gr\\u0069d\": 2}}",
+                      "x.json:1:19: /o/grid: a key given twice in one object (the first is at "
+                      "1:8)"},
+        StructureCase{"DuplicateWithSlash", "[{}, {\"a/b\": 1, \"a/b\": 2}]",
+                      "x.json:1:17: /1/a~1b: a key given twice in one object (the first is at "
+                      "1:7)"},
+        StructureCase{"DeepNesting",
+                      "{\"speed\": " + std::string(50000, '[') + std::string(50000, ']') + "}",
+                      "x.json:1:74: nested deeper than 64 levels"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(JsonAssetReader, NestingUpToTheLimitIsRead) {
+    AssetErrors errors("x.json");
+    const std::string text =
+        std::string(MaxJsonDepth, '[') + "\"[{\"" + std::string(MaxJsonDepth, ']');
+    EXPECT_TRUE(ParseJsonAsset(text, errors)) << testing::PrintToString(errors.Messages());
+}
+
+TEST(JsonAssetReader, AByteOrderMarkIsSkipped) {
+    AssetErrors errors("x.json");
+    auto json = ParseJsonAsset("\xEF\xBB\xBF{\"a\": 1}", errors);
+    ASSERT_TRUE(json) << testing::PrintToString(errors.Messages());
+    EXPECT_EQ((*json)["a"], 1);
+}
+
+TEST(JsonAssetReader, AValueIsDescribedWithoutWalkingAllOfIt) {
+    nlohmann::json deep = nlohmann::json::array();
+    nlohmann::json* at = &deep;
+    for (int i = 0; i < 200000; ++i) at = &at->emplace_back(nlohmann::json::array());
+    EXPECT_EQ(DescribeJsonValue(deep), std::string(37, '[') + "...");
+    EXPECT_EQ(DescribeJsonValue(nlohmann::json::parse(R"({"k": [1, "two"]})")),
+              R"({"k":[1,"two"]})");
+    EXPECT_EQ(DescribeJsonValue(std::string(100, 'x')), "\"" + std::string(36, 'x') + "...");
+}
+
+TEST(JsonAssetReader, FloatsAreCheckedAsTheyAreKept) {
+    AssetErrors errors("f.json");
+    auto json =
+        ParseJsonAsset(R"({"tiny": 1e-50, "huge": 3.5e38, "max": 3.4e38, "neg": -1e39})", errors);
+    ASSERT_TRUE(json);
+    JsonObjectReader root(*json, "", errors);
+    EXPECT_EQ(root.Float("tiny", Positive), 0);
+    EXPECT_EQ(root.Float("huge"), 0);
+    EXPECT_FLOAT_EQ(root.Float("max"), 3.4e38f);
+    EXPECT_EQ(root.Float("neg"), 0);
+    EXPECT_EQ(errors.Messages(),
+              (std::vector<std::string>{"f.json: /tiny: expected a number > 0, got 1e-50",
+                                        "f.json: /huge: expected a number, got 3.5e+38",
+                                        "f.json: /neg: expected a number, got -1e+39"}));
+}
+
+TEST(JsonAssetReader, AnOversizedFileIsRefusedUnread) {
+    const std::string file = testing::TempDir() + "shadehold_oversized.json";
+    std::ofstream(file) << "{}";
+    std::filesystem::resize_file(file, MaxDataFileBytes + 1);
+    AssetErrors errors("big.json");
+    EXPECT_FALSE(ReadJsonAsset(file, errors));
+    EXPECT_EQ(errors.Messages(),
+              std::vector<std::string>{"big.json: larger than 4 MiB (4194305 bytes)"});
+    std::filesystem::resize_file(file, MaxDataFileBytes);
+    EXPECT_TRUE(ReadAssetText(file, errors));
+    std::filesystem::remove(file);
+}
+
+TEST(JsonAssetReader, AFolderIsNotAFile) {
+    AssetErrors errors("dir.json");
+    EXPECT_FALSE(ReadJsonAsset(testing::TempDir(), errors));
+    EXPECT_EQ(errors.Messages(), std::vector<std::string>{"dir.json: not a regular file"});
+}
+
+TEST(JsonTextIndex, IndexesKeysByTheirDecodedText) {
+    const std::string text = "{\"a/b\": 1, \"a~b\": [true, {\"\\u0078\": null}], \"\": 2}";
+    const JsonTextIndex index(text);
+    EXPECT_EQ(index.OffsetOf("/a~1b"), text.find('1'));
+    EXPECT_EQ(index.OffsetOf("/a~0b/1/x"), text.find("null"));
+    EXPECT_EQ(index.OffsetOf("/a~0b/1/y"), text.find("{\"\\u"));  // the nearest parent
+    EXPECT_EQ(index.OffsetOf("/"), text.find('2'));
+    EXPECT_FALSE(index.FirstDuplicate());
+}
+
+TEST(JsonAssetReader, BytesTheLibraryQuotesAreShownEscaped) {
+    AssetErrors errors("x.json");
+    EXPECT_FALSE(ParseJsonAsset("[\"\xC3\x01\"]", errors));
+    ASSERT_EQ(errors.Messages().size(), 1u);
+    EXPECT_NE(errors.Messages()[0].find("\\xc3"), std::string::npos) << errors.Messages()[0];
+    EXPECT_EQ(errors.Messages()[0].find('\xC3'), std::string::npos) << errors.Messages()[0];
+}
 
 TEST(JsonAssetReader, PathsEscapeSlashAndTilde) {
     EXPECT_EQ(JsonPathAppend(JsonPathAppend("", "a/b"), "c~d"), "/a~1b/c~0d");

@@ -1,0 +1,43 @@
+#!/usr/bin/env bash
+# Runs every fuzz target side by side for SECONDS each: the corpus grows in BUILD/corpus/,
+# seeded from the shipped assets; crashes land in BUILD/artifacts/. Fails on any finding.
+# Usage: fuzz/run.sh BUILD SECONDS
+set -euo pipefail
+build=$1
+seconds=$2
+here=$(cd "$(dirname "$0")" && pwd)
+assets=$here/../assets
+
+mkdir -p "$build/corpus/level_loader" "$build/corpus/asset_readers" \
+  "$build/corpus/preferences_store" "$build/seeds/store" "$build/artifacts"
+"$build/fuzz/make_store_seeds" "$build/seeds/store"
+
+run() {
+  local name=$1
+  shift
+  "$build/fuzz/fuzz_$name" "$build/corpus/$name" "$@" -max_total_time="$seconds" \
+    -timeout=10 -rss_limit_mb=2048 -max_len=262144 -print_final_stats=1 \
+    -artifact_prefix="$build/artifacts/$name-" >"$build/$name.log" 2>&1
+}
+
+pids=()
+run level_loader "$assets/levels" &
+pids+=($!)
+run asset_readers "$assets" "$assets/levels" &
+pids+=($!)
+run preferences_store "$build/seeds/store" -close_fd_mask=3 &
+pids+=($!)
+
+failed=0
+for i in "${!pids[@]}"; do
+  wait "${pids[$i]}" || failed=1
+done
+for name in level_loader asset_readers preferences_store; do
+  runs=$(grep -o 'stat::number_of_executed_units: [0-9]*' "$build/$name.log" | grep -o '[0-9]*$' || echo "?")
+  echo "fuzz_$name: $runs executions in ${seconds}s (log: $build/$name.log)"
+done
+if [ "$failed" -ne 0 ] || compgen -G "$build/artifacts/*" >/dev/null; then
+  echo "fuzz: findings in $build/artifacts/ (see the logs)"
+  exit 1
+fi
+echo "fuzz: no crash, hang or sanitizer report"
