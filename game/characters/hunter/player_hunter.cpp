@@ -13,6 +13,11 @@ PlayerHunter::PlayerHunter(PlayerHunterDef def)
       _hunter(def.hunter),
       _cameraViewSensitivity(def.cameraViewSensitivity) {}
 
+void PlayerHunter::OnCreate() {
+    // The body sits on the same object; a template adds the control first (see Character).
+    if (!_hunter) _hunter = GetComponent<Characters::Hunter::Hunter>();
+}
+
 void PlayerHunter::Activate() {
     IsActive = true;
     if (Characters::Hunter::Hunter* hunter = _hunter.Get()) hunter->Activate();

@@ -33,6 +33,8 @@ SurvivorAI::SurvivorAI(SurvivorAIDef def)
       _waitTimeRange(def.waitTimeRange) {}
 
 void SurvivorAI::OnCreate() {
+    // The body sits on the same object; a template adds the brain first (see Character).
+    if (!_survivor) _survivor = GetComponent<Characters::Survivor::Survivor>();
     _navMeshAgent = GetComponent<Engine::NavMeshAgent>();
     if (Engine::NavMeshAgent* agent = _navMeshAgent.Get()) {
         // The body moves the object; the agent only plans.
