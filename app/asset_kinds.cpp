@@ -4,6 +4,7 @@
 
 #include <set>
 
+#include "content/levels/level_catalogue_loader.h"
 #include "content/levels/level_loader.h"
 #include "game/game_data/asset_registry.h"
 #include "game/game_data/config_loaders.h"
@@ -61,6 +62,14 @@ const std::vector<AssetKind>& AssetKinds() {
              check.summary = fmt::format("{} levels in {} chapters", levels.plans.size(),
                                          chapters.size());
              return check;
+         }},
+        {"catalogue",
+         [](const fs::path& folder) {
+             return Check(Content::LoadLevelCatalogue(folder),
+                          [](const LevelOrganization::LevelCatalogue& c) {
+                              return fmt::format("{} chapters, {} levels", c.Chapters().size(),
+                                                 c.LevelCount());
+                          });
          }},
     };
     return kinds;

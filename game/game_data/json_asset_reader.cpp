@@ -177,6 +177,16 @@ std::string JsonObjectReader::String(std::string_view key) {
     return value->get<std::string>();
 }
 
+bool JsonObjectReader::Bool(std::string_view key) {
+    const nlohmann::json* value = Find(key);
+    if (!value) return false;
+    if (!value->is_boolean()) {
+        _errors->Add(PathOf(key), "expected true or false, got " + DescribeJsonValue(*value));
+        return false;
+    }
+    return value->get<bool>();
+}
+
 const nlohmann::json* JsonObjectReader::Array(std::string_view key) {
     const nlohmann::json* value = Find(key);
     if (!value) return nullptr;

@@ -70,6 +70,7 @@ public:
     int Int(std::string_view key, NumberRule rule = AnyNumber);
     // A non-empty string.
     std::string String(std::string_view key);
+    bool Bool(std::string_view key);
     // The array under `key`, or null (reported) when missing or not an array.
     const nlohmann::json* Array(std::string_view key);
     // The object under `key`; missing or not an object is reported.

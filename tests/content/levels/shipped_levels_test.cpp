@@ -1,6 +1,7 @@
 // The shipped level files: all load, form three chapters of four, and every task point and
 // the exit can be reached from every survivor spawn, on the grid and on the built mesh.
 
+#include <fmt/format.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -8,6 +9,7 @@
 #include <set>
 
 #include "content/levels/level_builder.h"
+#include "content/levels/level_catalogue_loader.h"
 #include "content/levels/level_loader.h"
 #include "engine/core/runtime.h"
 #include "engine/navigation/nav_mesh.h"
@@ -66,6 +68,30 @@ TEST(ShippedLevels, AllLoadIntoThreeChaptersOfFour) {
         [](const LevelPlan& a, const LevelPlan& b) { return a.Width() < b.Width(); });
     EXPECT_LE(smallest->Width(), 20.5f);
     EXPECT_GE(largest->Width(), 59.5f);
+}
+
+TEST(ShippedLevels, TheCatalogueOpensWithTheFirstChapterAndPricesRise) {
+    auto catalogue = BuildLevelCatalogue(ShippedLevelsFolder().parent_path() /
+                                             LevelOrganization::LevelCatalogue::ChaptersFile,
+                                         Shipped().plans);
+    for (const std::string& error : catalogue.errors) ADD_FAILURE() << error;
+    ASSERT_TRUE(catalogue.Ok());
+    const auto& chapters = catalogue.asset->Chapters();
+    ASSERT_EQ(chapters.size(), 3u);
+    EXPECT_FALSE(chapters[0]->LockedByDefault());
+    for (size_t i = 0; i < chapters.size(); ++i) {
+        ASSERT_EQ(chapters[i]->Levels().size(), 4u);
+        for (size_t order = 0; order < 4; ++order) {
+            // level_01 … level_12 in lobby order.
+            EXPECT_EQ(chapters[i]->Levels()[order]->ID(), fmt::format("level_{:02}", i * 4 + order + 1));
+            EXPECT_EQ(chapters[i]->Levels()[order]->SceneName(), chapters[i]->Levels()[order]->ID());
+        }
+        if (i > 0) {
+            EXPECT_TRUE(chapters[i]->LockedByDefault());
+            EXPECT_GT(chapters[i]->Price(), chapters[i - 1]->Price());
+        }
+        EXPECT_EQ(chapters[i]->MonsterSkinIndex(), int(i));
+    }
 }
 
 TEST(ShippedLevels, EveryTaskAndTheExitReachableFromEverySpawnOnTheGrid) {
