@@ -40,6 +40,9 @@ void SurvivorAI::OnCreate() {
         agent->updateRotation = false;
     }
     _hunterLayerMask = Engine::Layers::GetMask({"Hunter", "Default"});
+    // The template adds the brain before the body (so the brain moves the body before the
+    // body's own step), so the body cannot be handed in when the brain is made.
+    if (!_survivor) _survivor = GetComponent<Characters::Survivor::Survivor>();
     if (Characters::Survivor::Survivor* survivor = _survivor.Get()) {
         survivor->OnDeath.Add(this, &SurvivorAI::OnSurvivorDeath);
     }
