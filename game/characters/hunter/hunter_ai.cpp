@@ -44,7 +44,12 @@ void HunterAI::OnEnable() {
         agent->SetEnabled(false);
         agent->SetEnabled(true);
     }
-    // The hunting loop plays from the start of the level, the hiding phase included.
+}
+
+void HunterAI::OnStart() {
+    // The hunting loop plays from the start of the level, the hiding phase included. Not at
+    // the first enable: the mode shows the chapter's skin, whose clip this is, only after it
+    // has made the hunter.
     Characters::Hunter::Hunter* hunter = _hunter.Get();
     if (HunterVisual* visual = hunter ? hunter->Visual() : nullptr) visual->PlayHuntingSound();
 }

@@ -64,6 +64,7 @@ public:
 
     void OnCreate() override;
     void OnEnable() override;
+    void OnStart() override;
     void OnUpdate() override;
 
 private:

@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <numeric>
+#include <ostream>
 #include <vector>
 
 #include "engine/core/time.h"
@@ -54,6 +55,8 @@ struct SectionCase {
     int topCount;
     std::vector<SectionIndex> expected;  // farthest first
 };
+
+void PrintTo(const SectionCase& c, std::ostream* out) { *out << c.name; }
 
 class PossibleSections : public testing::TestWithParam<SectionCase> {};
 
@@ -110,6 +113,22 @@ TEST(SurvivorAI, SeeingTheHunterFleesToTheFarSectionAndPausesOnceOutOfSight) {
     EXPECT_LT(HorizontalDistance(frame.position, destination), 0.3f);
 }
 
+enum class Wander { NearTask, NearSection, Elsewhere };
+
+// A wander point lies within range 2 plus search radius 1 of a task point, or is a section
+// point.
+Wander Classify(const TestMap& level, Vector3 destination) {
+    for (const Bounds& section : level.map->GridSections()) {
+        if (HorizontalDistance(destination, section.center) <= SectionPointReach) {
+            return Wander::NearSection;
+        }
+    }
+    for (Vector3 task : TaskPoints) {
+        if (HorizontalDistance(destination, task) <= 3.01f) return Wander::NearTask;
+    }
+    return Wander::Elsewhere;
+}
+
 TEST(SurvivorAI, AFreshBotPausesThenWandersToATaskOrASection) {
     TestMap level;
     HunterBot hunter = level.MakeHunter({6, 0, -6});  // behind the inner wall
@@ -126,32 +145,32 @@ TEST(SurvivorAI, AFreshBotPausesThenWandersToATaskOrASection) {
     // Wandering: a destination chosen in the frame the pause ended, and on the way.
     EXPECT_FALSE(frame.chasing);
     EXPECT_TRUE(bot.agent.PathPending() || bot.agent.HasPath());
-    bool nearTask = false;
-    for (LevelTasks::GameplayTask* task : level.tasks) {
-        nearTask = nearTask || HorizontalDistance(frame.destination, task->GetTransform().Position()) <= 3.01f;
-    }
-    bool nearSection = false;
-    for (const Bounds& section : level.map->GridSections()) {
-        nearSection = nearSection || HorizontalDistance(frame.destination, section.center) <= SectionPointReach;
-    }
-    EXPECT_TRUE(nearTask || nearSection) << frame.destination.x << ", " << frame.destination.z;
+    EXPECT_NE(Classify(level, frame.destination), Wander::Elsewhere);
     for (int i = 0; i < 30; ++i) frame = Step(level, bot);
     EXPECT_FALSE(frame.waiting);
     EXPECT_GT(HorizontalDistance(frame.position, start), 1);
 }
 
-TEST(SurvivorAI, APauseNeverEndsBeforeMinAndItsLengthIsDrawnAgainEveryFrame) {
+TEST(SurvivorAI, PausesNeverEndBeforeMinAreRedrawnEveryFrameAndEndInAWander) {
     const float min = 1, max = 3;
     std::vector<int> pauses;
+    int toTasks = 0, toSections = 0;
     for (uint64_t seed = 1; seed <= 30; ++seed) {
         TestMap level(seed);
+        // Neither an inactive nor a completed task keeps wandering bots away.
+        level.tasks[0]->Completed = true;
         HunterBot hunter = level.MakeHunter({6, 0, -6});
         SurvivorBot bot = level.MakeBot({-6, 0, -6}, &hunter.body,
                                         {.waitTimeRange = {.Min = min, .Max = max}});
         bot.brain.Activate();
         int frames = 0;
-        while (Step(level, bot).waiting && frames < 1000) ++frames;
+        Frame frame = Step(level, bot);
+        for (; frame.waiting && frames < 1000; frame = Step(level, bot)) ++frames;
         pauses.push_back(frames);
+        const Wander wander = Classify(level, frame.destination);
+        EXPECT_NE(wander, Wander::Elsewhere) << "seed " << seed;
+        toTasks += wander == Wander::NearTask;
+        toSections += wander == Wander::NearSection;
         EXPECT_GE(frames, std::lround(min / FrameTime)) << "seed " << seed;
         EXPECT_LE(frames, std::lround(max / FrameTime) + 1) << "seed " << seed;
     }
@@ -160,6 +179,9 @@ TEST(SurvivorAI, APauseNeverEndsBeforeMinAndItsLengthIsDrawnAgainEveryFrame) {
     const float mean = float(std::accumulate(pauses.begin(), pauses.end(), 0)) /
                        float(pauses.size()) * FrameTime;
     EXPECT_LT(mean, 1.5f);
+    // Seven in ten wanders go to a task point.
+    EXPECT_GT(toTasks, toSections);
+    EXPECT_GT(toSections, 0);
 }
 
 TEST(SurvivorAI, TopCountZeroOrNoSectionOnItsSideRunsToTheOrigin) {

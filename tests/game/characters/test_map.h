@@ -25,6 +25,7 @@
 #include "engine/physics/layers.h"
 #include "engine/physics/physics.h"
 #include "engine/render/renderer.h"
+#include "engine/storage/preferences.h"
 #include "game/characters/hunter/hunter.h"
 #include "game/characters/hunter/hunter_ai.h"
 #include "game/characters/hunter/hunter_skin.h"
@@ -55,6 +56,8 @@ inline constexpr float StunSeconds = 2;
 inline constexpr float ScreamLength = 0.5f;  // seconds
 inline constexpr float ChasingClipLength = 1;  // seconds
 inline const Bounds InnerWallBox = Bounds::FromMinMax({2.8f, 0, -9}, {3.2f, 3, 3});
+// Two task points in the north-west and south-east corners, away from the section centres.
+inline const Vector3 TaskPoints[2] = {{-7.5f, 0, 7.5f}, {7.5f, 0, -7.5f}};
 
 struct SurvivorBot {
     Survivor::SurvivorAI& brain;
@@ -105,7 +108,7 @@ public:
             .innerWalls = {inner},
             .environmentParent = environment});
         map->BuildBounds();
-        for (Vector3 at : {Vector3{-6, 0, 6}, Vector3{6, 0, -6}}) {
+        for (Vector3 at : {TaskPoints[0], TaskPoints[1]}) {
             GameObject& point = GameObject::Create("Task", &environment.GetTransform());
             point.GetTransform().SetPosition(at);
             tasks.push_back(&point.AddComponent<LevelTasks::GameplayTask>());
@@ -192,11 +195,14 @@ public:
     }
 
     Engine::Runtime runtime;
+    Engine::PreferencesScope preferences;  // a kill reads the vibration setting
     // Stamina never runs out, so the only clip on a bot's sound source is its scream.
     GameData::SurvivorConfig survivorConfig{
         {.speed = SurvivorSpeed, .stamina = 1000, .staminaLoss = 0}};
     GameData::HunterConfig hunterConfig{
         {.speedPercent = HunterSpeedPercent, .stunDuration = StunSeconds}};
+    // Speed 0: for target rules at fixed distances.
+    GameData::HunterConfig standingHunterConfig{{.speedPercent = -100}};
     std::shared_ptr<const Engine::AudioClip> scream = Clip("Scream", ScreamLength);
     std::shared_ptr<const Engine::AudioClip> panicLoop = Clip("Panic", 3);
     std::shared_ptr<const Engine::AudioClip> hunting = Clip("Hunting", 4);
