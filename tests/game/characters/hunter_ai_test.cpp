@@ -100,6 +100,20 @@ TEST(HunterAI, ANearerBotTakesOverFromThePlayerOnlyWhenSeen) {
     EXPECT_EQ(round.Step(), &round.bots[1].body);
 }
 
+TEST(HunterAI, ThePlayerTakenLastWinsOverANearerSeenBot) {
+    // Hunting the far bot; then the near bot turns visible with the player in range.
+    Round round({6, 0, -7}, {{-6, 0, 6}, {8, 0, -6}}, {6, 0, -3});
+    round.bots[1].body.InvisibilityModeEnabled = true;
+    round.player.body.InvisibilityModeEnabled = true;
+    ASSERT_EQ(round.Step(), &round.bots[0].body);
+    round.bots[1].body.InvisibilityModeEnabled = false;
+    round.player.body.InvisibilityModeEnabled = false;
+    ASSERT_TRUE(round.hunter.brain.CanSeeSurvivor(round.bots[1].body));
+    ASSERT_LT(round.hunter.brain.GetDistanceToSurvivor(round.bots[1].body),
+              round.hunter.brain.DistanceToPlayer());
+    EXPECT_EQ(round.Step(), &round.player.body);
+}
+
 TEST(HunterAI, AChasedPlayerIsKeptWithinTheChaseDistanceOnly) {
     for (const auto& [distance, kept] : {std::pair{11.9f, true}, std::pair{12.1f, false}}) {
         // The bot stands behind the inner wall, out of sight.
@@ -221,9 +235,9 @@ TEST(HunterAI, WhileStunnedTheChoiceAndSoundsGoOnButTheBodyStands) {
               HorizontalDistance(moved, near.body.GetTransform().Position()) - 0.5f);
 }
 
-// Three bots and the player against the hunter bot, every brain on: what each decided in
-// every frame.
-std::vector<float> PlayRound(uint64_t seed, int frames) {
+// Three bots and the player against the hunter bot, the hunter let loose after a hiding
+// time: what each brain decided in every frame.
+std::vector<float> PlayRound(uint64_t seed, int frames, int hidingFrames) {
     TestMap level(seed);
     HunterBot hunter = level.MakeHunter({6, 0, 6});
     Player player = level.MakePlayer({0, 0, -7});
@@ -235,10 +249,10 @@ std::vector<float> PlayRound(uint64_t seed, int frames) {
     }
     survivors.push_back(&player.body);
     hunter.brain.Initialize(survivors);
-    hunter.brain.Activate();
     for (SurvivorBot& bot : bots) bot.brain.Activate();
     std::vector<float> trace;
     for (int i = 0; i < frames; ++i) {
+        if (i == hidingFrames) hunter.brain.Activate();
         level.runtime.Step();
         for (const SurvivorBot& bot : bots) {
             for (Vector3 v : {bot.body.GetTransform().Position(), bot.agent.Destination()}) {
@@ -258,15 +272,15 @@ std::vector<float> PlayRound(uint64_t seed, int frames) {
 }
 
 TEST(HunterAI, TheSameSeedReplaysEveryDecisionAndAnotherSeedDiffers) {
-    const int frames = 10 * 60;
-    const std::vector<float> first = PlayRound(7, frames);
-    const std::vector<float> again = PlayRound(7, frames);
+    const int frames = 10 * 60, hiding = 3 * 60;
+    const std::vector<float> first = PlayRound(7, frames, hiding);
+    const std::vector<float> again = PlayRound(7, frames, hiding);
     ASSERT_EQ(first.size(), again.size());
     const size_t perFrame = first.size() / frames;
     for (size_t i = 0; i < first.size(); ++i) {
         ASSERT_EQ(first[i], again[i]) << "frame " << i / perFrame << ", value " << i % perFrame;
     }
-    EXPECT_NE(PlayRound(8, frames), first);
+    EXPECT_NE(PlayRound(8, frames, hiding), first);
 }
 
 }  // namespace

@@ -30,7 +30,7 @@ TEST(TestMapLayout, SectionsWallAndMeshAreAsDescribed) {
     Engine::NavMeshHit hit;
     EXPECT_TRUE(level.runtime.GetService<Engine::NavMesh>().SamplePosition({0, 0, 0}, hit, 0.1f));
     // The inner wall hides the east half from the west south of z = 3, not north of it.
-    EXPECT_TRUE(Engine::Physics::Raycast({-5, 1, -5}, {1, 0, 0}, 20));
+    EXPECT_TRUE(Engine::Physics::Raycast({-5, 1, -5}, {1, 0, 0}, 8));
     EXPECT_FALSE(Engine::Physics::Raycast({-5, 1, 6}, {1, 0, 0}, 13.5f));
 }
 
@@ -89,23 +89,35 @@ TEST(SurvivorAI, SeeingTheHunterFleesToTheFarSectionAndPausesOnceOutOfSight) {
     TestMap level;
     HunterBot hunter = level.MakeHunter({-7, 0, -2});
     SurvivorBot bot = level.MakeBot({-7, 0, -7}, &hunter.body, {.topCountSectionsChoose = 1});
+    level.runtime.RunFor(5.5f);  // past the first 5 s, so that it screams at once
     bot.brain.Activate();
     Frame frame = Step(level, bot);
     ASSERT_TRUE(frame.chasing);
+    EXPECT_EQ(bot.sounds.OneShotCount(), 1);
+    const float screamed = Engine::Time::GameTime();
     EXPECT_FALSE(frame.waiting);
     EXPECT_EQ(bot.brain.PossibleSectionsToMove(), std::vector<Bounds>{level.Section(SouthEast)});
     EXPECT_EQ(bot.brain.ChosenSection(), level.Section(SouthEast));
     const Vector3 destination = frame.destination;
     EXPECT_LE(HorizontalDistance(destination, level.Section(SouthEast).center), SectionPointReach);
 
-    // Round the inner wall's end and back south behind it, fleeing all the way.
+    // Round the inner wall's end and back south behind it, fleeing all the way; out of
+    // sight it screams no more, though the next scream would be due.
     int frames = 0;
+    bool fledUnseenWhenAScreamWasDue = false;
     while (frame.chasing && frames < 20 * 60) {
         EXPECT_FALSE(frame.waiting) << frames;
         EXPECT_EQ(frame.destination, destination) << frames;
+        EXPECT_LE(bot.sounds.OneShotCount(), 1) << frames;
         frame = Step(level, bot);
         ++frames;
+        if (frame.chasing && !bot.brain.IsSeeHunter() &&
+            Engine::Time::GameTime() - screamed >= Survivor::SurvivorAI::ScreamInterval) {
+            fledUnseenWhenAScreamWasDue = true;
+            EXPECT_EQ(bot.sounds.OneShotCount(), 0) << frames;
+        }
     }
+    EXPECT_TRUE(fledUnseenWhenAScreamWasDue);
     EXPECT_GT(frames, 4 * 60);  // it ran there: about 23 m at 4 m/s
     EXPECT_FALSE(frame.chasing);
     EXPECT_TRUE(frame.waiting);
