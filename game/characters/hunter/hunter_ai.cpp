@@ -58,7 +58,8 @@ void HunterAI::Initialize(const std::vector<Survivor*>& survivors) {
     _survivors.assign(survivors.begin(), survivors.end());
     _playerSurvivor.Reset();
     for (Survivor* survivor : survivors) {
-        if (auto* player = survivor ? survivor->GetComponent<SurvivorSide::PlayerSurvivor>() : nullptr) {
+        if (auto* player =
+                survivor ? survivor->GetComponent<SurvivorSide::PlayerSurvivor>() : nullptr) {
             _playerSurvivor = player;
             break;
         }
@@ -89,7 +90,9 @@ float HunterAI::DistanceToPlayer() const {
     return player ? GetDistanceToSurvivor(*player) : Engine::Physics::Infinity;
 }
 
-bool HunterAI::IsPlayerInChaseDistance() const { return DistanceToPlayer() <= _playerChaseDistance; }
+bool HunterAI::IsPlayerInChaseDistance() const {
+    return DistanceToPlayer() <= _playerChaseDistance;
+}
 bool HunterAI::IsPlayerInTriggerDistance() const {
     return DistanceToPlayer() <= _playerTriggerDistance;
 }

@@ -64,7 +64,9 @@ struct PlayerNearCase {
     bool takesPlayer;
 };
 
-void PrintTo(const PlayerNearCase& c, std::ostream* out) { *out << c.name; }
+void PrintTo(const PlayerNearCase& c, std::ostream* out) {
+    *out << c.name;
+}
 
 class PlayerNear : public testing::TestWithParam<PlayerNearCase> {};
 
@@ -75,8 +77,9 @@ TEST_P(PlayerNear, IsTakenOnlyVisibleSeenNearerAndWithinTheTriggerDistance) {
     Survivor::Survivor* expected = c.takesPlayer ? &round.player.body : &round.bots[0].body;
     EXPECT_EQ(round.Step(), expected);
     // The agent is sent to the target.
-    EXPECT_LT(HorizontalDistance(round.hunter.agent.Destination(), expected->GetTransform().Position()),
-              0.05f);
+    EXPECT_LT(
+        HorizontalDistance(round.hunter.agent.Destination(), expected->GetTransform().Position()),
+        0.05f);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -133,8 +136,9 @@ TEST(HunterAI, AnInvisiblePlayerIsDroppedAtOnceAndTakenOnlyWithoutBots) {
     EXPECT_EQ(round.Step(), &round.player.body);
     // It walks up to the invisible player but cannot kill it.
     for (int i = 0; i < 3 * 60; ++i) EXPECT_EQ(round.Step(), &round.player.body);
-    EXPECT_LT(HorizontalDistance(round.HunterPosition(), round.player.body.GetTransform().Position()),
-              1.5f);
+    EXPECT_LT(
+        HorizontalDistance(round.HunterPosition(), round.player.body.GetTransform().Position()),
+        1.5f);
     EXPECT_FALSE(round.player.body.IsDead);
 }
 

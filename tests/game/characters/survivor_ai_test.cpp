@@ -19,7 +19,9 @@ constexpr float FrameTime = 1.0f / 60;
 // A flee or section point lies within range 1 plus search radius 1 of the section's centre.
 constexpr float SectionPointReach = 2.01f;
 
-Vector3 Ground(Vector3 v) { return {v.x, 0, v.z}; }
+Vector3 Ground(Vector3 v) {
+    return {v.x, 0, v.z};
+}
 
 TEST(TestMapLayout, SectionsWallAndMeshAreAsDescribed) {
     TestMap level;
@@ -56,7 +58,9 @@ struct SectionCase {
     std::vector<SectionIndex> expected;  // farthest first
 };
 
-void PrintTo(const SectionCase& c, std::ostream* out) { *out << c.name; }
+void PrintTo(const SectionCase& c, std::ostream* out) {
+    *out << c.name;
+}
 
 class PossibleSections : public testing::TestWithParam<SectionCase> {};
 
@@ -172,8 +176,8 @@ TEST(SurvivorAI, PausesNeverEndBeforeMinAreRedrawnEveryFrameAndEndInAWander) {
         // Neither an inactive nor a completed task keeps wandering bots away.
         level.tasks[0]->Completed = true;
         HunterBot hunter = level.MakeHunter({6, 0, -6});
-        SurvivorBot bot = level.MakeBot({-6, 0, -6}, &hunter.body,
-                                        {.waitTimeRange = {.Min = min, .Max = max}});
+        SurvivorBot bot =
+            level.MakeBot({-6, 0, -6}, &hunter.body, {.waitTimeRange = {.Min = min, .Max = max}});
         bot.brain.Activate();
         int frames = 0;
         Frame frame = Step(level, bot);
@@ -188,8 +192,8 @@ TEST(SurvivorAI, PausesNeverEndBeforeMinAreRedrawnEveryFrameAndEndInAWander) {
     }
     // One draw per pause would average the middle of the range (2 s); a draw every frame
     // ends the pause soon after Min.
-    const float mean = float(std::accumulate(pauses.begin(), pauses.end(), 0)) /
-                       float(pauses.size()) * FrameTime;
+    const float mean =
+        float(std::accumulate(pauses.begin(), pauses.end(), 0)) / float(pauses.size()) * FrameTime;
     EXPECT_LT(mean, 1.5f);
     // Seven in ten wanders go to a task point.
     EXPECT_GT(toTasks, toSections);
@@ -202,10 +206,12 @@ TEST(SurvivorAI, TopCountZeroOrNoSectionOnItsSideRunsToTheOrigin) {
         Vector3 hunter;
         int topCount;
     };
-    for (const Case& c : {Case{{-7, 0, -7}, {-7, 0, -2}, 0}, Case{{-8.3f, 0, -8.3f}, {-7, 0, -7}, 4}}) {
+    for (const Case& c :
+         {Case{{-7, 0, -7}, {-7, 0, -2}, 0}, Case{{-8.3f, 0, -8.3f}, {-7, 0, -7}, 4}}) {
         TestMap level;
         HunterBot hunter = level.MakeHunter(c.hunter);
-        SurvivorBot bot = level.MakeBot(c.bot, &hunter.body, {.topCountSectionsChoose = c.topCount});
+        SurvivorBot bot =
+            level.MakeBot(c.bot, &hunter.body, {.topCountSectionsChoose = c.topCount});
         bot.brain.Activate();
         const Frame frame = Step(level, bot);
         EXPECT_TRUE(frame.chasing) << c.topCount;

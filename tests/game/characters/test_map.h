@@ -53,7 +53,7 @@ enum SectionIndex { SouthWest = 0, NorthWest = 1, SouthEast = 2, NorthEast = 3 }
 inline constexpr float SurvivorSpeed = 4;  // units per second
 inline constexpr float HunterSpeedPercent = 10;
 inline constexpr float StunSeconds = 2;
-inline constexpr float ScreamLength = 0.5f;  // seconds
+inline constexpr float ScreamLength = 0.5f;    // seconds
 inline constexpr float ChasingClipLength = 1;  // seconds
 inline const Bounds InnerWallBox = Bounds::FromMinMax({2.8f, 0, -9}, {3.2f, 3, 3});
 // Two task points in the north-west and south-east corners, away from the section centres.
@@ -101,12 +101,12 @@ public:
         source.obstacleBoxes.push_back(InnerWallBox);
         runtime.GetService<Engine::NavMesh>().Build(source);
 
-        map = &level.AddComponent<LevelOrganization::Map>(LevelOrganization::MapDef{
-            .outerWallsWidth = 2,
-            .grid = 2,
-            .outerWalls = outer,
-            .innerWalls = {inner},
-            .environmentParent = environment});
+        map = &level.AddComponent<LevelOrganization::Map>(
+            LevelOrganization::MapDef{.outerWallsWidth = 2,
+                                      .grid = 2,
+                                      .outerWalls = outer,
+                                      .innerWalls = {inner},
+                                      .environmentParent = environment});
         map->BuildBounds();
         for (Vector3 at : {TaskPoints[0], TaskPoints[1]}) {
             GameObject& point = GameObject::Create("Task", &environment.GetTransform());
@@ -156,7 +156,8 @@ public:
             root.AddComponent<Engine::SphereCollider>(
                 Engine::SphereColliderDef{.radius = 1, .center = {0, 1, 0}, .isTrigger = true});
             sounds = &root.AddComponent<Engine::AudioSource>();
-            Engine::GameObject& skinObject = Engine::GameObject::Create("Skin", &root.GetTransform());
+            Engine::GameObject& skinObject =
+                Engine::GameObject::Create("Skin", &root.GetTransform());
             auto& skin = skinObject.AddComponent<Hunter::HunterSkin>(
                 Hunter::HunterSkinDef{.audioHunting = hunting, .audioChasing = chasing});
             visual = &root.AddComponent<Hunter::HunterVisual>(
