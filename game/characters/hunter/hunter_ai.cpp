@@ -44,7 +44,12 @@ void HunterAI::OnEnable() {
         agent->SetEnabled(false);
         agent->SetEnabled(true);
     }
-    // The hunting loop plays from the start of the level, the hiding phase included.
+}
+
+void HunterAI::OnStart() {
+    // The hunting loop plays from the start of the level, the hiding phase included. Not at
+    // the first enable: the mode shows the chapter's skin, whose clip this is, only after it
+    // has made the hunter.
     Characters::Hunter::Hunter* hunter = _hunter.Get();
     if (HunterVisual* visual = hunter ? hunter->Visual() : nullptr) visual->PlayHuntingSound();
 }
@@ -53,7 +58,8 @@ void HunterAI::Initialize(const std::vector<Survivor*>& survivors) {
     _survivors.assign(survivors.begin(), survivors.end());
     _playerSurvivor.Reset();
     for (Survivor* survivor : survivors) {
-        if (auto* player = survivor ? survivor->GetComponent<SurvivorSide::PlayerSurvivor>() : nullptr) {
+        if (auto* player =
+                survivor ? survivor->GetComponent<SurvivorSide::PlayerSurvivor>() : nullptr) {
             _playerSurvivor = player;
             break;
         }
@@ -84,7 +90,9 @@ float HunterAI::DistanceToPlayer() const {
     return player ? GetDistanceToSurvivor(*player) : Engine::Physics::Infinity;
 }
 
-bool HunterAI::IsPlayerInChaseDistance() const { return DistanceToPlayer() <= _playerChaseDistance; }
+bool HunterAI::IsPlayerInChaseDistance() const {
+    return DistanceToPlayer() <= _playerChaseDistance;
+}
 bool HunterAI::IsPlayerInTriggerDistance() const {
     return DistanceToPlayer() <= _playerTriggerDistance;
 }

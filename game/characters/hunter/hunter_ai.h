@@ -27,9 +27,9 @@ namespace Shadehold::Characters::Hunter {
 class Hunter;
 
 struct HunterAIDef {
-    float turnSpeed = 1;               // full turns per second
-    float playerTriggerDistance = 6;   // world units
-    float playerChaseDistance = 12;    // world units
+    float turnSpeed = 1;              // full turns per second
+    float playerTriggerDistance = 6;  // world units
+    float playerChaseDistance = 12;   // world units
 };
 
 class HunterAI final : public Engine::Component {
@@ -64,6 +64,7 @@ public:
 
     void OnCreate() override;
     void OnEnable() override;
+    void OnStart() override;
     void OnUpdate() override;
 
 private:

@@ -24,7 +24,9 @@ using Engine::Bounds;
 using Engine::Vector3;
 
 namespace {
-Vector3 Flat(Vector3 v) { return {v.x, 0, v.z}; }
+Vector3 Flat(Vector3 v) {
+    return {v.x, 0, v.z};
+}
 }  // namespace
 
 SurvivorAI::SurvivorAI(SurvivorAIDef def)
@@ -173,7 +175,8 @@ void SurvivorAI::SetRandomDestination() {
         LevelTasks::GameplayTask* task =
             _tasks[size_t(Engine::Random::Range(0, int(_tasks.size())))].Get();
         Vector3 point;
-        if (task && Tools::NavMeshHelper::RandomPoint(task->GetTransform().Position(), 2, point, 1, 10)) {
+        if (task &&
+            Tools::NavMeshHelper::RandomPoint(task->GetTransform().Position(), 2, point, 1, 10)) {
             SetDestination(point);
             return;
         }
@@ -189,8 +192,8 @@ void SurvivorAI::MoveToRandomSection() {
 }
 
 void SurvivorAI::SetNewAgentDestination() {
-    _possibleSectionToMove =
-        Extensions::ListExtension::OrderedByRandomKeys(GetPossibleSectionsToMove(_topCountSectionsChoose));
+    _possibleSectionToMove = Extensions::ListExtension::OrderedByRandomKeys(
+        GetPossibleSectionsToMove(_topCountSectionsChoose));
     SetDestination(ChooseSectionAndGetDestination(_possibleSectionToMove));
 }
 
@@ -240,10 +243,11 @@ bool SurvivorAI::IsSeeHunter() const {
     Hunter::Hunter* hunter = _hunter.Get();
     if (!hunter) return false;
     const Vector3 origin = GetTransform().Position() + Vector3(0, 1, 0);
-    const Vector3 direction = Engine::Math::Normalize(Flat(hunter->GetTransform().Position() - origin));
+    const Vector3 direction =
+        Engine::Math::Normalize(Flat(hunter->GetTransform().Position() - origin));
     Engine::RaycastHit hit;
-    if (!Engine::Physics::Raycast(origin, direction, hit, Engine::Physics::Infinity, _hunterLayerMask,
-                                  Engine::QueryTriggers::Ignore)) {
+    if (!Engine::Physics::Raycast(origin, direction, hit, Engine::Physics::Infinity,
+                                  _hunterLayerMask, Engine::QueryTriggers::Ignore)) {
         return false;
     }
     return hit.collider->Layer() == Engine::Layers::NameToLayer("Hunter");

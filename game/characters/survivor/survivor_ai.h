@@ -32,7 +32,7 @@ namespace Shadehold::Characters::Survivor {
 class Survivor;
 
 struct SurvivorAIDef {
-    Survivor* survivor = nullptr;  // the body on the same object; null: found when created
+    Survivor* survivor = nullptr;    // the body; null: the Survivor on the same object
     int topCountSectionsChoose = 3;  // how many of the farthest allowed sections to choose among
     Tools::MinMaxFloat waitTimeRange{.Min = 1, .Max = 3};  // seconds of pause after an arrival
 };
