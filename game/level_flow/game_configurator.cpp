@@ -1,8 +1,14 @@
 #include "game/level_flow/game_configurator.h"
 
+#include <cmath>
+
 #include "engine/core/game_object.h"
+#include "engine/core/time.h"
 #include "engine/render/camera.h"
+#include "game/game_data/game_config.h"
+#include "game/level_flow/game_mode.h"
 #include "game/level_flow/gameplay_task.h"
+#include "game/level_flow/list_extension.h"
 #include "game/level_flow/map.h"
 
 namespace Shadehold::LevelOrganization {
@@ -32,6 +38,39 @@ GameConfigurator::GameConfigurator(GameConfiguratorDef def)
       _hunterSpawnPoint(ObjectOf(def.hunterSpawnPoint)) {
     for (Engine::Transform* point : def.survivorSpawnPoints) {
         _survivorSpawnPoints.emplace_back(ObjectOf(point));
+    }
+}
+
+GameConfigurator::~GameConfigurator() = default;
+
+void GameConfigurator::SetCurrentGameMode(std::unique_ptr<GameModeLogic::GameMode> mode) {
+    _currentGameMode = std::move(mode);
+}
+
+void GameConfigurator::PrepareLevelTasks(bool hideOutline) {
+    const int maxTasks = _gameConfig ? _gameConfig->MaxTasksOnLevel() : 0;
+    const std::vector<LevelTasks::GameplayTask*> shuffled =
+        Extensions::ListExtension::OrderedByRandomKeys(Tasks());
+    int i = 1;
+    for (LevelTasks::GameplayTask* task : shuffled) {
+        task->SetActive(i <= maxTasks);
+        if (hideOutline) task->ShowOutline(false);
+        ++i;
+    }
+}
+
+void GameConfigurator::StopCountFPS() {
+    _countFps = false;
+    _framesSinceStartLevel = 0;
+    _fpsSum = 0;
+}
+
+void GameConfigurator::OnUpdate() {
+    const float deltaTime = Engine::Time::DeltaTime();
+    if (_currentGameMode) _currentGameMode->Update(deltaTime);
+    if (_countFps && deltaTime > 0) {
+        _fpsSum += int(std::floor(1 / deltaTime));
+        _framesSinceStartLevel += 1;
     }
 }
 

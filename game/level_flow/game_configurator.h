@@ -3,10 +3,11 @@
 // authored references (map, camera, tasks, character templates, spawn points, tuning) that the
 // game modes, the exit, the bot brains and the power-ups read.
 //
-// What is here today is that data: the level launch (Initialize, Start…ModeGame, the mode it
-// owns and feeds the frame time) and the outcome half are built on top of it as the round is
-// assembled.
+// It owns the running game mode and feeds it the frame time every frame, picks the level
+// run's active tasks and samples the frame rate. What is not here yet: the level launch's
+// Initialize and Start…ModeGame steps and the outcome half, which come with the round.
 
+#include <memory>
 #include <vector>
 
 #include "engine/core/component.h"
@@ -26,6 +27,9 @@ class Map;
 }
 namespace Shadehold::LevelTasks {
 class GameplayTask;
+}
+namespace Shadehold::GameModeLogic {
+class GameMode;
 }
 
 namespace Shadehold::LevelOrganization {
@@ -49,6 +53,23 @@ struct GameConfiguratorDef {
 class GameConfigurator final : public Engine::Component {
 public:
     explicit GameConfigurator(GameConfiguratorDef def = {});
+    ~GameConfigurator() override;
+
+    // The running mode; null before a mode is started. The configurator owns it.
+    GameModeLogic::GameMode* CurrentGameMode() const { return _currentGameMode.get(); }
+    void SetCurrentGameMode(std::unique_ptr<GameModeLogic::GameMode> mode);
+
+    // Puts the tasks in random order and activates the first GameConfig.MaxTasksOnLevel of
+    // them (their outlines follow); with `hideOutline` no outline shows at all.
+    void PrepareLevelTasks(bool hideOutline);
+
+    // Frame-rate sampling: from StartCountFPS on, each frame adds floor(1 / frame time).
+    void StartCountFPS() { _countFps = true; }
+    void StopCountFPS();
+    // The integer average of the sampled frames; 0 when none was sampled.
+    int AverageFps() const { return _framesSinceStartLevel > 0 ? _fpsSum / _framesSinceStartLevel : 0; }
+
+    void OnUpdate() override;
 
     LevelOrganization::Map* Map() const { return _map.Get(); }
     Engine::Camera* PlayerCamera() const { return _playerCamera.Get(); }
@@ -80,6 +101,10 @@ private:
     Engine::Ref<Engine::GameObject> _charactersParent;
     Engine::Ref<Engine::GameObject> _hunterSpawnPoint;
     std::vector<Engine::Ref<Engine::GameObject>> _survivorSpawnPoints;
+    std::unique_ptr<GameModeLogic::GameMode> _currentGameMode;
+    bool _countFps = false;
+    int _framesSinceStartLevel = 0;
+    int _fpsSum = 0;
 };
 
 }  // namespace Shadehold::LevelOrganization
