@@ -158,8 +158,8 @@ bool Survivor::IsInAimedRange(Vector3 hunterPosition, float distance) const {
     const Vector3 offset = hunterPosition - GetTransform().Position();
     const float length = Engine::Math::Magnitude(offset);
     const Vector3 direction = length > Engine::Math::Epsilon ? offset / length : Vector3(0);
-    return Engine::Math::Angle(GetTransform().Forward(), direction) <= AimedPowerUpAngle &&
-           length <= distance;
+    return IsWithinCone(length, Engine::Math::Angle(GetTransform().Forward(), direction), distance,
+                        AimedPowerUpAngle);
 }
 
 void Survivor::LowerCount(const PowerUps::PowerUp& powerUp) {
