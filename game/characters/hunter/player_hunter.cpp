@@ -23,6 +23,11 @@ void PlayerHunter::Deactivate() {
     if (Characters::Hunter::Hunter* hunter = _hunter.Get()) hunter->Deactivate();
 }
 
+void PlayerHunter::OnCreate() {
+    // The driver is added before its body, so the body may not exist when the driver is made.
+    if (!_hunter) _hunter = GetComponent<Characters::Hunter::Hunter>();
+}
+
 void PlayerHunter::OnStart() {
     // The player sees from inside the monster: its body is hidden.
     Characters::Hunter::Hunter* hunter = _hunter.Get();

@@ -12,7 +12,7 @@ class Hunter;
 
 struct PlayerHunterDef {
     PlayerCharacterControllerDef controller{};
-    Hunter* hunter = nullptr;         // the body on the same object
+    Hunter* hunter = nullptr;         // the body; null: the one on the same object
     float cameraViewSensitivity = 1;  // full turns per screen width of swipe
 };
 
@@ -29,6 +29,7 @@ public:
     // Mounts the camera at the current skin's camera point.
     void SetCamera(Engine::Camera& playerCamera) override;
 
+    void OnCreate() override;
     void OnStart() override;
     void OnUpdate() override;
 
