@@ -174,6 +174,7 @@ struct HunterOptions {
     float tongueRange = 6;
     float tongueMaxAngle = 30;
     float triggerRadius = 1;
+    int skin = 0;
 };
 
 struct HunterRig {
@@ -259,7 +260,7 @@ protected:
         blueprint.Instantiate(nullptr, options.position,
                               Math::AngleAxis(options.yawDegrees, Math::Up));
         rig.hunter->Initialize(hunterConfig, botSurvivorConfig);
-        rig.visual->SetSkin(0);
+        rig.visual->SetSkin(options.skin);
         return rig;
     }
 
