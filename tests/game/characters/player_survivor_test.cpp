@@ -229,6 +229,43 @@ TEST_F(PlayerSurvivorTest, ABreathingTiredSurvivorFallsSilentWhileTheHunterIsIns
     EXPECT_FALSE(player.control->IsBreathingExhausted());
 }
 
+TEST_F(PlayerSurvivorTest, TheHunterCountsAsInsideWhileAnyOfItsCollidersIs) {
+    HunterRig hunter = MakeHunter({.position = {30, 0, 0}});
+    struct Step {
+        float distance;  // the survivor's trigger reaches 3, the hunter's 1 and its capsule 0.5
+        bool inside;
+    };
+    for (Step step :
+         {Step{2, true}, Step{3.7f, true}, Step{4.2f, false}, Step{3.2f, true}, Step{30, false}}) {
+        SCOPED_TRACE(testing::Message() << "hunter at " << step.distance);
+        hunter.object->GetTransform().SetPosition(Position() + Vector3(step.distance, 0, 0));
+        runtime.Step();
+        EXPECT_EQ(player.control->HunterChasing(), step.inside);
+    }
+}
+
+TEST_F(PlayerSurvivorTest, ATaskDestroyedAtOnceByItsCompletionListenerEndsTheWorkSafely) {
+    GameplayTask& task = MakeTask(1, true, 0.25f);
+    GameplayTask::OnComplete().Add(
+        [](GameplayTask& done) { DestroyImmediate(done.GetGameObject()); });
+    runtime.RunFrames(2);
+    EXPECT_TRUE(BarShown());
+    EXPECT_FLOAT_EQ(progressBar->FillAmount(), 1);
+    runtime.Step();
+    EXPECT_FALSE(BarShown());
+    (void)task;
+}
+
+TEST_F(PlayerSurvivorTest, KilledByTheHuntersTouchItVibratesOnce) {
+    HunterRig hunter = MakeHunter({.position = {0, 0, 1.2f}});
+    hunter.hunter->Activate();
+    const size_t before = Pulses().Pulses().size();
+    runtime.RunFrames(3);
+    EXPECT_TRUE(Body().IsDead);
+    EXPECT_EQ(Pulses().Pulses().size() - before, 1u) << "the bot hunter itself never vibrates";
+    EXPECT_FALSE(player.control->IsWorkingOnTask());
+}
+
 TEST_F(PlayerSurvivorTest, DeathVibratesOnlyWithVibrationOn) {
     for (bool on : {true, false}) {
         SCOPED_TRACE(on ? "vibration on" : "vibration off");

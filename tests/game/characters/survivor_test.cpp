@@ -424,6 +424,57 @@ TEST_F(ArmedSurvivorTest, AFlashlightStopThatDestroysTheSurvivorIsSafe) {
     runtime.RunFrames(2);
 }
 
+TEST_F(ArmedSurvivorTest, ArmingTheSprayWhileTheFlashlightShinesLowersEachCountOnce) {
+    flashlight->Arm(*survivor.survivor, *hunter.hunter);
+    Face({0, 0, 2});
+    runtime.Step();
+    ASSERT_TRUE(survivor.survivor->Attacking());
+    runtime.RunFrames(int(FlashlightDuration / Frame) - 4);
+    // Cut short: the spray fires at once and is still spraying when the light's time ends.
+    spray->Arm(*survivor.survivor, *hunter.hunter);
+    EXPECT_FALSE(flashlight->Active);
+    runtime.Step();
+    EXPECT_TRUE(survivor.survivor->Attacking());
+    EXPECT_EQ(Count("gas_spray"), 2);
+    runtime.RunFor(FlashlightDuration + 1);
+    EXPECT_EQ(Count("gas_spray"), 2) << "the late end of the light started no second spray";
+    EXPECT_EQ(Count("flashlight"), 4);
+    EXPECT_EQ(spray->deactivations, 1);
+    EXPECT_FALSE(survivor.survivor->Attacking());
+}
+
+TEST_F(ArmedSurvivorTest, AnEarlierSprayRunningOutLeavesTheShiningFlashlightAlone) {
+    spray->Arm(*survivor.survivor, *hunter.hunter);
+    flashlight->Arm(*survivor.survivor, *hunter.hunter);
+    Face({0, 0, 2});
+    runtime.Step();
+    ASSERT_TRUE(survivor.flashlight->IsShining());
+    spray->Deactivate();
+    EXPECT_TRUE(survivor.survivor->Attacking());
+    EXPECT_TRUE(survivor.visual->FlashlightInHand());
+    runtime.RunFor(FlashlightDuration + 1);
+    EXPECT_EQ(Count("flashlight"), 4) << "fired once";
+    EXPECT_EQ(Count("gas_spray"), 3);
+}
+
+TEST_F(SurvivorTest, LookRotationTurnsAFullCircleASecondAtMost) {
+    SurvivorRig rig = MakeSurvivor();
+    Transform& transform = rig.survivor->GetTransform();
+    auto expectFacing = [&](Vector3 expected) {
+        EXPECT_NEAR(transform.Forward().x, expected.x, 1e-5f);
+        EXPECT_NEAR(transform.Forward().z, expected.z, 1e-5f);
+    };
+    // 45 degrees a frame.
+    rig.survivor->LookRotation(Math::Right);
+    expectFacing(Ahead(45, 1));
+    rig.survivor->LookRotation(Math::Right);
+    expectFacing(Math::Right);
+    rig.survivor->LookRotation(Ahead(100, 1));
+    expectFacing(Ahead(100, 1));  // the rest of the way exactly
+    rig.survivor->Rotate(-0.25f);
+    expectFacing(Ahead(10, 1));
+}
+
 TEST_F(SurvivorTest, APendingBlinkGoesWithTheInvisibilityThatAskedForIt) {
     auto alpha = [](Renderer& renderer) { return renderer.Material()->color.a; };
     for (bool endEarly : {false, true}) {
