@@ -245,15 +245,15 @@ TEST_F(PlayerSurvivorTest, TheHunterCountsAsInsideWhileAnyOfItsCollidersIs) {
 }
 
 TEST_F(PlayerSurvivorTest, ATaskDestroyedAtOnceByItsCompletionListenerEndsTheWorkSafely) {
-    GameplayTask& task = MakeTask(1, true, 0.25f);
+    Ref<GameObject> task(MakeTask(1, true, 0.25f).GetGameObject());
     GameplayTask::OnComplete().Add(
         [](GameplayTask& done) { DestroyImmediate(done.GetGameObject()); });
     runtime.RunFrames(2);
+    EXPECT_FALSE(task);
     EXPECT_TRUE(BarShown());
     EXPECT_FLOAT_EQ(progressBar->FillAmount(), 1);
     runtime.Step();
     EXPECT_FALSE(BarShown());
-    (void)task;
 }
 
 TEST_F(PlayerSurvivorTest, KilledByTheHuntersTouchItVibratesOnce) {
