@@ -160,6 +160,7 @@ struct SurvivorRig {
     AudioSource* sounds2D = nullptr;
     Transform* keyPoint = nullptr;
     Transform* cameraPoint = nullptr;
+    Transform* victoryPoint = nullptr;
     RagdollController* ragdoll = nullptr;
     Rigidbody* limb = nullptr;
     Collider* limbCollider = nullptr;
@@ -190,6 +191,7 @@ struct HunterRig {
     AudioSource* steps = nullptr;
     AudioSource* sound = nullptr;
     TextLabel3D* label = nullptr;
+    Transform* victoryPoint = nullptr;
 };
 
 // A gas spray or flashlight kind for the tests: activating arms the survivor against the
@@ -326,6 +328,9 @@ private:
                 .duration = FlashlightDuration, .light = rig.light, .lightRay = rig.lightRay});
         torch.SetActive(false);
 
+        rig.victoryPoint = &GameObject::Create("VictoryPoint", &self).GetTransform();
+        rig.victoryPoint->SetLocalPosition({0, 1.5f, 2});
+        rig.victoryPoint->SetLocalRotation(Math::AngleAxis(180, Math::Up));
         rig.keyPoint = &GameObject::Create("KeyPoint", &model.GetTransform()).GetTransform();
         rig.keyPoint->SetLocalPosition({0.3f, 0.2f, 0.4f});
         auto effect = [&](const char* name) {
@@ -342,6 +347,7 @@ private:
         rig.visual = &visualObject.AddComponent<SurvivorVisual>(
             Shadehold::Characters::Survivor::SurvivorVisualDef{
                 .mainGO = &model,
+                .victoryCameraPoint = rig.victoryPoint,
                 .keyPoint = rig.keyPoint,
                 .animator = rig.animator,
                 .gasSpray = rig.gasSpray,
@@ -421,10 +427,14 @@ private:
             rig.skinAnimators.push_back(&animator);
             rig.skinBodies.push_back(&body);
         }
+        rig.victoryPoint = &GameObject::Create("VictoryPoint", &self).GetTransform();
+        rig.victoryPoint->SetLocalPosition({0, 2, 3});
+        rig.victoryPoint->SetLocalRotation(Math::AngleAxis(180, Math::Up));
         rig.steps = &visualObject.AddComponent<AudioSource>();
         rig.sound = &visualObject.AddComponent<AudioSource>();
         rig.visual = &visualObject.AddComponent<HunterVisual>(
             Shadehold::Characters::Hunter::HunterVisualDef{.skins = rig.skins,
+                                                           .victoryCameraPoint = rig.victoryPoint,
                                                            .stepsSource = rig.steps,
                                                            .soundSource = rig.sound,
                                                            .stepsSounds = {stepClip},

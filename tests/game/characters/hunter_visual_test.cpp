@@ -77,5 +77,22 @@ TEST_F(HunterVisualTest, StepsAreSpacedByTheSpeed) {
     EXPECT_EQ(rig.steps->OneShotCount(), 4);
 }
 
+TEST_F(HunterVisualTest, TheVictoryShowsTheSkinAtHomeGlidesTheCameraThenCheers) {
+    Transform& skin = rig.skins[2]->GetTransform();
+    skin.SetLocalPosition({0.3f, 0, -0.2f});
+    skin.SetLocalRotation(Math::AngleAxis(40, Math::Up));
+    Visual().ShowBody(false);
+    Transform& camera = GameObject::Create("Camera").GetTransform();
+    Visual().PlayVictory(camera);
+    EXPECT_EQ(skin.LocalPosition(), Vector3(0));
+    EXPECT_EQ(skin.LocalRotation(), Math::Identity());
+    EXPECT_TRUE(rig.skinBodies[2]->ActiveSelf());
+    runtime.RunFor(0.25f);
+    EXPECT_NE(rig.skinAnimators[2]->CurrentStateName(), "Victory");
+    runtime.RunFor(0.25f + Frame);
+    EXPECT_NEAR(Math::Magnitude(camera.Position() - rig.victoryPoint->Position()), 0, 1e-4f);
+    EXPECT_EQ(rig.skinAnimators[2]->CurrentStateName(), "Victory");
+}
+
 }  // namespace
 }  // namespace CharacterTest

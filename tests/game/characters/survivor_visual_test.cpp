@@ -148,5 +148,19 @@ TEST_F(SurvivorVisualTest, TheLookFollowsColourBodyAndFootprints) {
     EXPECT_FALSE(rig.animator->GetGameObject().ActiveSelf());
 }
 
+TEST_F(SurvivorVisualTest, TheVictoryGlidesTheCameraToItsPointThenCheers) {
+    Transform& camera = GameObject::Create("Camera").GetTransform();
+    camera.SetPosition({4, 1, -4});
+    Visual().PlayVictory(camera);
+    runtime.RunFor(0.25f);
+    EXPECT_GT(Math::Magnitude(camera.Position() - Vector3(4, 1, -4)), 0.5f);
+    EXPECT_GT(Math::Magnitude(camera.Position() - rig.victoryPoint->Position()), 0.5f);
+    EXPECT_NE(rig.animator->CurrentStateName(), "Victory");
+    runtime.RunFor(0.25f + Frame);
+    EXPECT_NEAR(Math::Magnitude(camera.Position() - rig.victoryPoint->Position()), 0, 1e-4f);
+    EXPECT_LT(Math::Angle(camera.Rotation(), rig.victoryPoint->Rotation()), 0.05f);
+    EXPECT_EQ(rig.animator->CurrentStateName(), "Victory");
+}
+
 }  // namespace
 }  // namespace CharacterTest
