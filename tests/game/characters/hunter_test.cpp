@@ -163,6 +163,18 @@ TEST_F(TouchTest, NoKillByTouchWhileInvisibleInactiveOrStunnedAndAKillOnceThatEn
     }
 }
 
+TEST_F(TouchTest, EverySurvivorTouchingDiesInTheSameStep) {
+    SurvivorRig second = MakeSurvivor({.position = {1.2f, 0, 0}});
+    SurvivorRig outside = MakeSurvivor({.position = {0, 0, -1.6f}});
+    second.survivor->Activate();
+    runtime.Step();
+    EXPECT_TRUE(victim.survivor->IsDead);
+    EXPECT_TRUE(second.survivor->IsDead);
+    EXPECT_FALSE(outside.survivor->IsDead);
+    EXPECT_EQ(kills, 2);
+    EXPECT_FLOAT_EQ(hunter.hunter->GetCurrentSpeed(), 5.8f);
+}
+
 TEST_F(TouchTest, GhostModeDoesNotProtect) {
     victim.survivor->ActivateGhostPowerUp(true);
     hunter.hunter->ActivateGhostPowerUp(true);
