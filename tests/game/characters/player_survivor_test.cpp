@@ -244,6 +244,22 @@ TEST_F(PlayerSurvivorTest, TheHunterCountsAsInsideWhileAnyOfItsCollidersIs) {
     }
 }
 
+TEST_F(PlayerSurvivorTest, AHunterThatGoesAwayInsideTheTriggerIsNoLongerInside) {
+    for (bool destroy : {false, true}) {
+        SCOPED_TRACE(destroy ? "destroyed" : "hidden");
+        HunterRig hunter = MakeHunter({.position = Position() + Vector3(2, 0, 0)});
+        runtime.Step();
+        ASSERT_TRUE(player.control->HunterChasing());
+        if (destroy) {
+            Destroy(*hunter.object);
+        } else {
+            hunter.object->SetActive(false);
+        }
+        runtime.RunFrames(2);
+        EXPECT_FALSE(player.control->HunterChasing());
+    }
+}
+
 TEST_F(PlayerSurvivorTest, ATaskDestroyedAtOnceByItsCompletionListenerEndsTheWorkSafely) {
     Ref<GameObject> task(MakeTask(1, true, 0.25f).GetGameObject());
     GameplayTask::OnComplete().Add(
