@@ -185,13 +185,17 @@ TEST_F(SurvivorTest, KillIsFinalAndTellsOnce) {
         survivor.OnDeath.Add([&] { ++deaths; });
         EXPECT_FALSE(rig.limbCollider->IsInWorld()) << "limbs collide only once dead";
         EXPECT_TRUE(rig.limb->IsKinematic());
-        runtime.RunFrames(4);
         survivor.Activate();
+        runtime.RunFrames(4);
+        survivor.Deactivate();
+        runtime.RunFrames(4);
+        survivor.Activate();  // after a pause the live time starts again
         const float activated = Time::GameTime();
         runtime.RunFrames(16);
         survivor.Kill();
         EXPECT_TRUE(survivor.IsDead);
         EXPECT_FLOAT_EQ(survivor.LiveTime().count(), Time::GameTime() - activated);
+        EXPECT_FLOAT_EQ(survivor.LiveTime().count(), 16 * Frame);
         EXPECT_FALSE(rig.controller->Enabled());
         EXPECT_FALSE(rig.label->GetGameObject().ActiveSelf());
         EXPECT_TRUE(rig.limbCollider->IsInWorld());
