@@ -18,6 +18,18 @@ class TextLabel3D;
 
 namespace Shadehold::Characters {
 
+// Float noise allowed at the edges of the aimed cones (the survivor's power-ups, the tongue):
+// a target the game's own rotation and distance maths place exactly on an edge measures a few
+// millionths past it, and must still count.
+inline constexpr float ConeAngleTolerance = 1e-4f;  // degrees
+inline constexpr float ConeRangeTolerance = 1e-5f;  // fraction of the range
+
+// Whether a target at `distance` and `angle` (degrees) lies within `range` and `maxAngle`,
+// edges included.
+constexpr bool IsWithinCone(float distance, float angle, float range, float maxAngle) {
+    return angle <= maxAngle + ConeAngleTolerance && distance <= range * (1 + ConeRangeTolerance);
+}
+
 struct CharacterDef {
     bool thisIsPlayerCharacter = false;
     Engine::TextLabel3D* nameText = nullptr;  // the floating name above the head; may be null

@@ -12,7 +12,7 @@ class Hunter;
 
 struct PlayerHunterDef {
     PlayerCharacterControllerDef controller{};
-    Hunter* hunter = nullptr;  // the body on the same object; null: found when created
+    Hunter* hunter = nullptr;         // the body; null: the one on the same object
     float cameraViewSensitivity = 1;  // full turns per screen width of swipe
 };
 

@@ -2,6 +2,7 @@
 
 #include "engine/animation/animator.h"
 #include "engine/core/game_object.h"
+#include "game/characters/character.h"
 #include "game/characters/survivor/survivor.h"
 
 namespace Shadehold::Characters::Hunter {
@@ -35,8 +36,8 @@ void Tongue::OnUpdate() {
         Survivor::Survivor* survivor = ref.Get();
         if (!survivor || survivor->IsDead || _survivorToAttack) continue;
         const Vector3 offset = survivor->GetTransform().Position() - position;
-        if (Engine::Math::Magnitude(offset) > _range) continue;
-        if (GetAngle(GetTransform().Forward(), offset) <= _maxAngle) {
+        if (IsWithinCone(Engine::Math::Magnitude(offset),
+                         GetAngle(GetTransform().Forward(), offset), _range, _maxAngle)) {
             _survivorToAttack = survivor;
             if (Engine::Animator* animator = _animator.Get()) animator->SetTrigger(AttackTrigger);
             return;

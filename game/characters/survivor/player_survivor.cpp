@@ -100,8 +100,10 @@ void PlayerSurvivor::ProcessTasks() {
     if (task && task->Active && !task->Completed) {
         if (!_startTask) SetTaskProgressShown(true, task->CompletePercent);
         _startTask = true;
+        Engine::Ref<LevelTasks::GameplayTask> worked(task);
         task->AddCompletionTime(Engine::Time::DeltaTime());
-        SetTaskProgressShown(true, task->CompletePercent);
+        // A completion listener may have destroyed the task at once.
+        SetTaskProgressShown(true, worked ? worked->CompletePercent : 1);
         return;
     }
     if (_startTask) SetTaskProgressShown(false, 0);

@@ -52,7 +52,7 @@ void Survivor::Deactivate() {
 
 void Survivor::IdleSwitch() {
     SurvivorVisual* visual = _visual.Get();
-    if (_attacking || !visual) return;
+    if (Attacking() || !visual) return;
     auto state = IsPlayer() ? SurvivorVisual::AnimState::HandsIdle : SurvivorVisual::AnimState::Idle;
     if (visual->CurrentAnimation == state) return;
     if (IsPlayer()) {
@@ -64,7 +64,7 @@ void Survivor::IdleSwitch() {
 
 void Survivor::RunSwitch() {
     SurvivorVisual* visual = _visual.Get();
-    if (_attacking || !visual) return;
+    if (Attacking() || !visual) return;
     auto state = IsPlayer() ? SurvivorVisual::AnimState::HandsRun : SurvivorVisual::AnimState::Run;
     if (visual->CurrentAnimation == state) return;
     if (IsPlayer()) {
@@ -143,11 +143,11 @@ void Survivor::AddKey(Engine::GameObject& key) { Key = key; }
 void Survivor::OnActiveUpdate() {
     if (IsDead) return;
     Hunter::Hunter* hunter = _hunter.Get();
-    if (_gasSprayActive && !_attacking && hunter && _gasSprayPowerUp &&
+    if (_gasSprayActive && !Attacking() && hunter && _gasSprayPowerUp &&
         IsInAimedRange(hunter->GetTransform().Position(), _gasSprayPowerUp->Distance())) {
         FireGasSpray();
     }
-    if (_flashlightActive && !_attacking && hunter && _flashlightPowerUp &&
+    if (_flashlightActive && !Attacking() && hunter && _flashlightPowerUp &&
         IsInAimedRange(hunter->GetTransform().Position(), _flashlightPowerUp->Distance())) {
         FireFlashlight();
     }
@@ -158,8 +158,8 @@ bool Survivor::IsInAimedRange(Vector3 hunterPosition, float distance) const {
     const Vector3 offset = hunterPosition - GetTransform().Position();
     const float length = Engine::Math::Magnitude(offset);
     const Vector3 direction = length > Engine::Math::Epsilon ? offset / length : Vector3(0);
-    return Engine::Math::Angle(GetTransform().Forward(), direction) <= AimedPowerUpAngle &&
-           length <= distance;
+    return IsWithinCone(length, Engine::Math::Angle(GetTransform().Forward(), direction), distance,
+                        AimedPowerUpAngle);
 }
 
 void Survivor::LowerCount(const PowerUps::PowerUp& powerUp) {
@@ -167,7 +167,7 @@ void Survivor::LowerCount(const PowerUps::PowerUp& powerUp) {
 }
 
 void Survivor::FireGasSpray() {
-    _attacking = true;
+    _attackingWith = _gasSprayPowerUp;
     Engine::Ref<Survivor> self(this);
     PowerUps::GasSpray* spray = _gasSprayPowerUp;
     if (SurvivorVisual* visual = _visual.Get()) {
@@ -186,7 +186,7 @@ void Survivor::FireGasSpray() {
 }
 
 void Survivor::FireFlashlight() {
-    _attacking = true;
+    _attackingWith = _flashlightPowerUp;
     if (Hunter::Hunter* hunter = _hunter.Get()) hunter->ActivateStun();
     Engine::Ref<Survivor> self(this);
     PowerUps::Flashlight* flashlight = _flashlightPowerUp;
@@ -199,8 +199,12 @@ void Survivor::FireFlashlight() {
 }
 
 void Survivor::FinishAttack(PowerUps::PowerUp* powerUp) {
-    _attacking = false;
-    if (Hunter::Hunter* hunter = _hunter.Get()) hunter->ActivateStun();
+    // An attack cut short by arming the other kind ends late without a second stun, and must
+    // not end the other kind's attack (which would let that one fire again).
+    if (powerUp && powerUp == _attackingWith) {
+        _attackingWith = nullptr;
+        if (Hunter::Hunter* hunter = _hunter.Get()) hunter->ActivateStun();
+    }
     // The power-up comes back into its hook with isActive = false.
     if (powerUp) powerUp->Deactivate();
 }
@@ -246,7 +250,7 @@ void Survivor::ActivateGasSprayPowerUp(bool isActive, Hunter::Hunter* hunter,
         if (visual) visual->AddGasSpray();
     } else {
         if (visual) visual->RemoveGasSpray();
-        _attacking = false;
+        if (_attackingWith == gasSpray) _attackingWith = nullptr;
     }
 }
 
@@ -261,7 +265,7 @@ void Survivor::ActivateFlashlightPowerUp(bool isActive, Hunter::Hunter* hunter,
         if (visual) visual->AddFlashlight();
     } else {
         if (visual) visual->RemoveFlashlight();
-        _attacking = false;
+        if (_attackingWith == flashlight) _attackingWith = nullptr;
     }
 }
 

@@ -59,7 +59,7 @@ public:
     Engine::Ref<Engine::GameObject> Key;  // the level key carried, if any
 
     bool HasKey() const { return bool(Key); }
-    bool Attacking() const { return _attacking; }
+    bool Attacking() const { return _attackingWith != nullptr; }
     SurvivorVisual* Visual() const { return _visual.Get(); }
     Engine::Color Color() const;
     // Seconds from the last Activate to the death; meaningful once dead.
@@ -130,7 +130,8 @@ private:
     bool _gasSprayActive = false;
     Engine::Ref<Hunter::Hunter> _hunter;
     PowerUps::GasSpray* _gasSprayPowerUp = nullptr;  // shared asset; outlives the level
-    bool _attacking = false;
+    // The kind whose attack is under way (from its firing to its finish step), or null.
+    PowerUps::PowerUp* _attackingWith = nullptr;
     bool _flashlightActive = false;
     PowerUps::Flashlight* _flashlightPowerUp = nullptr;  // shared asset
     Engine::Tweening::Tween _startBlinking;
