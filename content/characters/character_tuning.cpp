@@ -1,5 +1,7 @@
 #include "content/characters/character_tuning.h"
 
+#include <optional>
+
 #include "game/game_data/json_asset_reader.h"
 
 namespace Shadehold::Content {
@@ -112,7 +114,13 @@ AssetLoad<CharacterTuning> Failed(const AssetErrors& errors) { return {nullptr, 
 
 AssetLoad<CharacterTuning> ParseCharacterTuning(std::string_view text, std::string fileName) {
     AssetErrors errors(std::move(fileName));
-    auto document = GameData::ParseJsonAsset(text, errors);
+    std::optional<nlohmann::json> document;
+    try {
+        document = GameData::ParseJsonAsset(text, errors);
+    } catch (const nlohmann::json::exception& error) {
+        // The parser throws past its own error report for a number out of range (1e999).
+        errors.Add("", std::string("malformed JSON: ") + error.what());
+    }
     if (!document) return Failed(errors);
     JsonObjectReader root(*document, "", errors);
     auto tuning = std::make_unique<CharacterTuning>(CharacterTuning{
