@@ -2,12 +2,14 @@
 
 #include <fmt/format.h>
 
+#include "content/levels/level_loader.h"
 #include "engine/core/game_object.h"
 #include "game/characters/hunter/hunter.h"
 #include "game/characters/hunter/hunter_ai.h"
 #include "game/characters/hunter/hunter_visual.h"
 #include "game/characters/survivor/survivor.h"
 #include "game/characters/survivor/survivor_ai.h"
+#include "game/game_data/asset_registry.h"
 #include "game/level_flow/game_configurator.h"
 #include "game/level_flow/gameplay_task.h"
 #include "game/level_flow/nav_mesh_helper.h"
@@ -109,6 +111,27 @@ LevelCast CastLevel(const BuiltLevel& level, const CharacterTemplates& templates
     }
     if (settings.activateHunter) hunterAI->Activate();
     return cast;
+}
+
+std::unique_ptr<HeadlessRound> StartHeadlessRound(const std::filesystem::path& assetsFolder,
+                                                  std::string_view levelFile,
+                                                  const CastSettings& settings,
+                                                  std::vector<std::string>& errors) {
+    auto tuning = GameData::LoadTuning(assetsFolder / GameData::AssetRegistry::TuningFile);
+    auto characters = LoadCharacterTuning(assetsFolder / CharacterTuningFile);
+    auto plan = LoadLevelPlan(assetsFolder / "levels" / levelFile);
+    errors.insert(errors.end(), tuning.errors.begin(), tuning.errors.end());
+    errors.insert(errors.end(), characters.errors.begin(), characters.errors.end());
+    if (!plan.Ok()) errors.push_back(plan.Error().ToString());
+    if (!errors.empty()) return nullptr;
+
+    auto round = std::make_unique<HeadlessRound>();
+    round->tuning = std::move(tuning.asset);
+    round->characterTuning = *characters.asset;
+    round->level = BuildLevel(plan.Plan());
+    round->templates = MakeCharacterTemplates(round->characterTuning);
+    round->cast = CastLevel(round->level, round->templates, *round->tuning, settings);
+    return round;
 }
 
 }  // namespace Shadehold::Content

@@ -5,6 +5,10 @@
 // initialises them with the tuning and activates them, as a hide-mode round does after its
 // hiding phase.
 
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <string_view>
 #include <vector>
 
 #include "content/characters/character_templates.h"
@@ -45,5 +49,21 @@ struct LevelCast {
 // configs).
 LevelCast CastLevel(const BuiltLevel& level, const CharacterTemplates& templates,
                     const GameData::TuningAssets& tuning, const CastSettings& settings = {});
+
+// A whole headless round from the assets folder: its tuning files, the level file of that
+// folder's levels/ built in the current runtime, the templates and the cast. Null, with
+// every problem in `errors`, when a file does not load.
+struct HeadlessRound {
+    std::unique_ptr<GameData::TuningAssets> tuning;
+    CharacterTuning characterTuning;
+    BuiltLevel level;
+    CharacterTemplates templates;
+    LevelCast cast;
+};
+
+std::unique_ptr<HeadlessRound> StartHeadlessRound(const std::filesystem::path& assetsFolder,
+                                                  std::string_view levelFile,
+                                                  const CastSettings& settings,
+                                                  std::vector<std::string>& errors);
 
 }  // namespace Shadehold::Content

@@ -13,8 +13,6 @@
 
 #include "content/characters/character_templates.h"
 #include "content/characters/headless_cast.h"
-#include "content/levels/level_builder.h"
-#include "content/levels/level_loader.h"
 #include "engine/core/game_object.h"
 #include "engine/core/runtime.h"
 #include "engine/core/time.h"
@@ -34,7 +32,7 @@ using namespace Shadehold;
 namespace {
 
 const std::filesystem::path Assets = SHADEHOLD_ASSETS_DIR;
-constexpr const char* BalanceLevel = "level_05.json";
+constexpr std::string_view BalanceLevel = "level_05.json";
 
 // A player who flees well, scripted: it always knows where the hunter is and runs over the
 // mesh to a place it reaches well before the hunter, keeping to it until it arrives or its
@@ -131,35 +129,31 @@ class Round {
 public:
     Round(uint64_t seed, Escape escape, float frameTime = 1.0f / 60.0f)
         : _runtime({.seed = seed, .frameTime = frameTime}) {
-        auto plan = Content::LoadLevelPlan(Content::ShippedLevelsFolder() / BalanceLevel);
-        EXPECT_TRUE(plan.Ok());
-        _tuning = GameData::LoadTuning(Assets / "tuning.json");
-        auto characters = Content::LoadCharacterTuning(Assets / Content::CharacterTuningFile);
-        EXPECT_TRUE(_tuning.Ok() && characters.Ok());
-        _level = Content::BuildLevel(plan.Plan());
-        _templates = Content::MakeCharacterTemplates(*characters.asset);
-        _cast = Content::CastLevel(_level, _templates, *_tuning.asset,
-                                   {.survivorBots = 1,
-                                    .survivorsThink = escape == Escape::BotBrain,
-                                    .activateHunter = false});
+        std::vector<std::string> errors;
+        _round = Content::StartHeadlessRound(Assets, BalanceLevel,
+                                             {.survivorBots = 1,
+                                              .survivorsThink = escape == Escape::BotBrain,
+                                              .activateHunter = false},
+                                             errors);
+        if (!_round) ADD_FAILURE() << ::testing::PrintToString(errors);
         if (escape == Escape::KeepAway) {
             // It plays the player: the player's tuning, and no brain but the script.
             Survivor().Initialize(*Game().PlayerSurvivorConfig());
             Survivor().GetGameObject().AddComponent<KeepAway>(Survivor(), Hunter().GetTransform(),
-                                                              _level.map->Bounds());
+                                                              _round->level.map->Bounds());
         }
     }
 
     Runtime& runtime() { return _runtime; }
-    const GameData::GameConfig& Game() const { return *_tuning.asset->gameConfig; }
-    Characters::Survivor::Survivor& Survivor() { return *_cast.survivors[0]->Survivor(); }
-    Characters::Hunter::Hunter& Hunter() { return *_cast.hunter->Hunter(); }
+    const GameData::GameConfig& Game() const { return *_round->tuning->gameConfig; }
+    Characters::Survivor::Survivor& Survivor() { return *_round->cast.survivors[0]->Survivor(); }
+    Characters::Hunter::Hunter& Hunter() { return *_round->cast.hunter->Hunter(); }
 
     void Step(float seconds) {
         const int frames = int(seconds / _runtime.Settings().frameTime);
         for (int frame = 0; frame < frames && !Survivor().IsDead; ++frame) _runtime.Step();
     }
-    void StartHunter() { _cast.hunter->Activate(); }
+    void StartHunter() { _round->cast.hunter->Activate(); }
 
     // The hiding time, then seconds from the hunter's start until the survivor dies, or the
     // play time when it lives through it.
@@ -174,10 +168,7 @@ public:
 
 private:
     Runtime _runtime;
-    GameData::AssetLoad<GameData::TuningAssets> _tuning;
-    Content::BuiltLevel _level;
-    Content::CharacterTemplates _templates;
-    Content::LevelCast _cast;
+    std::unique_ptr<Content::HeadlessRound> _round;
 };
 
 float Mean(const std::vector<float>& values) {
