@@ -4,6 +4,9 @@
 // 8 survivors and the hunter within 0.15 ms a frame, 100 survivors within 1.5 ms, linear in
 // between. A round whose hunter has killed more than a few survivors is played again from the
 // start (outside the timing), so the count stays what it says.
+//
+// The folder is not named after game/characters: it would count as the game layer, which may
+// not include the templates in content/.
 
 #include <benchmark/benchmark.h>
 
