@@ -33,9 +33,8 @@ std::string LargestLevelFile() {
     auto levels = Content::LoadLevelDirectory(Assets / "levels");
     if (levels.plans.empty() || !levels.errors.empty()) std::abort();
     const auto largest = std::max_element(
-        levels.plans.begin(), levels.plans.end(), [](const auto& a, const auto& b) {
-            return a.Width() * a.Depth() < b.Width() * b.Depth();
-        });
+        levels.plans.begin(), levels.plans.end(),
+        [](const auto& a, const auto& b) { return a.Width() * a.Depth() < b.Width() * b.Depth(); });
     return std::filesystem::path(largest->file).filename().string();
 }
 

@@ -34,16 +34,18 @@ AnimatorTransitionDef ByTrigger(const std::string& state) {
 }
 
 AnimatorTransitionDef AtEnd(std::string from, std::string to) {
-    return {.from = std::move(from), .to = std::move(to), .exitTime = 1.0f, .duration = BlendSeconds};
+    return {
+        .from = std::move(from), .to = std::move(to), .exitTime = 1.0f, .duration = BlendSeconds};
 }
 
 AnimatorTransitionDef WhenBool(std::string from, std::string to, std::string parameter,
                                bool value) {
-    return {.from = std::move(from),
-            .to = std::move(to),
-            .conditions = {{.parameter = std::move(parameter),
-                            .mode = value ? AnimatorConditionMode::If : AnimatorConditionMode::IfNot}},
-            .duration = BlendSeconds};
+    return {
+        .from = std::move(from),
+        .to = std::move(to),
+        .conditions = {{.parameter = std::move(parameter),
+                        .mode = value ? AnimatorConditionMode::If : AnimatorConditionMode::IfNot}},
+        .duration = BlendSeconds};
 }
 
 // Every state of `states` is reached by its trigger; the parameters are those triggers.

@@ -1,8 +1,7 @@
-#include "content/characters/character_parts_internal.h"
-
 #include <array>
 #include <utility>
 
+#include "content/characters/character_parts_internal.h"
 #include "engine/core/runtime.h"
 #include "engine/core/transform.h"
 
@@ -20,19 +19,19 @@ struct ClipLength {
 
 // The clips the characters play; the desktop game loads the sound files of these names.
 constexpr std::array CharacterClipLengths{
-    ClipLength{"survivor_step_1", 0.32f},    ClipLength{"survivor_step_2", 0.3f},
-    ClipLength{"survivor_step_3", 0.34f},    ClipLength{"survivor_scream_1", 1.4f},
-    ClipLength{"survivor_scream_2", 1.1f},   ClipLength{"survivor_scream_3", 1.7f},
-    ClipLength{"survivor_panic", 6.0f},      ClipLength{"survivor_reload", 0.9f},
-    ClipLength{"survivor_exhausted", 3.2f},  ClipLength{"survivor_win", 2.6f},
-    ClipLength{"hunter_step_1", 0.45f},      ClipLength{"hunter_step_2", 0.5f},
-    ClipLength{"hunter_attack", 0.8f},       ClipLength{"hunter_kill", 1.6f},
-    ClipLength{"shade_hunting", 8.0f},       ClipLength{"shade_chasing", 2.8f},
-    ClipLength{"shade_kill_player", 2.2f},   ClipLength{"shade_win", 3.1f},
-    ClipLength{"husk_hunting", 7.5f},        ClipLength{"husk_chasing", 2.4f},
-    ClipLength{"husk_kill_player", 2.0f},    ClipLength{"husk_win", 2.9f},
-    ClipLength{"maw_hunting", 9.0f},         ClipLength{"maw_chasing", 3.0f},
-    ClipLength{"maw_kill_player", 2.5f},     ClipLength{"maw_win", 3.4f},
+    ClipLength{"survivor_step_1", 0.32f},   ClipLength{"survivor_step_2", 0.3f},
+    ClipLength{"survivor_step_3", 0.34f},   ClipLength{"survivor_scream_1", 1.4f},
+    ClipLength{"survivor_scream_2", 1.1f},  ClipLength{"survivor_scream_3", 1.7f},
+    ClipLength{"survivor_panic", 6.0f},     ClipLength{"survivor_reload", 0.9f},
+    ClipLength{"survivor_exhausted", 3.2f}, ClipLength{"survivor_win", 2.6f},
+    ClipLength{"hunter_step_1", 0.45f},     ClipLength{"hunter_step_2", 0.5f},
+    ClipLength{"hunter_attack", 0.8f},      ClipLength{"hunter_kill", 1.6f},
+    ClipLength{"shade_hunting", 8.0f},      ClipLength{"shade_chasing", 2.8f},
+    ClipLength{"shade_kill_player", 2.2f},  ClipLength{"shade_win", 3.1f},
+    ClipLength{"husk_hunting", 7.5f},       ClipLength{"husk_chasing", 2.4f},
+    ClipLength{"husk_kill_player", 2.0f},   ClipLength{"husk_win", 2.9f},
+    ClipLength{"maw_hunting", 9.0f},        ClipLength{"maw_chasing", 3.0f},
+    ClipLength{"maw_kill_player", 2.5f},    ClipLength{"maw_win", 3.4f},
 };
 
 }  // namespace
@@ -76,7 +75,8 @@ std::shared_ptr<const Engine::AudioClip> Clip(std::string_view name) {
     auto& clips = Engine::Runtime::Current().GetService<Engine::AudioClipRegistry>();
     if (auto known = clips.Find(name)) return known;
     for (const ClipLength& clip : CharacterClipLengths) {
-        if (clip.name == name) return clips.Add({.name = std::string(name), .length = clip.seconds});
+        if (clip.name == name)
+            return clips.Add({.name = std::string(name), .length = clip.seconds});
     }
     return nullptr;
 }
@@ -84,8 +84,8 @@ std::shared_ptr<const Engine::AudioClip> Clip(std::string_view name) {
 Engine::Template CharacterTemplate(std::string_view name, int layer, CharacterBuilder build,
                                    const CharacterTuning& tuning,
                                    const CharacterAnimators& animators) {
-    auto shared = std::make_shared<const std::pair<CharacterTuning, CharacterAnimators>>(tuning,
-                                                                                         animators);
+    auto shared =
+        std::make_shared<const std::pair<CharacterTuning, CharacterAnimators>>(tuning, animators);
     return Engine::Template(std::string(name), [shared, layer, build](GameObject& root) {
         build(root, shared->first, shared->second);
         SetLayerRecursively(root, layer);

@@ -12,10 +12,10 @@
 #include "engine/audio/audio_source.h"
 #include "engine/core/component.h"
 #include "engine/core/game_object.h"
+#include "engine/core/template.h"
 #include "engine/math/color.h"
 #include "engine/render/material.h"
 #include "engine/render/renderer.h"
-#include "engine/core/template.h"
 
 namespace Shadehold::Content::CharacterParts {
 

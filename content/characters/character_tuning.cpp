@@ -14,8 +14,12 @@ using GameData::NumberRule;
 namespace {
 
 // Every rule has a finite top, so an overflowing number (1e999) is refused too.
-NumberRule Above0UpTo(double max) { return {.min = 0, .max = max, .minExclusive = true}; }
-NumberRule From0UpTo(double max) { return {.min = 0, .max = max}; }
+NumberRule Above0UpTo(double max) {
+    return {.min = 0, .max = max, .minExclusive = true};
+}
+NumberRule From0UpTo(double max) {
+    return {.min = 0, .max = max};
+}
 
 constexpr double MaxDistance = 100;  // metres: larger than any level
 constexpr double MaxSensitivity = 20;
@@ -108,7 +112,9 @@ KeyTuning ReadKey(JsonObjectReader reader) {
     return key;
 }
 
-AssetLoad<CharacterTuning> Failed(const AssetErrors& errors) { return {nullptr, errors.Messages()}; }
+AssetLoad<CharacterTuning> Failed(const AssetErrors& errors) {
+    return {nullptr, errors.Messages()};
+}
 
 }  // namespace
 

@@ -27,17 +27,17 @@ namespace Shadehold::Content {
 // The navigation agent of a bot. Bodies move at their own speed; the agent's speed and
 // acceleration shape the planned velocity, which the brains use for direction and turning.
 struct AgentTuning {
-    float speed = 4;            // metres per second, (0, 50]
-    float acceleration = 12;    // metres per second squared, (0, 500]
-    float angularSpeed = 360;   // degrees per second, (0, 7200]
-    float stoppingDistance = 0; // metres, [0, 5]
+    float speed = 4;             // metres per second, (0, 50]
+    float acceleration = 12;     // metres per second squared, (0, 500]
+    float angularSpeed = 360;    // degrees per second, (0, 7200]
+    float stoppingDistance = 0;  // metres, [0, 5]
 };
 
 struct SurvivorBotTuning {
     AgentTuning agent{};
-    int sectionsToFleeTo = 3;                             // farthest sections to choose among, >= 1
-    Tools::MinMaxFloat waitTime{.Min = 1, .Max = 3};      // seconds of pause, 0 <= Min <= Max
-    float stepInterval = 1.5f;                            // the step sounds' interval factor, > 0
+    int sectionsToFleeTo = 3;                         // farthest sections to choose among, >= 1
+    Tools::MinMaxFloat waitTime{.Min = 1, .Max = 3};  // seconds of pause, 0 <= Min <= Max
+    float stepInterval = 1.5f;                        // the step sounds' interval factor, > 0
 };
 
 struct PlayerSurvivorTuning {
@@ -50,11 +50,11 @@ struct PlayerSurvivorTuning {
 
 struct HunterBotTuning {
     AgentTuning agent{};
-    float turnSpeed = 1.5f;              // full turns per second, (0, 20]
-    float playerTriggerDistance = 6;     // metres, > 0
-    float playerChaseDistance = 12;      // metres, >= playerTriggerDistance
-    float stepInterval = 2;              // > 0
-    float killReach = 0.9f;              // radius of the kill trigger, metres, (0, 5]
+    float turnSpeed = 1.5f;           // full turns per second, (0, 20]
+    float playerTriggerDistance = 6;  // metres, > 0
+    float playerChaseDistance = 12;   // metres, >= playerTriggerDistance
+    float stepInterval = 2;           // > 0
+    float killReach = 0.9f;           // radius of the kill trigger, metres, (0, 5]
 };
 
 struct PlayerHunterTuning {

@@ -25,18 +25,19 @@ namespace {
 constexpr float SpawnLift = 0.1f;
 constexpr float ExtraSpawnRange = 3;  // metres around a spawn point
 
-std::vector<LevelTasks::GameplayTask*> AddTasks(const BuiltLevel& level, const Engine::Template& key) {
+std::vector<LevelTasks::GameplayTask*> AddTasks(const BuiltLevel& level,
+                                                const Engine::Template& key) {
     std::vector<LevelTasks::GameplayTask*> tasks;
     for (const auto& ref : level.tasks) {
         LevelTasks::TaskPoint* point = ref.Get();
         if (!point) continue;
         GameObject& object = point->GetGameObject();
-        tasks.push_back(&object.AddComponent<LevelTasks::GameplayTask>(LevelTasks::GameplayTaskDef{
-            .name = point->Name(),
-            .completeDuration = point->CompleteDuration(),
-            .pointerPoint = object.GetTransform().Find("PointerPoint"),
-            .keyTemplate = key,
-            .keyPoint = object.GetTransform().Find("KeyPoint")}));
+        tasks.push_back(&object.AddComponent<LevelTasks::GameplayTask>(
+            LevelTasks::GameplayTaskDef{.name = point->Name(),
+                                        .completeDuration = point->CompleteDuration(),
+                                        .pointerPoint = object.GetTransform().Find("PointerPoint"),
+                                        .keyTemplate = key,
+                                        .keyPoint = object.GetTransform().Find("KeyPoint")}));
     }
     return tasks;
 }
@@ -60,7 +61,8 @@ LevelCast CastLevel(const BuiltLevel& level, const CharacterTemplates& templates
     const GameData::GameConfig& game = *tuning.gameConfig;
     Engine::Transform& parent = level.charactersParent->GetTransform();
     std::vector<Engine::Transform*> spawnPoints;
-    for (const auto& spawn : level.survivorSpawnPoints) spawnPoints.push_back(&spawn->GetTransform());
+    for (const auto& spawn : level.survivorSpawnPoints)
+        spawnPoints.push_back(&spawn->GetTransform());
 
     LevelCast cast;
     cast.configurator = &level.root->AddComponent<LevelOrganization::GameConfigurator>(

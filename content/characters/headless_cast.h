@@ -45,8 +45,8 @@ struct LevelCast {
     std::vector<Engine::Ref<Characters::Survivor::SurvivorAI>> survivors;
 };
 
-// Everything asked for is active when it returns. `tuning` must outlive the cast (the bodies keep its
-// configs).
+// Everything asked for is active when it returns. `tuning` must outlive the cast (the bodies keep
+// its configs).
 LevelCast CastLevel(const BuiltLevel& level, const CharacterTemplates& templates,
                     const GameData::TuningAssets& tuning, const CastSettings& settings = {});
 

@@ -56,21 +56,24 @@ std::string ClipName(std::string_view skin, std::string_view what) {
 
 HunterSkin& BuildSkin(GameObject& root, const SkinLook& look, const CharacterAnimators& animators) {
     GameObject& skin = Child(std::string(look.name), root);
-    auto& animator =
-        skin.AddComponent<Engine::Animator>(Engine::AnimatorDef{.controller = animators.hunterSkin});
+    auto& animator = skin.AddComponent<Engine::Animator>(
+        Engine::AnimatorDef{.controller = animators.hunterSkin});
     MaterialPtr hide = MakeMaterial(std::string(look.name) + " Hide", look.hide);
     MaterialPtr eyes = MakeMaterial(std::string(look.name) + " Eyes", look.eyes);
     const float h = look.height;
     std::vector<GameObject*> parts;
     auto add = [&](std::string name, MeshKind mesh, Vector3 position, Vector3 size, MaterialPtr m) {
-        parts.push_back(&Part(std::move(name), skin, mesh, position, size, std::move(m)).GetGameObject());
+        parts.push_back(
+            &Part(std::move(name), skin, mesh, position, size, std::move(m)).GetGameObject());
     };
     add("Torso", MeshKind::Box, {0, h * 0.62f, 0}, {look.width, h * 0.4f, 0.35f}, hide);
     add("Head", MeshKind::Sphere, {0, h, 0.05f}, Vector3(0.36f), hide);
     add("EyeL", MeshKind::Sphere, {-0.08f, h + 0.03f, 0.2f}, Vector3(0.06f), eyes);
     add("EyeR", MeshKind::Sphere, {0.08f, h + 0.03f, 0.2f}, Vector3(0.06f), eyes);
-    add("ArmL", MeshKind::Capsule, {-look.width * 0.65f, h * 0.55f, 0.1f}, {0.14f, h * 0.5f, 0.14f}, hide);
-    add("ArmR", MeshKind::Capsule, {look.width * 0.65f, h * 0.55f, 0.1f}, {0.14f, h * 0.5f, 0.14f}, hide);
+    add("ArmL", MeshKind::Capsule, {-look.width * 0.65f, h * 0.55f, 0.1f}, {0.14f, h * 0.5f, 0.14f},
+        hide);
+    add("ArmR", MeshKind::Capsule, {look.width * 0.65f, h * 0.55f, 0.1f}, {0.14f, h * 0.5f, 0.14f},
+        hide);
     add("LegL", MeshKind::Capsule, {-0.14f, h * 0.22f, 0}, {0.18f, h * 0.45f, 0.18f}, hide);
     add("LegR", MeshKind::Capsule, {0.14f, h * 0.22f, 0}, {0.18f, h * 0.45f, 0.18f}, hide);
     GameObject& keyPoint = Child("KeyPoint", skin, {look.width * 0.65f, h * 0.3f, 0.2f});
@@ -112,7 +115,8 @@ HunterBody BuildBody(GameObject& root, const CharacterTuning& tuning,
                      const CharacterAnimators& animators) {
     HunterBody body;
     auto& visual = body.visual;
-    for (const SkinLook& look : SkinLooks) visual.skins.push_back(&BuildSkin(root, look, animators));
+    for (const SkinLook& look : SkinLooks)
+        visual.skins.push_back(&BuildSkin(root, look, animators));
     body.tongue = &BuildTongue(root, tuning, animators);
     GameObject& victory = Child("VictoryCameraPoint", root, {0, 1.8f, 3});
     victory.GetTransform().SetLocalRotation(Engine::Math::AngleAxis(180, Engine::Math::Up));
@@ -150,15 +154,15 @@ void BuildHunterBot(GameObject& root, const CharacterTuning& tuning,
                     const CharacterAnimators& animators) {
     HunterBody body = BuildBody(root, tuning, animators);
     const HunterBotTuning& bot = tuning.hunterBot;
-    root.AddComponent<Characters::Hunter::HunterAI>(Characters::Hunter::HunterAIDef{
-        .turnSpeed = bot.turnSpeed,
-        .playerTriggerDistance = bot.playerTriggerDistance,
-        .playerChaseDistance = bot.playerChaseDistance});
-    root.AddComponent<Engine::NavMeshAgent>(Engine::NavMeshAgentSettings{
-        .speed = bot.agent.speed,
-        .acceleration = bot.agent.acceleration,
-        .angularSpeed = bot.agent.angularSpeed,
-        .stoppingDistance = bot.agent.stoppingDistance});
+    root.AddComponent<Characters::Hunter::HunterAI>(
+        Characters::Hunter::HunterAIDef{.turnSpeed = bot.turnSpeed,
+                                        .playerTriggerDistance = bot.playerTriggerDistance,
+                                        .playerChaseDistance = bot.playerChaseDistance});
+    root.AddComponent<Engine::NavMeshAgent>(
+        Engine::NavMeshAgentSettings{.speed = bot.agent.speed,
+                                     .acceleration = bot.agent.acceleration,
+                                     .angularSpeed = bot.agent.angularSpeed,
+                                     .stoppingDistance = bot.agent.stoppingDistance});
     AddBodyColliders(root, tuning);
     auto& visual = root.AddComponent<Characters::Hunter::HunterVisual>(std::move(body.visual));
     root.AddComponent<Characters::Hunter::Hunter>(BodyDef(body, visual, false));
@@ -186,8 +190,8 @@ Engine::Template MakeHunterTemplate(const CharacterTuning& tuning,
                                     const CharacterAnimators& animators, bool player) {
     return player ? CharacterTemplate(PlayerHunterTemplateName, Engine::Layers::Hunter,
                                       BuildPlayerHunter, tuning, animators)
-                  : CharacterTemplate(HunterBotTemplateName, Engine::Layers::Hunter,
-                                      BuildHunterBot, tuning, animators);
+                  : CharacterTemplate(HunterBotTemplateName, Engine::Layers::Hunter, BuildHunterBot,
+                                      tuning, animators);
 }
 
 }  // namespace Shadehold::Content

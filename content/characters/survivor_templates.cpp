@@ -48,8 +48,8 @@ Engine::Renderer& Limb(std::string name, GameObject& model, MeshKind mesh, Vecto
     Engine::Renderer& renderer = Part(std::move(name), model, mesh, position, size, material);
     GameObject& limb = renderer.GetGameObject();
     if (mesh == MeshKind::Sphere) {
-        ragdoll.colliders.push_back(
-            &limb.AddComponent<Engine::SphereCollider>(Engine::SphereColliderDef{.radius = size.x / 2}));
+        ragdoll.colliders.push_back(&limb.AddComponent<Engine::SphereCollider>(
+            Engine::SphereColliderDef{.radius = size.x / 2}));
     } else if (mesh == MeshKind::Capsule) {
         ragdoll.colliders.push_back(&limb.AddComponent<Engine::CapsuleCollider>(
             Engine::CapsuleColliderDef{.radius = size.x / 2, .height = size.y}));
@@ -57,12 +57,13 @@ Engine::Renderer& Limb(std::string name, GameObject& model, MeshKind mesh, Vecto
         ragdoll.colliders.push_back(
             &limb.AddComponent<Engine::BoxCollider>(Engine::BoxColliderDef{.size = size}));
     }
-    ragdoll.rigidbodies.push_back(
-        &limb.AddComponent<Engine::Rigidbody>(Engine::RigidbodyDef{.mass = 8, .isKinematic = true}));
+    ragdoll.rigidbodies.push_back(&limb.AddComponent<Engine::Rigidbody>(
+        Engine::RigidbodyDef{.mass = 8, .isKinematic = true}));
     return renderer;
 }
 
-std::vector<std::shared_ptr<const Engine::AudioClip>> Clips(std::initializer_list<std::string_view> names) {
+std::vector<std::shared_ptr<const Engine::AudioClip>> Clips(
+    std::initializer_list<std::string_view> names) {
     std::vector<std::shared_ptr<const Engine::AudioClip>> clips;
     for (std::string_view name : names) clips.push_back(Clip(name));
     return clips;
@@ -92,8 +93,8 @@ SurvivorBody BuildBody(GameObject& root, const CharacterAnimators& animators, fl
 
     Base::RagdollControllerDef& ragdoll = body.ragdoll;
     ragdoll.animator = &animator;
-    Engine::Renderer& torso = Limb("Torso", model, MeshKind::Box, {0, 1.3f, 0}, {0.42f, 0.55f, 0.24f},
-                                   shirt, ragdoll);
+    Engine::Renderer& torso =
+        Limb("Torso", model, MeshKind::Box, {0, 1.3f, 0}, {0.42f, 0.55f, 0.24f}, shirt, ragdoll);
     ragdoll.mainRigidbody = ragdoll.rigidbodies.back();
     Engine::Renderer& head =
         Limb("Head", model, MeshKind::Sphere, {0, 1.72f, 0}, Vector3(0.26f), skin, ragdoll);
@@ -107,29 +108,43 @@ SurvivorBody BuildBody(GameObject& root, const CharacterAnimators& animators, fl
         Part("ArmR", model, MeshKind::Capsule, {0.28f, 1.25f, 0}, {0.12f, 0.6f, 0.12f}, shirt);
     visual.otherBodyParts = {&torso, &head, &legL, &legR, &armL, &armR};
     visual.changeableColorRenderers = {&torso, &armL, &armR};
-    visual.backFlagRenderer = &Part("BackFlag", model, MeshKind::Plane, {0, 1.35f, -0.14f},
-                                    {0.3f, 0.2f, 0.01f}, MakeMaterial("Back Flag", Engine::Color::White()));
+    visual.backFlagRenderer =
+        &Part("BackFlag", model, MeshKind::Plane, {0, 1.35f, -0.14f}, {0.3f, 0.2f, 0.01f},
+              MakeMaterial("Back Flag", Engine::Color::White()));
     visual.keyPoint = &Child("KeyPoint", model, {0.32f, 1.0f, 0.12f}).GetTransform();
 
     GameObject& victory = Child("VictoryCameraPoint", root, {0, EyeHeight, 2.4f});
     victory.GetTransform().SetLocalRotation(Engine::Math::AngleAxis(180, Engine::Math::Up));
     visual.victoryCameraPoint = &victory.GetTransform();
 
-    body.nameLabel = &Child("NameLabel", root, {0, 2.1f, 0})
-                          .AddComponent<Engine::TextLabel3D>(Engine::TextLabel3DDef{.fontSize = 0.25f});
+    body.nameLabel =
+        &Child("NameLabel", root, {0, 2.1f, 0})
+             .AddComponent<Engine::TextLabel3D>(Engine::TextLabel3DDef{.fontSize = 0.25f});
 
     visual.footprintTrail = &Effect("Footprints", root, {0, 0.02f, 0},
-                                    {.startLifetime = {4, 4}, .startSpeed = {0, 0},
-                                     .startSize = {0.2f, 0.2f}, .rateOverTime = 3, .maxParticles = 20});
+                                    {.startLifetime = {4, 4},
+                                     .startSpeed = {0, 0},
+                                     .startSize = {0.2f, 0.2f},
+                                     .rateOverTime = 3,
+                                     .maxParticles = 20});
     visual.bloodSplatVFX = &Effect("BloodSplat", root, {0, 1.2f, 0},
-                                   {.looping = false, .duration = 1, .startLifetime = {0.5f, 0.9f},
-                                    .startSpeed = {1.5f, 3.5f}, .startSize = {0.05f, 0.12f},
-                                    .startColor = {0.5f, 0.02f, 0.02f, 1}, .rateOverTime = 0,
-                                    .bursts = {{.time = 0, .count = 30}}, .gravityModifier = 1});
+                                   {.looping = false,
+                                    .duration = 1,
+                                    .startLifetime = {0.5f, 0.9f},
+                                    .startSpeed = {1.5f, 3.5f},
+                                    .startSize = {0.05f, 0.12f},
+                                    .startColor = {0.5f, 0.02f, 0.02f, 1},
+                                    .rateOverTime = 0,
+                                    .bursts = {{.time = 0, .count = 30}},
+                                    .gravityModifier = 1});
     visual.bloodPoolVFX = &Effect("BloodPool", root, {0, 0.02f, 0},
-                                  {.looping = false, .duration = 1, .startLifetime = {30, 30},
-                                   .startSpeed = {0, 0}, .startSize = {1.2f, 1.4f},
-                                   .startColor = {0.35f, 0.01f, 0.01f, 1}, .rateOverTime = 0,
+                                  {.looping = false,
+                                   .duration = 1,
+                                   .startLifetime = {30, 30},
+                                   .startSpeed = {0, 0},
+                                   .startSize = {1.2f, 1.4f},
+                                   .startColor = {0.35f, 0.01f, 0.01f, 1},
+                                   .rateOverTime = 0,
                                    .bursts = {{.time = 0, .count = 1}}});
 
     visual.stepsSource = &Source("Steps", root, 1, 30);
@@ -172,27 +187,33 @@ void BuildHands(GameObject& cameraPoint, const CharacterAnimators& animators,
     GameObject& spray = Child("GasSpray", handR, {0, 0.12f, 0.08f});
     Part("Can", spray, MeshKind::Capsule, Vector3(0), {0.07f, 0.2f, 0.07f},
          MakeMaterial("Gas Spray", {0.75f, 0.1f, 0.1f, 1}));
-    Engine::ParticleSystem& gas = Effect(
-        "Gas", spray, {0, 0.12f, 0.05f},
-        {.startLifetime = {0.4f, 0.7f}, .startSpeed = {3, 5}, .startSize = {0.1f, 0.3f},
-         .startColor = {0.8f, 0.9f, 0.8f, 0.6f}, .rateOverTime = 60, .maxParticles = 60});
+    Engine::ParticleSystem& gas = Effect("Gas", spray, {0, 0.12f, 0.05f},
+                                         {.startLifetime = {0.4f, 0.7f},
+                                          .startSpeed = {3, 5},
+                                          .startSize = {0.1f, 0.3f},
+                                          .startColor = {0.8f, 0.9f, 0.8f, 0.6f},
+                                          .rateOverTime = 60,
+                                          .maxParticles = 60});
     visual.gasSpray = &spray.AddComponent<Props::GasSpray>(Props::GasSprayDef{.gasParticle = &gas});
     spray.SetActive(false);
 
     GameObject& torch = Child("Flashlight", handR, {0, 0.1f, 0.08f});
     Part("Body", torch, MeshKind::Capsule, Vector3(0), {0.06f, 0.22f, 0.06f},
          MakeMaterial("Flashlight", {0.15f, 0.15f, 0.16f, 1}));
-    Engine::Light& light = Child("Light", torch, {0, 0, 0.12f})
-                               .AddComponent<Engine::Light>(Engine::LightDef{
-                                   .type = Engine::LightType::Spot, .color = {1, 0.97f, 0.85f, 1},
-                                   .intensity = 4, .range = 12, .spotAngle = 35});
+    Engine::Light& light =
+        Child("Light", torch, {0, 0, 0.12f})
+            .AddComponent<Engine::Light>(Engine::LightDef{.type = Engine::LightType::Spot,
+                                                          .color = {1, 0.97f, 0.85f, 1},
+                                                          .intensity = 4,
+                                                          .range = 12,
+                                                          .spotAngle = 35});
     Engine::Renderer& beam = Part("Beam", torch, MeshKind::Capsule, {0, 0, 2.0f}, {0.6f, 4, 0.6f},
                                   MakeMaterial("Flashlight Beam", {1, 0.97f, 0.85f, 0.25f}));
     beam.GetTransform().SetLocalRotation(Engine::Math::AngleAxis(90, Engine::Math::Right));
-    visual.flashLight = &torch.AddComponent<Props::Flashlight>(Props::FlashlightDef{
-        .duration = tuning.playerSurvivor.flashlightDuration,
-        .light = &light,
-        .lightRay = &beam.GetGameObject()});
+    visual.flashLight = &torch.AddComponent<Props::Flashlight>(
+        Props::FlashlightDef{.duration = tuning.playerSurvivor.flashlightDuration,
+                             .light = &light,
+                             .lightRay = &beam.GetGameObject()});
     torch.SetActive(false);
 }
 
@@ -206,17 +227,20 @@ void BuildSurvivorBot(GameObject& root, const CharacterTuning& tuning,
     auto& ragdoll = root.AddComponent<Base::RagdollController>(body.ragdoll);
     // The brain takes its body at construction: the body is added first, switched on after
     // the brain (EnableAfterDriver).
-    auto& survivor = root.AddComponent<Characters::Survivor::Survivor>(Characters::Survivor::SurvivorDef{
-        .character = {.nameText = body.nameLabel}, .visual = &visual, .ragdoll = &ragdoll});
+    auto& survivor =
+        root.AddComponent<Characters::Survivor::Survivor>(Characters::Survivor::SurvivorDef{
+            .character = {.nameText = body.nameLabel}, .visual = &visual, .ragdoll = &ragdoll});
     survivor.SetEnabled(false);
     const SurvivorBotTuning& bot = tuning.survivorBot;
-    root.AddComponent<Characters::Survivor::SurvivorAI>(Characters::Survivor::SurvivorAIDef{
-        .survivor = &survivor, .topCountSectionsChoose = bot.sectionsToFleeTo, .waitTimeRange = bot.waitTime});
-    root.AddComponent<Engine::NavMeshAgent>(Engine::NavMeshAgentSettings{
-        .speed = bot.agent.speed,
-        .acceleration = bot.agent.acceleration,
-        .angularSpeed = bot.agent.angularSpeed,
-        .stoppingDistance = bot.agent.stoppingDistance});
+    root.AddComponent<Characters::Survivor::SurvivorAI>(
+        Characters::Survivor::SurvivorAIDef{.survivor = &survivor,
+                                            .topCountSectionsChoose = bot.sectionsToFleeTo,
+                                            .waitTimeRange = bot.waitTime});
+    root.AddComponent<Engine::NavMeshAgent>(
+        Engine::NavMeshAgentSettings{.speed = bot.agent.speed,
+                                     .acceleration = bot.agent.acceleration,
+                                     .angularSpeed = bot.agent.angularSpeed,
+                                     .stoppingDistance = bot.agent.stoppingDistance});
     AddBodyCapsule(root);
     root.AddComponent<EnableAfterDriver>(survivor);
 }

@@ -84,7 +84,8 @@ private:
         Vector3 bestPoint = _agent->Destination();
         for (int i = 0; i < Samples; ++i) {
             Vector3 point;
-            if (!Tools::NavMeshHelper::RandomPoint(_area.center, _area.Extents().x, point, 2, 5)) continue;
+            if (!Tools::NavMeshHelper::RandomPoint(_area.center, _area.Extents().x, point, 2, 5))
+                continue;
             const float lead = Lead(self, point, hunter);
             if (lead > best) {
                 best = lead;
@@ -108,8 +109,9 @@ private:
         for (size_t i = 1; i < path.corners.size(); ++i) {
             const Vector3 a = path.corners[i - 1], ab = path.corners[i] - a;
             const float lengthSquared = glm::dot(ab, ab);
-            const float t =
-                lengthSquared > 0 ? std::clamp(glm::dot(hunter - a, ab) / lengthSquared, 0.0f, 1.0f) : 0;
+            const float t = lengthSquared > 0
+                                ? std::clamp(glm::dot(hunter - a, ab) / lengthSquared, 0.0f, 1.0f)
+                                : 0;
             if (Math::Distance(hunter, a + ab * t) < ClearDistance) return true;
         }
         return false;
@@ -190,7 +192,9 @@ void Report(const char* what, const std::vector<float>& times) {
     ::testing::Test::RecordProperty(what, line);
 }
 
-float PlayTime() { return Round(1, Escape::StandStill).Game().HideGameModeConfig().TotalPlayTime; }
+float PlayTime() {
+    return Round(1, Escape::StandStill).Game().HideGameModeConfig().TotalPlayTime;
+}
 
 const std::vector<float>& StandingCatchTimes() {
     static const std::vector<float> times = CatchTimes(Escape::StandStill);

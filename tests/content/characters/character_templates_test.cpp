@@ -71,7 +71,8 @@ INSTANTIATE_TEST_SUITE_P(
     Table, EveryCharacterTemplate,
     ::testing::Values(
         TemplateCase{"SurvivorBot", &Content::CharacterTemplates::survivorBot, Layers::Survivor},
-        TemplateCase{"PlayerSurvivor", &Content::CharacterTemplates::playerSurvivor, Layers::Survivor},
+        TemplateCase{"PlayerSurvivor", &Content::CharacterTemplates::playerSurvivor,
+                     Layers::Survivor},
         TemplateCase{"HunterBot", &Content::CharacterTemplates::hunterBot, Layers::Hunter},
         TemplateCase{"PlayerHunter", &Content::CharacterTemplates::playerHunter, Layers::Hunter}),
     [](const auto& info) { return info.param.name; });
@@ -87,8 +88,7 @@ int IndexOf(const GameObject& object) {
 
 TEST_F(CharacterTemplatesTest, DriversThatFindTheirBodyAreAddedBeforeIt) {
     GameObject& player = templates.playerSurvivor.Instantiate();
-    EXPECT_LT(IndexOf<Characters::Survivor::PlayerSurvivor>(player),
-              IndexOf<Survivor>(player));
+    EXPECT_LT(IndexOf<Characters::Survivor::PlayerSurvivor>(player), IndexOf<Survivor>(player));
     GameObject& hunter = templates.hunterBot.Instantiate();
     EXPECT_LT(IndexOf<Characters::Hunter::HunterAI>(hunter), IndexOf<Hunter>(hunter));
     // The two whose driver takes the body at construction are checked by what the body's
@@ -97,8 +97,8 @@ TEST_F(CharacterTemplatesTest, DriversThatFindTheirBodyAreAddedBeforeIt) {
 
 TEST_F(CharacterTemplatesTest, TheHunterHasThreeSkinsEachWithItsStatesAndClips) {
     using Member = Engine::Template Content::CharacterTemplates::*;
-    for (Member member : {&Content::CharacterTemplates::hunterBot,
-                          &Content::CharacterTemplates::playerHunter}) {
+    for (Member member :
+         {&Content::CharacterTemplates::hunterBot, &Content::CharacterTemplates::playerHunter}) {
         GameObject& object = (templates.*member).Instantiate();
         auto skins = object.GetComponentsInChildren<Characters::Hunter::HunterSkin>(true);
         ASSERT_EQ(int(skins.size()), Content::HunterSkinCount);
@@ -107,7 +107,8 @@ TEST_F(CharacterTemplatesTest, TheHunterHasThreeSkinsEachWithItsStatesAndClips) 
             EXPECT_FALSE(skin->GetGameObject().ActiveSelf());
             ASSERT_NE(skin->Animator(), nullptr);
             for (const char* state : {"Idle", "Stun", "Run", "Attack", "KillPlayer", "Victory"}) {
-                EXPECT_GE(skin->Animator()->Controller()->FindState(0, Animator::StringToHash(state)), 0)
+                EXPECT_GE(
+                    skin->Animator()->Controller()->FindState(0, Animator::StringToHash(state)), 0)
                     << state;
             }
             for (const auto* clip : {&skin->AudioHunting(), &skin->AudioChasing(),
@@ -136,7 +137,8 @@ TEST_F(CharacterTemplatesTest, TheTongueIsHiddenAndItsAttackKillsThroughTheAnima
     ASSERT_NE(tongue, nullptr);
     EXPECT_FALSE(tongue->GetGameObject().ActiveInHierarchy());
 
-    GameObject& victimObject = templates.survivorBot.Instantiate(nullptr, {0, 0, 4}, Math::Identity());
+    GameObject& victimObject =
+        templates.survivorBot.Instantiate(nullptr, {0, 0, 4}, Math::Identity());
     Survivor* victim = victimObject.GetComponent<Survivor>();
     victim->Initialize(survivorConfig);
     hunter->ActivateTonguePowerUp(true);
@@ -180,8 +182,10 @@ TEST_F(CharacterTemplatesTest, TheSurvivorsSoundsAreNamedClipsOnTheirSources) {
         ASSERT_NE(clip, nullptr) << name;
         EXPECT_GT(clip->length, 0) << name;
     }
-    AudioSource* voice = bot.GetTransform().Find("Voice")->GetGameObject().GetComponent<AudioSource>();
-    AudioSource* panic = bot.GetTransform().Find("Panic")->GetGameObject().GetComponent<AudioSource>();
+    AudioSource* voice =
+        bot.GetTransform().Find("Voice")->GetGameObject().GetComponent<AudioSource>();
+    AudioSource* panic =
+        bot.GetTransform().Find("Panic")->GetGameObject().GetComponent<AudioSource>();
     EXPECT_FALSE(voice->IsPlaying());
     visual->PlayScreamSound();
     visual->PlayPanicSound(true);

@@ -45,7 +45,7 @@ TEST(CharacterTuning, TheShippedFileLoadsWithItsValues) {
 struct BadValue {
     std::string pointer;  // JSON pointer of the value replaced
     nlohmann::json value;
-    std::string expected;  // in the message after "file: pointer: "
+    std::string expected;    // in the message after "file: pointer: "
     std::string reported{};  // the pointer named, when not the value's own
 };
 
@@ -79,7 +79,8 @@ INSTANTIATE_TEST_SUITE_P(
         BadValue{"/key/animDuration", 0, "expected a number in"},
         BadValue{"/playerHunter/cameraViewSensitivity", nullptr, "expected a number in"},
         // Relations between two values.
-        BadValue{"/survivorBot/waitTime/min", 5, "expected max >= min", "/survivorBot/waitTime/max"},
+        BadValue{"/survivorBot/waitTime/min", 5, "expected max >= min",
+                 "/survivorBot/waitTime/max"},
         BadValue{"/hunterBot/playerTriggerDistance", 20,
                  "expected playerChaseDistance >= playerTriggerDistance",
                  "/hunterBot/playerChaseDistance"},
