@@ -49,6 +49,8 @@ struct BadValue {
     std::string reported{};  // the pointer named, when not the value's own
 };
 
+void PrintTo(const BadValue& bad, std::ostream* out) { *out << bad.pointer << " = " << bad.value; }
+
 class CharacterTuningBadValue : public ::testing::TestWithParam<BadValue> {};
 
 TEST_P(CharacterTuningBadValue, IsRefusedWithFileAndPath) {
