@@ -1,0 +1,66 @@
+#pragma once
+// Helpers the character templates share: primitive body parts, materials, the named clips,
+// and the step that puts a brain's frame before its body's.
+
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "content/characters/character_animators.h"
+#include "content/characters/character_tuning.h"
+#include "engine/audio/audio_clip.h"
+#include "engine/audio/audio_source.h"
+#include "engine/core/component.h"
+#include "engine/core/game_object.h"
+#include "engine/core/template.h"
+#include "engine/math/color.h"
+#include "engine/render/material.h"
+#include "engine/render/renderer.h"
+
+namespace Shadehold::Content::CharacterParts {
+
+using MaterialPtr = std::shared_ptr<Engine::Material>;
+
+MaterialPtr MakeMaterial(std::string name, Engine::Color color, std::string texture = {});
+
+// An empty child at a local position.
+Engine::GameObject& Child(std::string name, Engine::GameObject& parent,
+                          Engine::Vector3 localPosition = Engine::Vector3(0));
+// A child drawn as a primitive of `size` (metres) at a local position.
+Engine::Renderer& Part(std::string name, Engine::GameObject& parent, Engine::MeshKind mesh,
+                       Engine::Vector3 localPosition, Engine::Vector3 size, MaterialPtr material);
+
+// A child with a sound source; spatialBlend 0 is 2D, 1 fully 3D up to `maxDistance` metres.
+Engine::AudioSource& Source(std::string name, Engine::GameObject& parent, float spatialBlend,
+                            float maxDistance);
+
+// Puts `object` and everything under it on `layer`.
+void SetLayerRecursively(Engine::GameObject& object, int layer);
+
+// A clip of the characters by name from the current runtime's registry, registered there
+// with its authored length on first use. Null for a name the characters do not know.
+std::shared_ptr<const Engine::AudioClip> Clip(std::string_view name);
+
+// A character template named `name` that runs `build` with its own copy of the tuning and
+// the shared animators, then puts the whole hierarchy on `layer`.
+using CharacterBuilder = void (*)(Engine::GameObject& root, const CharacterTuning& tuning,
+                                  const CharacterAnimators& animators);
+Engine::Template CharacterTemplate(std::string_view name, int layer, CharacterBuilder build,
+                                   const CharacterTuning& tuning,
+                                   const CharacterAnimators& animators);
+
+// The lifecycle runs components in the order they go live, which is their order on the
+// object. Some drivers take their body at construction, so the body must be added first;
+// the body is added disabled and this component, added last, enables it once the driver
+// is live, so the driver's OnUpdate runs before the body's step in every frame.
+class EnableAfterDriver final : public Engine::Component {
+public:
+    explicit EnableAfterDriver(Engine::Component& body) : _body(&body) {}
+
+    void OnEnable() override;
+
+private:
+    Engine::Ref<Engine::Component> _body;
+};
+
+}  // namespace Shadehold::Content::CharacterParts

@@ -1,0 +1,197 @@
+#include <array>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "content/characters/character_parts_internal.h"
+#include "content/characters/character_templates.h"
+#include "engine/animation/animator.h"
+#include "engine/audio/audio_source.h"
+#include "engine/navigation/nav_mesh_agent.h"
+#include "engine/physics/character_controller.h"
+#include "engine/physics/collider.h"
+#include "engine/physics/layers.h"
+#include "engine/render/text_label_3d.h"
+#include "game/characters/hunter/hunter.h"
+#include "game/characters/hunter/hunter_ai.h"
+#include "game/characters/hunter/hunter_skin.h"
+#include "game/characters/hunter/hunter_visual.h"
+#include "game/characters/hunter/player_hunter.h"
+#include "game/characters/hunter/tongue.h"
+
+namespace Shadehold::Content {
+
+using namespace CharacterParts;
+using Characters::Hunter::HunterSkin;
+using Engine::GameObject;
+using Engine::MeshKind;
+using Engine::Vector3;
+
+namespace {
+
+constexpr float BodyRadius = 0.45f;
+constexpr float BodyHeight = 2.2f;
+
+// One look of the monster: its name (also its clips' prefix), size and colours.
+struct SkinLook {
+    std::string_view name;
+    float height;  // of the head's centre, metres
+    float width;   // of the torso, metres
+    Engine::Color hide;
+    Engine::Color eyes;
+};
+
+constexpr std::array<SkinLook, HunterSkinCount> SkinLooks{{
+    {"Shade", 2.05f, 0.55f, {0.12f, 0.12f, 0.14f, 1}, {0.9f, 0.9f, 1, 1}},
+    {"Husk", 1.9f, 0.7f, {0.4f, 0.3f, 0.2f, 1}, {1, 0.6f, 0.1f, 1}},
+    {"Maw", 2.15f, 0.6f, {0.35f, 0.05f, 0.06f, 1}, {1, 1, 0.3f, 1}},
+}};
+
+std::string ClipName(std::string_view skin, std::string_view what) {
+    std::string name(skin);
+    for (char& c : name) c = char(std::tolower(static_cast<unsigned char>(c)));
+    return name + "_" + std::string(what);
+}
+
+HunterSkin& BuildSkin(GameObject& root, const SkinLook& look, const CharacterAnimators& animators) {
+    GameObject& skin = Child(std::string(look.name), root);
+    auto& animator = skin.AddComponent<Engine::Animator>(
+        Engine::AnimatorDef{.controller = animators.hunterSkin});
+    MaterialPtr hide = MakeMaterial(std::string(look.name) + " Hide", look.hide);
+    MaterialPtr eyes = MakeMaterial(std::string(look.name) + " Eyes", look.eyes);
+    const float h = look.height;
+    std::vector<GameObject*> parts;
+    auto add = [&](std::string name, MeshKind mesh, Vector3 position, Vector3 size, MaterialPtr m) {
+        parts.push_back(
+            &Part(std::move(name), skin, mesh, position, size, std::move(m)).GetGameObject());
+    };
+    add("Torso", MeshKind::Box, {0, h * 0.62f, 0}, {look.width, h * 0.4f, 0.35f}, hide);
+    add("Head", MeshKind::Sphere, {0, h, 0.05f}, Vector3(0.36f), hide);
+    add("EyeL", MeshKind::Sphere, {-0.08f, h + 0.03f, 0.2f}, Vector3(0.06f), eyes);
+    add("EyeR", MeshKind::Sphere, {0.08f, h + 0.03f, 0.2f}, Vector3(0.06f), eyes);
+    add("ArmL", MeshKind::Capsule, {-look.width * 0.65f, h * 0.55f, 0.1f}, {0.14f, h * 0.5f, 0.14f},
+        hide);
+    add("ArmR", MeshKind::Capsule, {look.width * 0.65f, h * 0.55f, 0.1f}, {0.14f, h * 0.5f, 0.14f},
+        hide);
+    add("LegL", MeshKind::Capsule, {-0.14f, h * 0.22f, 0}, {0.18f, h * 0.45f, 0.18f}, hide);
+    add("LegR", MeshKind::Capsule, {0.14f, h * 0.22f, 0}, {0.18f, h * 0.45f, 0.18f}, hide);
+    GameObject& keyPoint = Child("KeyPoint", skin, {look.width * 0.65f, h * 0.3f, 0.2f});
+    GameObject& cameraPoint = Child("CameraPoint", skin, {0, h, 0.25f});
+    return skin.AddComponent<HunterSkin>(Characters::Hunter::HunterSkinDef{
+        .animator = &animator,
+        .bodyParts = std::move(parts),
+        .audioHunting = Clip(ClipName(look.name, "hunting")),
+        .audioChasing = Clip(ClipName(look.name, "chasing")),
+        .audioKillPlayer = Clip(ClipName(look.name, "kill_player")),
+        .winSound = Clip(ClipName(look.name, "win")),
+        .keyPoint = &keyPoint.GetTransform(),
+        .cameraPoint = &cameraPoint.GetTransform()});
+}
+
+// Hidden until the tongue power-up shows it.
+Characters::Hunter::Tongue& BuildTongue(GameObject& root, const CharacterTuning& tuning,
+                                        const CharacterAnimators& animators) {
+    GameObject& object = Child("Tongue", root, {0, 1.9f, 0.3f});
+    auto& animator =
+        object.AddComponent<Engine::Animator>(Engine::AnimatorDef{.controller = animators.tongue});
+    Part("TongueMesh", object, MeshKind::Capsule, {0, 0, 0.4f}, {0.08f, 0.8f, 0.08f},
+         MakeMaterial("Tongue", {0.8f, 0.3f, 0.4f, 1}))
+        .GetTransform()
+        .SetLocalRotation(Engine::Math::AngleAxis(90, Engine::Math::Right));
+    auto& tongue = object.AddComponent<Characters::Hunter::Tongue>(Characters::Hunter::TongueDef{
+        .animator = &animator, .range = tuning.tongue.range, .maxAngle = tuning.tongue.maxAngle});
+    object.SetActive(false);
+    return tongue;
+}
+
+struct HunterBody {
+    Characters::Hunter::HunterVisualDef visual;
+    Characters::Hunter::Tongue* tongue = nullptr;
+    Engine::TextLabel3D* nameLabel = nullptr;
+};
+
+HunterBody BuildBody(GameObject& root, const CharacterTuning& tuning,
+                     const CharacterAnimators& animators) {
+    HunterBody body;
+    auto& visual = body.visual;
+    for (const SkinLook& look : SkinLooks)
+        visual.skins.push_back(&BuildSkin(root, look, animators));
+    body.tongue = &BuildTongue(root, tuning, animators);
+    GameObject& victory = Child("VictoryCameraPoint", root, {0, 1.8f, 3});
+    victory.GetTransform().SetLocalRotation(Engine::Math::AngleAxis(180, Engine::Math::Up));
+    visual.victoryCameraPoint = &victory.GetTransform();
+    visual.keyAnimDuration = tuning.key.animDuration;
+    visual.keyAnimJumpHeight = tuning.key.jumpHeight;
+    visual.stepsSource = &Source("Steps", root, 1, 40);
+    visual.soundSource = &Source("Voice", root, 1, 40);
+    visual.stepsSounds = {Clip("hunter_step_1"), Clip("hunter_step_2")};
+    visual.attackSound = Clip("hunter_attack");
+    visual.killSound = Clip("hunter_kill");
+    visual.frequencyMult = tuning.hunterBot.stepInterval;
+    body.nameLabel = &Child("NameLabel", root, {0, 2.6f, 0})
+                          .AddComponent<Engine::TextLabel3D>(Engine::TextLabel3DDef{
+                              .color = {1, 0.3f, 0.3f, 1}, .fontSize = 0.3f});
+    return body;
+}
+
+void AddBodyColliders(GameObject& root, const CharacterTuning& tuning) {
+    root.AddComponent<Engine::CharacterController>(Engine::CharacterControllerDef{
+        .radius = BodyRadius, .height = BodyHeight, .center = {0, BodyHeight / 2, 0}});
+    // Kill by touch: a survivor's body inside this sphere dies.
+    root.AddComponent<Engine::SphereCollider>(Engine::SphereColliderDef{
+        .radius = tuning.hunterBot.killReach, .center = {0, 0.9f, 0}, .isTrigger = true});
+}
+
+Characters::Hunter::HunterDef BodyDef(HunterBody& body, Characters::Hunter::HunterVisual& visual,
+                                      bool player) {
+    return {.character = {.thisIsPlayerCharacter = player, .nameText = body.nameLabel},
+            .visual = &visual,
+            .tongue = body.tongue};
+}
+
+void BuildHunterBot(GameObject& root, const CharacterTuning& tuning,
+                    const CharacterAnimators& animators) {
+    HunterBody body = BuildBody(root, tuning, animators);
+    const HunterBotTuning& bot = tuning.hunterBot;
+    root.AddComponent<Characters::Hunter::HunterAI>(
+        Characters::Hunter::HunterAIDef{.turnSpeed = bot.turnSpeed,
+                                        .playerTriggerDistance = bot.playerTriggerDistance,
+                                        .playerChaseDistance = bot.playerChaseDistance});
+    root.AddComponent<Engine::NavMeshAgent>(
+        Engine::NavMeshAgentSettings{.speed = bot.agent.speed,
+                                     .acceleration = bot.agent.acceleration,
+                                     .angularSpeed = bot.agent.angularSpeed,
+                                     .stoppingDistance = bot.agent.stoppingDistance});
+    AddBodyColliders(root, tuning);
+    auto& visual = root.AddComponent<Characters::Hunter::HunterVisual>(std::move(body.visual));
+    root.AddComponent<Characters::Hunter::Hunter>(BodyDef(body, visual, false));
+}
+
+void BuildPlayerHunter(GameObject& root, const CharacterTuning& tuning,
+                       const CharacterAnimators& animators) {
+    HunterBody body = BuildBody(root, tuning, animators);
+    auto& visual = root.AddComponent<Characters::Hunter::HunterVisual>(std::move(body.visual));
+    // The control takes its body at construction: the body is added first, switched on after
+    // the control (EnableAfterDriver).
+    auto& hunter = root.AddComponent<Characters::Hunter::Hunter>(BodyDef(body, visual, true));
+    hunter.SetEnabled(false);
+    root.AddComponent<Characters::Hunter::PlayerHunter>(Characters::Hunter::PlayerHunterDef{
+        .controller = {.hideParts = {&body.nameLabel->GetGameObject()}},
+        .hunter = &hunter,
+        .cameraViewSensitivity = tuning.playerHunter.cameraViewSensitivity});
+    AddBodyColliders(root, tuning);
+    root.AddComponent<EnableAfterDriver>(hunter);
+}
+
+}  // namespace
+
+Engine::Template MakeHunterTemplate(const CharacterTuning& tuning,
+                                    const CharacterAnimators& animators, bool player) {
+    return player ? CharacterTemplate(PlayerHunterTemplateName, Engine::Layers::Hunter,
+                                      BuildPlayerHunter, tuning, animators)
+                  : CharacterTemplate(HunterBotTemplateName, Engine::Layers::Hunter, BuildHunterBot,
+                                      tuning, animators);
+}
+
+}  // namespace Shadehold::Content
