@@ -92,9 +92,4 @@ Engine::Template CharacterTemplate(std::string_view name, int layer, CharacterBu
     });
 }
 
-void EnableAfterDriver::OnEnable() {
-    if (Engine::Component* body = _body.Get()) body->SetEnabled(true);
-    _body.Reset();
-}
-
 }  // namespace Shadehold::Content::CharacterParts

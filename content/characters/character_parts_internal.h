@@ -49,18 +49,4 @@ Engine::Template CharacterTemplate(std::string_view name, int layer, CharacterBu
                                    const CharacterTuning& tuning,
                                    const CharacterAnimators& animators);
 
-// The lifecycle runs components in the order they go live, which is their order on the
-// object. Some drivers take their body at construction, so the body must be added first;
-// the body is added disabled and this component, added last, enables it once the driver
-// is live, so the driver's OnUpdate runs before the body's step in every frame.
-class EnableAfterDriver final : public Engine::Component {
-public:
-    explicit EnableAfterDriver(Engine::Component& body) : _body(&body) {}
-
-    void OnEnable() override;
-
-private:
-    Engine::Ref<Engine::Component> _body;
-};
-
 }  // namespace Shadehold::Content::CharacterParts

@@ -120,13 +120,7 @@ AssetLoad<CharacterTuning> Failed(const AssetErrors& errors) {
 
 AssetLoad<CharacterTuning> ParseCharacterTuning(std::string_view text, std::string fileName) {
     AssetErrors errors(std::move(fileName));
-    std::optional<nlohmann::json> document;
-    try {
-        document = GameData::ParseJsonAsset(text, errors);
-    } catch (const nlohmann::json::exception& error) {
-        // The parser throws past its own error report for a number out of range (1e999).
-        errors.Add("", std::string("malformed JSON: ") + error.what());
-    }
+    std::optional<nlohmann::json> document = GameData::ParseJsonAsset(text, errors);
     if (!document) return Failed(errors);
     JsonObjectReader root(*document, "", errors);
     auto tuning = std::make_unique<CharacterTuning>(CharacterTuning{

@@ -172,16 +172,13 @@ void BuildPlayerHunter(GameObject& root, const CharacterTuning& tuning,
                        const CharacterAnimators& animators) {
     HunterBody body = BuildBody(root, tuning, animators);
     auto& visual = root.AddComponent<Characters::Hunter::HunterVisual>(std::move(body.visual));
-    // The control takes its body at construction: the body is added first, switched on after
-    // the control (EnableAfterDriver).
-    auto& hunter = root.AddComponent<Characters::Hunter::Hunter>(BodyDef(body, visual, true));
-    hunter.SetEnabled(false);
+    // The control before the body: it moves the body before the body's own step each frame,
+    // and finds the body on its object when created.
     root.AddComponent<Characters::Hunter::PlayerHunter>(Characters::Hunter::PlayerHunterDef{
         .controller = {.hideParts = {&body.nameLabel->GetGameObject()}},
-        .hunter = &hunter,
         .cameraViewSensitivity = tuning.playerHunter.cameraViewSensitivity});
+    root.AddComponent<Characters::Hunter::Hunter>(BodyDef(body, visual, true));
     AddBodyColliders(root, tuning);
-    root.AddComponent<EnableAfterDriver>(hunter);
 }
 
 }  // namespace

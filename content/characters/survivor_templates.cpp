@@ -225,24 +225,20 @@ void BuildSurvivorBot(GameObject& root, const CharacterTuning& tuning,
     body.visual.mainGO->AddComponent<Characters::Survivor::SurvivorAnimatorEventsMediator>();
     auto& visual = root.AddComponent<Characters::Survivor::SurvivorVisual>(body.visual);
     auto& ragdoll = root.AddComponent<Base::RagdollController>(body.ragdoll);
-    // The brain takes its body at construction: the body is added first, switched on after
-    // the brain (EnableAfterDriver).
-    auto& survivor =
-        root.AddComponent<Characters::Survivor::Survivor>(Characters::Survivor::SurvivorDef{
-            .character = {.nameText = body.nameLabel}, .visual = &visual, .ragdoll = &ragdoll});
-    survivor.SetEnabled(false);
+    // The brain before the body: it moves the body before the body's own step each frame,
+    // and finds the body on its object when created.
     const SurvivorBotTuning& bot = tuning.survivorBot;
     root.AddComponent<Characters::Survivor::SurvivorAI>(
-        Characters::Survivor::SurvivorAIDef{.survivor = &survivor,
-                                            .topCountSectionsChoose = bot.sectionsToFleeTo,
+        Characters::Survivor::SurvivorAIDef{.topCountSectionsChoose = bot.sectionsToFleeTo,
                                             .waitTimeRange = bot.waitTime});
+    root.AddComponent<Characters::Survivor::Survivor>(Characters::Survivor::SurvivorDef{
+        .character = {.nameText = body.nameLabel}, .visual = &visual, .ragdoll = &ragdoll});
     root.AddComponent<Engine::NavMeshAgent>(
         Engine::NavMeshAgentSettings{.speed = bot.agent.speed,
                                      .acceleration = bot.agent.acceleration,
                                      .angularSpeed = bot.agent.angularSpeed,
                                      .stoppingDistance = bot.agent.stoppingDistance});
     AddBodyCapsule(root);
-    root.AddComponent<EnableAfterDriver>(survivor);
 }
 
 void BuildPlayerSurvivor(GameObject& root, const CharacterTuning& tuning,
