@@ -49,6 +49,7 @@ void PlayerSurvivor::Activate() {
 
 void PlayerSurvivor::Deactivate() {
     IsActive = false;
+    StopTaskWork();
     if (Characters::Survivor::Survivor* survivor = _survivor.Get()) survivor->Deactivate();
 }
 
@@ -94,7 +95,10 @@ void PlayerSurvivor::ProcessTasks() {
     const Engine::Vector3 origin = (cameraPoint ? *cameraPoint : GetTransform()).Position();
     Engine::RaycastHit hit;
     LevelTasks::GameplayTask* task = nullptr;
-    if (Engine::Physics::Raycast(origin, GetTransform().Forward(), hit, TaskReach)) {
+    // Task points are triggers (they block no one), so the look ray takes triggers too.
+    if (Engine::Physics::Raycast(origin, GetTransform().Forward(), hit, TaskReach,
+                                 Engine::Physics::DefaultRaycastLayers,
+                                 Engine::QueryTriggers::Collide)) {
         task = hit.collider->GetComponent<LevelTasks::GameplayTask>();
     }
     if (task && task->Active && !task->Completed) {
@@ -106,8 +110,7 @@ void PlayerSurvivor::ProcessTasks() {
         SetTaskProgressShown(true, worked ? worked->CompletePercent : 1);
         return;
     }
-    if (_startTask) SetTaskProgressShown(false, 0);
-    _startTask = false;
+    StopTaskWork();
 }
 
 void PlayerSurvivor::SetTaskProgressShown(bool shown, float fill) {
@@ -131,7 +134,13 @@ void PlayerSurvivor::OnTriggerLeave(Engine::Collider& other) {
     _hunterChasing = _hunterCollidersInside > 0;
 }
 
+void PlayerSurvivor::StopTaskWork() {
+    if (_startTask) SetTaskProgressShown(false, 0);
+    _startTask = false;
+}
+
 void PlayerSurvivor::OnDeath() {
+    StopTaskWork();
     if (GameData::GameDataStorage::IsVibrationsOn()) {
         Engine::Haptics::MediumImpact();
     }

@@ -47,6 +47,8 @@ public:
 
 private:
     void ProcessTasks();
+    // Hides the task progress bar if it shows.
+    void StopTaskWork();
     void ProcessTiredSoundEffects();
     void StopBreathing();
     void SetTaskProgressShown(bool shown, float fill);

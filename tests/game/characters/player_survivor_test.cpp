@@ -21,13 +21,14 @@ protected:
     Survivor& Body() { return *player.survivor; }
     Vector3 Position() { return Body().GetTransform().Position(); }
 
-    // A task box whose near face is `distance` ahead of the camera point.
+    // A task box whose near face is `distance` ahead of the camera point; a trigger, as the
+    // level builder makes them.
     GameplayTask& MakeTask(float distance, bool active = true, float duration = 1) {
         GameObject& object = GameObject::Create("Task");
         const Vector3 eye = player.cameraPoint->Position();
         object.GetTransform().SetPosition(eye +
                                           Body().GetTransform().Forward() * (distance + 0.25f));
-        object.AddComponent<BoxCollider>(BoxColliderDef{.size = {3, 1, 0.5f}});
+        object.AddComponent<BoxCollider>(BoxColliderDef{.size = {3, 1, 0.5f}, .isTrigger = true});
         object.AddComponent<Outline>();
         GameplayTask& task =
             object.AddComponent<GameplayTask>(Shadehold::LevelTasks::GameplayTaskDef{
@@ -170,6 +171,21 @@ TEST_F(PlayerSurvivorTest, LookingAtATaskWorksOnItAndLookingAwayPausesIt) {
     runtime.Step();
     EXPECT_FALSE(BarShown()) << "a completed task shows no bar";
     runtime.RunFrames(3);
+    EXPECT_FALSE(BarShown());
+}
+
+TEST_F(PlayerSurvivorTest, PausingOrDyingWhileWorkingHidesTheBar) {
+    MakeTask(1, true, 10);
+    runtime.Step();
+    ASSERT_TRUE(BarShown());
+    player.control->Deactivate();
+    EXPECT_FALSE(BarShown());
+    player.control->Activate();
+    runtime.Step();
+    ASSERT_TRUE(BarShown());
+    Body().Kill();
+    EXPECT_FALSE(BarShown());
+    runtime.Step();
     EXPECT_FALSE(BarShown());
 }
 
