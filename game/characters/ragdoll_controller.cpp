@@ -31,8 +31,13 @@ void RagdollController::SetActive(bool isActive) {
     for (const auto& collider : _colliders) {
         if (Engine::Collider* c = collider.Get()) c->SetEnabled(isActive);
     }
+    // Kinematic limbs without colliders do nothing while the survivor lives, but the physics
+    // world would still carry them every step: they are switched off until the ragdoll is on.
     for (const auto& body : _rigidbodies) {
-        if (Engine::Rigidbody* b = body.Get()) b->SetKinematic(!isActive);
+        if (Engine::Rigidbody* b = body.Get()) {
+            b->SetKinematic(!isActive);
+            b->SetEnabled(isActive);
+        }
     }
     if (Engine::Animator* animator = _animator.Get()) animator->SetEnabled(!isActive);
     if (Engine::Rigidbody* main = _mainRigidbody.Get()) main->SetKinematic(!isActive);

@@ -31,8 +31,8 @@ public:
 
     void Activate();
     void Deactivate();
-    // Limb colliders on, limbs and main body dynamic and the animation off when active; the
-    // reverse when not.
+    // Limb colliders and bodies on, limbs and main body dynamic and the animation off when
+    // active; the reverse when not (the limbs' bodies switched off, not only kinematic).
     void SetActive(bool isActive);
     void AddForce(Engine::Vector3 force, Engine::ForceMode mode);
     // Takes every rigid body and collider among the children as the limbs.

@@ -35,7 +35,10 @@ protected:
         EXPECT_EQ(ragdoll->IsActive, on);
         EXPECT_EQ(animator->Enabled(), !on);
         EXPECT_EQ(main->IsKinematic(), !on);
-        for (Rigidbody* limb : limbs) EXPECT_EQ(limb->IsKinematic(), !on);
+        for (Rigidbody* limb : limbs) {
+            EXPECT_EQ(limb->IsKinematic(), !on);
+            EXPECT_EQ(limb->Enabled(), on) << "a living body's limbs cost the physics nothing";
+        }
         for (Collider* collider : colliders) EXPECT_EQ(collider->IsInWorld(), on);
     }
 
