@@ -4,6 +4,7 @@
 
 #include <set>
 
+#include "content/characters/character_tuning.h"
 #include "content/levels/level_catalogue_loader.h"
 #include "content/levels/level_loader.h"
 #include "game/game_data/asset_registry.h"
@@ -62,6 +63,11 @@ const std::vector<AssetKind>& AssetKinds() {
              check.summary = fmt::format("{} levels in {} chapters", levels.plans.size(),
                                          chapters.size());
              return check;
+         }},
+        {"characters",
+         [](const fs::path& folder) {
+             std::vector<std::string> errors = Content::CheckCharacterTuning(folder);
+             return AssetCheck{errors.empty() ? "ok" : "", std::move(errors)};
          }},
         {"catalogue",
          [](const fs::path& folder) {
