@@ -1,16 +1,21 @@
 #pragma once
 // The flashlight: armed in the player survivor's hands, it fires by itself on the same test as
 // the gas spray; the hunter is stunned when the light goes on and again when it goes out. Its
-// count is lowered when it fires. Arming it through the current game mode (OnActivate /
-// OnDeactivate) belongs to the power-up kinds; until they exist the class is abstract.
+// count is lowered when it fires, not when it is armed.
+// Today its OnActivate / OnDeactivate reach only the framework.
 
 #include "game/power_ups/power_up.h"
 
 namespace Shadehold::PowerUps {
 
-class Flashlight : public AimedPowerUp {
+class Flashlight final : public AimedPowerUp {
 public:
     using AimedPowerUp::AimedPowerUp;
+    PowerUpKind Kind() const override { return PowerUpKind::Flashlight; }
+
+protected:
+    void OnActivate() override {}
+    void OnDeactivate() override {}
 };
 
 }  // namespace Shadehold::PowerUps

@@ -5,6 +5,7 @@
 // the activation time live on the asset and are not saved. Counts live in the preferences
 // store under the ID (GameDataStorage::GetPowerUpCount).
 
+#include <cstdint>
 #include <string>
 
 #include "engine/core/object.h"
@@ -15,10 +16,14 @@ class GameConfigurator;
 
 namespace Shadehold::PowerUps {
 
+// The six kinds. The framework and the in-game buttons single out the gas spray and the
+// flashlight: they are armed by their activation and lower their count when they fire.
+enum class PowerUpKind : uint8_t { Flashlight, GasSpray, Ghost, Invisibility, Speed, Tongue };
+
 struct PowerUpDef {
-    std::string id;    // store key of the count; empty: the asset's name
-    std::string name;  // shown on cards and buttons
-    std::string icon;  // sprite name
+    std::string id{};       // store key of the count; empty: the asset's name
+    std::string name{};     // shown on cards and buttons
+    std::string icon{};     // sprite name
     bool infinite = false;  // never runs out by time; stays on until something turns it off
     float duration = 0;     // seconds of engine clock
 };
@@ -29,6 +34,12 @@ public:
     virtual ~PowerUp() = default;
     PowerUp(const PowerUp&) = delete;
     PowerUp& operator=(const PowerUp&) = delete;
+
+    virtual PowerUpKind Kind() const = 0;
+    // The gas spray and the flashlight: their count drops when they fire, not when armed.
+    bool IsArmedByActivation() const {
+        return Kind() == PowerUpKind::GasSpray || Kind() == PowerUpKind::Flashlight;
+    }
 
     const std::string& ID() const { return _id; }
     const std::string& Name() const { return _name; }

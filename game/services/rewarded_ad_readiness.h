@@ -1,0 +1,19 @@
+#pragma once
+// "Is a rewarded advertisement ready to play?": the one question the power-up offer asks the
+// ads controller. Until the ads controller lands, NoRewardedAds stands in for it and always
+// answers "not ready", so the offer closes itself.
+
+namespace Brightkit {
+
+class IRewardedAdReadiness {
+public:
+    virtual ~IRewardedAdReadiness() = default;
+    virtual bool IsRewardedAdReady() const = 0;
+};
+
+class NoRewardedAds final : public IRewardedAdReadiness {
+public:
+    bool IsRewardedAdReady() const override { return false; }
+};
+
+}  // namespace Brightkit
