@@ -9,6 +9,7 @@
 #include "content/levels/level_loader.h"
 #include "game/game_data/asset_registry.h"
 #include "game/game_data/config_loaders.h"
+#include "game/power_ups/power_up_assets.h"
 
 namespace Shadehold::App {
 
@@ -76,6 +77,15 @@ const std::vector<AssetKind>& AssetKinds() {
                               return fmt::format("{} chapters, {} levels", c.Chapters().size(),
                                                  c.LevelCount());
                           });
+         }},
+        {"power-ups",
+         [](const fs::path& folder) {
+             // Power-up IDs share one key space with the catalogue's levels and chapters.
+             auto catalogue = Content::LoadLevelCatalogue(folder);
+             if (!catalogue.Ok()) return AssetCheck{{}, std::move(catalogue.errors)};
+             return Check(PowerUps::LoadPowerUpAssets(folder / PowerUps::PowerUpAssets::File,
+                                                      *catalogue.asset),
+                          [](const PowerUps::PowerUpAssets& a) { return a.Summary(); });
          }},
     };
     return kinds;

@@ -8,7 +8,7 @@
 
 namespace Shadehold::PowerUps {
 
-class Flashlight final : public AimedPowerUp {
+class Flashlight : public AimedPowerUp {
 public:
     using AimedPowerUp::AimedPowerUp;
     PowerUpKind Kind() const override { return PowerUpKind::Flashlight; }

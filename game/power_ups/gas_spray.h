@@ -9,7 +9,7 @@
 
 namespace Shadehold::PowerUps {
 
-class GasSpray final : public AimedPowerUp {
+class GasSpray : public AimedPowerUp {
 public:
     using AimedPowerUp::AimedPowerUp;
     PowerUpKind Kind() const override { return PowerUpKind::GasSpray; }
