@@ -15,10 +15,11 @@ void GameCountdown::OnCreate() {
     if (Engine::UI::CanvasGroup* group = _group.Get()) group->SetAlpha(0);
 }
 
-void GameCountdown::Play(int seconds, std::string finalPhrase) {
+void GameCountdown::Play(int seconds, std::string finalPhrase, Engine::Color finalPhraseColor) {
     _sequence.Kill(false);
     _seconds = seconds;
     _finalPhrase = std::move(finalPhrase);
+    _finalPhraseColor = finalPhraseColor;
     PlayAnimation();
 }
 
@@ -28,7 +29,7 @@ void GameCountdown::PlayAnimation() {
     if (group) group->SetAlpha(1);
     if (Engine::UI::Text* text = _text.Get()) {
         text->SetText(last ? _finalPhrase : std::to_string(_seconds));
-        text->SetColor(last ? Engine::Color::Red() : Engine::Color::White());
+        text->SetColor(last ? _finalPhraseColor : Engine::Color::White());
     }
     Engine::Transform& transform = GetTransform();
     transform.SetLocalScale(Engine::Vector3(StartScale));

@@ -1,6 +1,6 @@
 #pragma once
 // The start countdown: N, N-1, ..., 2, one second each (shrinking from 1.3 while it fades),
-// then the final phrase in red, fully visible for two seconds and fading out in the third.
+// then the final phrase in its colour, fully visible for two seconds and fading out in the third.
 // The number 1 is never shown; with N = 1 only the phrase shows, and with N <= 0 the number
 // N shows once and nothing follows. Invisible until played.
 
@@ -8,6 +8,7 @@
 
 #include "engine/core/component.h"
 #include "engine/core/object.h"
+#include "engine/math/color.h"
 #include "engine/tween/tween.h"
 
 namespace Engine::UI {
@@ -32,8 +33,10 @@ public:
 
     explicit GameCountdown(GameCountdownDef def = {});
 
-    // Counts from `seconds`, ending on `finalPhrase`; a countdown still running is dropped.
-    void Play(int seconds, std::string finalPhrase);
+    // Counts from `seconds`, ending on `finalPhrase` in `finalPhraseColor` (the numbers are
+    // white); a countdown still running is dropped.
+    void Play(int seconds, std::string finalPhrase,
+              Engine::Color finalPhraseColor = Engine::Color::Red());
 
     // Steps still to show after the current one.
     int SecondsLeft() const { return _seconds; }
@@ -51,6 +54,7 @@ private:
     Engine::Ref<Engine::UI::Text> _text;
     int _seconds = 0;
     std::string _finalPhrase;
+    Engine::Color _finalPhraseColor = Engine::Color::Red();
     Engine::Tweening::Sequence _sequence;
 };
 

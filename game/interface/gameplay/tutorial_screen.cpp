@@ -1,6 +1,7 @@
 #include "game/interface/gameplay/tutorial_screen.h"
 
 #include "engine/core/game_object.h"
+#include "engine/core/time.h"
 #include "engine/input/input.h"
 #include "engine/sequence/delayed_call.h"
 #include "engine/ui/canvas_group.h"
@@ -28,6 +29,7 @@ void TutorialScreen::Show(std::function<void()> onClosed) {
         return;
     }
     GetGameObject().SetActive(true);
+    _shownFrame = Engine::Time::FrameCount();
     if (Engine::UI::CanvasGroup* group = _canvasGroup.Get()) {
         Tweening::Kill(*group, false);
         group->SetAlpha(0);
@@ -36,7 +38,8 @@ void TutorialScreen::Show(std::function<void()> onClosed) {
 }
 
 void TutorialScreen::OnUpdate() {
-    if (_skipped || !Engine::Input::Get().PrimaryPointerPressed()) return;
+    if (_skipped || Engine::Time::FrameCount() == _shownFrame) return;
+    if (!Engine::Input::Get().PrimaryPointerPressed()) return;
     _skipped = true;
     Engine::InvokeRealtime(
         *this, [this] { FadeOut(); }, _showTime);

@@ -1,8 +1,10 @@
 #pragma once
 // The one-time tutorial overlay, shown before the level starts when the stored level number
 // lies in the authored window. The first press of the primary pointer starts the level at once
-// and lets the overlay stay for the show time (real time) before it fades away.
+// and lets the overlay stay for the show time (real time) before it fades away. A press in the
+// frame the overlay was shown (the tap that led to it) does not count.
 
+#include <cstdint>
 #include <functional>
 
 #include "engine/core/component.h"
@@ -46,6 +48,7 @@ private:
     int _levelMax;
     std::function<void()> _onClosed;
     bool _skipped = false;
+    int64_t _shownFrame = -1;
 };
 
 }  // namespace Shadehold::UserInterface::Gameplay

@@ -76,6 +76,16 @@ INSTANTIATE_TEST_SUITE_P(GameCountdown, CountdownStepsTest,
                                          CountCase{1, {"Catch Them!"}}, CountCase{0, {"0"}},
                                          CountCase{-4, {"-4"}}));
 
+TEST(GameCountdown, ThePhraseTakesTheColourItIsGiven) {
+    CountdownTest test;
+    constexpr Color gold{1, 0.8f, 0, 1};
+    test.countdown->Play(2, "Run!", gold);
+    EXPECT_EQ(test.text->GetColor(), Color::White());
+    test.runtime.RunFor(1.05f);
+    EXPECT_EQ(test.text->GetText(), "Run!");
+    EXPECT_EQ(test.text->GetColor(), gold);
+}
+
 TEST(GameCountdown, IsInvisibleUntilPlayed) {
     CountdownTest test;
     EXPECT_FLOAT_EQ(test.group->Alpha(), 0);

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/ui/button.h"
 #include "engine/ui/canvas_group.h"
 #include "tests/game/interface/interface_test_util.h"
 
@@ -92,6 +93,19 @@ TEST(TutorialScreen, TheHoldRunsOnRealTimeWhileTheGameIsStopped) {
     EXPECT_EQ(test.closed, 1);
     test.runtime.RunFor(0.15f);
     EXPECT_LT(test.group->Alpha(), 1.0f) << "the fade began after one real second";
+}
+
+TEST(TutorialScreen, TheTapThatOpenedItDoesNotCloseIt) {
+    TutorialTest test(1);
+    GameObject& close = MakeRect("Close", test.canvas, {0, 0}, {100, 100}).GetGameObject();
+    close.AddComponent<Image>();
+    close.AddComponent<Button>().OnClick.Add([&] { test.tutorial->Show([&] { ++test.closed; }); });
+    test.Press();  // pressed and released in one frame: the click shows the tutorial
+    ASSERT_TRUE(test.Shown());
+    EXPECT_EQ(test.closed, 0);
+    close.SetActive(false);
+    test.Press();
+    EXPECT_EQ(test.closed, 1);
 }
 
 TEST(TutorialScreen, ShownAgainAfterClosingItWaitsForANewPress) {
