@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/tween/tween_manager.h"
 #include "engine/ui/canvas_group.h"
 #include "tests/game/interface/interface_test_util.h"
 
@@ -133,6 +134,15 @@ TEST(GameCountdown, PlayingAgainDropsTheRunningCountdown) {
     test.runtime.RunFor(3);
     EXPECT_EQ(test.text->GetText(), "Now") << "the first countdown never comes back";
     EXPECT_FALSE(test.countdown->IsPlaying());
+}
+
+TEST(GameCountdown, ADestroyedCountdownStopsCounting) {
+    CountdownTest test;
+    test.countdown->Play(3, "Go");
+    test.runtime.RunFor(0.5f);
+    Destroy(test.countdown->GetGameObject());
+    test.runtime.RunFor(4);
+    EXPECT_EQ(test.runtime.GetService<Tweening::TweenManager>().ActiveCount(), 0);
 }
 
 }  // namespace
