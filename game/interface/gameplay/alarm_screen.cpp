@@ -1,0 +1,85 @@
+#include "game/interface/gameplay/alarm_screen.h"
+
+#include "engine/core/game_object.h"
+#include "engine/physics/physics.h"
+#include "engine/ui/image.h"
+#include "engine/ui/ui_tweens.h"
+#include "game/characters/hunter/hunter.h"
+#include "game/characters/survivor/survivor.h"
+
+namespace Shadehold::UserInterface::Gameplay {
+
+namespace Tweening = Engine::Tweening;
+using Engine::Vector3;
+
+AlarmScreen::AlarmScreen(AlarmScreenDef def)
+    : _alarmImage(def.alarmImage),
+      _frequency(def.frequency),
+      _distance(def.distance),
+      _ignoreWalls(def.ignoreWalls),
+      _maxAlpha(def.maxAlpha) {}
+
+void AlarmScreen::Initialize(Characters::Survivor::Survivor* survivor,
+                             Characters::Hunter::Hunter* hunter) {
+    _survivor = survivor;
+    _hunter = hunter;
+    _initialized = true;
+}
+
+void AlarmScreen::OnUpdate() {
+    if (!_initialized) return;
+    Characters::Survivor::Survivor* survivor = _survivor.Get();
+    Characters::Hunter::Hunter* hunter = _hunter.Get();
+    if (!survivor || !hunter) {
+        StopScreenAnimation();
+        return;
+    }
+    Vector3 survivorPosition = survivor->GetTransform().Position();
+    Vector3 hunterPosition = hunter->GetTransform().Position();
+    if (Engine::Math::Distance(survivorPosition, hunterPosition) > _distance) {
+        StopScreenAnimation();
+        return;
+    }
+    if (_ignoreWalls) {
+        StartScreenAnimation();
+        return;
+    }
+    Vector3 origin = AddY(survivorPosition, SightHeight);
+    Vector3 towards = AddY(hunterPosition, SightHeight) - origin;
+    float length = Engine::Math::Magnitude(towards);
+    Vector3 direction = length > Engine::Math::Epsilon ? towards / length : Engine::Math::Zero;
+    Engine::RaycastHit hit;
+    if (!Engine::Physics::Raycast(origin, direction, hit)) return;
+    if (hit.GetTransform() == &hunter->GetTransform()) {
+        StartScreenAnimation();
+    } else {
+        StopScreenAnimation();
+    }
+}
+
+void AlarmScreen::StartScreenAnimation() {
+    if (IsPulsing()) return;
+    Engine::UI::Image* image = _alarmImage.Get();
+    if (!image) return;
+    SetScreenAlpha(0);
+    _screenTween =
+        Tweening::Fade(*image, _maxAlpha, _frequency).SetLoops(-1, Tweening::LoopType::Yoyo);
+    _pulseStarted = true;
+}
+
+void AlarmScreen::StopScreenAnimation() {
+    if (!_pulseStarted) return;
+    _screenTween.Kill(false);
+    SetScreenAlpha(0);
+}
+
+void AlarmScreen::SetScreenAlpha(float alpha) {
+    if (Engine::UI::Image* image = _alarmImage.Get()) image->SetAlpha(alpha);
+}
+
+void AlarmScreen::OnDisable() {
+    _initialized = false;
+    StopScreenAnimation();
+}
+
+}  // namespace Shadehold::UserInterface::Gameplay

@@ -1,0 +1,74 @@
+#pragma once
+// The red alarm over the screen: while the hunter is within reach of the player's survivor
+// (and, unless walls are ignored, in its line of sight), the image's alpha pulses between 0
+// and the peak. Idle until Initialize; disabling it makes it idle again.
+
+#include "engine/core/component.h"
+#include "engine/core/object.h"
+#include "engine/math/math.h"
+#include "engine/tween/tween.h"
+
+namespace Engine::UI {
+class Image;
+}
+namespace Shadehold::Characters::Survivor {
+class Survivor;
+}
+namespace Shadehold::Characters::Hunter {
+class Hunter;
+}
+
+namespace Shadehold::UserInterface::Gameplay {
+
+struct AlarmScreenDef {
+    Engine::UI::Image* alarmImage = nullptr;  // full screen; only its alpha changes
+    float frequency = 0.5f;    // seconds of one fade of the pulse (0 to the peak, or back)
+    float distance = 10;       // alarm radius, world units
+    bool ignoreWalls = false;  // true: distance alone raises the alarm
+    float maxAlpha = 0.5f;     // peak alpha of the pulse
+};
+
+class AlarmScreen : public Engine::Component {
+public:
+    // Height above a character's position from which, and towards which, the sight ray runs.
+    static constexpr float SightHeight = 1;
+
+    explicit AlarmScreen(AlarmScreenDef def = {});
+
+    // Watches these two from the next frame on.
+    void Initialize(Characters::Survivor::Survivor* survivor, Characters::Hunter::Hunter* hunter);
+
+    // Starts the endless pulse from alpha 0, unless one is already running.
+    void StartScreenAnimation();
+    // Ends the pulse (if one was ever started) and clears the image.
+    void StopScreenAnimation();
+    // Replaces the image's alpha, keeping its colour.
+    void SetScreenAlpha(float alpha);
+    static Engine::Vector3 AddY(Engine::Vector3 position, float y) {
+        return position + Engine::Vector3(0, y, 0);
+    }
+
+    bool IsInitialized() const { return _initialized; }
+    bool IsPulsing() const { return _screenTween.IsActive() && _screenTween.IsPlaying(); }
+    Engine::UI::Image* AlarmImage() const { return _alarmImage.Get(); }
+
+    // Farther than the radius: stop. Within it: pulse when walls are ignored; otherwise a ray
+    // from the survivor to the hunter decides: the hunter first hit pulses, anything else
+    // stops, nothing hit leaves the pulse as it is.
+    void OnUpdate() override;
+    void OnDisable() override;
+
+private:
+    Engine::Ref<Engine::UI::Image> _alarmImage;
+    float _frequency;
+    float _distance;
+    bool _ignoreWalls;
+    float _maxAlpha;
+    Engine::Ref<Characters::Survivor::Survivor> _survivor;
+    Engine::Ref<Characters::Hunter::Hunter> _hunter;
+    Engine::Tweening::Tween _screenTween;
+    bool _pulseStarted = false;
+    bool _initialized = false;
+};
+
+}  // namespace Shadehold::UserInterface::Gameplay
