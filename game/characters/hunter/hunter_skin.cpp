@@ -2,6 +2,7 @@
 
 #include "engine/animation/animator.h"
 #include "engine/core/game_object.h"
+#include "game/characters/player_death_animator.h"
 
 namespace Shadehold::Characters::Hunter {
 
@@ -13,6 +14,7 @@ Engine::GameObject* ObjectOf(Engine::Transform* transform) {
 
 HunterSkin::HunterSkin(HunterSkinDef def)
     : _animator(def.animator),
+      _playerDeathAnimator(def.playerDeathAnimator),
       _bodyParts(def.bodyParts.begin(), def.bodyParts.end()),
       _audioHunting(std::move(def.audioHunting)),
       _audioChasing(std::move(def.audioChasing)),

@@ -13,10 +13,15 @@ struct AudioClip;
 class Transform;
 }  // namespace Engine
 
+namespace Shadehold::Characters {
+class PlayerDeathAnimator;
+}
+
 namespace Shadehold::Characters::Hunter {
 
 struct HunterSkinDef {
     Engine::Animator* animator = nullptr;
+    Characters::PlayerDeathAnimator* playerDeathAnimator = nullptr;  // the player's death scene
     std::vector<Engine::GameObject*> bodyParts{};
     std::shared_ptr<const Engine::AudioClip> audioHunting{};
     std::shared_ptr<const Engine::AudioClip> audioChasing{};
@@ -31,6 +36,9 @@ public:
     explicit HunterSkin(HunterSkinDef def = {});
 
     Engine::Animator* Animator() const { return _animator.Get(); }
+    Characters::PlayerDeathAnimator* PlayerDeathAnimator() const {
+        return _playerDeathAnimator.Get();
+    }
     const std::shared_ptr<const Engine::AudioClip>& AudioHunting() const { return _audioHunting; }
     const std::shared_ptr<const Engine::AudioClip>& AudioChasing() const { return _audioChasing; }
     const std::shared_ptr<const Engine::AudioClip>& AudioKillPlayer() const {
@@ -45,6 +53,7 @@ public:
 
 private:
     Engine::Ref<Engine::Animator> _animator;
+    Engine::Ref<Characters::PlayerDeathAnimator> _playerDeathAnimator;
     std::vector<Engine::Ref<Engine::GameObject>> _bodyParts;
     std::shared_ptr<const Engine::AudioClip> _audioHunting;
     std::shared_ptr<const Engine::AudioClip> _audioChasing;

@@ -7,7 +7,10 @@
 #include "engine/core/time.h"
 #include "engine/tween/sequence.h"
 #include "engine/tween/tween.h"
+#include "engine/render/camera.h"
+#include "engine/ui/image.h"
 #include "game/characters/hunter/hunter_skin.h"
+#include "game/characters/player_death_animator.h"
 
 namespace Shadehold::Characters::Hunter {
 
@@ -40,8 +43,54 @@ void HunterVisual::OnCreate() {
 
 void HunterVisual::SetSkin(int skinIndex) {
     if (skinIndex < 0 || skinIndex >= int(_skins.size())) return;
+    if (HunterSkin* previous = _currentSkin.Get()) {
+        previous->GetGameObject().SetActive(false);
+        if (auto* death = previous->PlayerDeathAnimator()) {
+            death->OnAttack.Remove(this, &HunterVisual::OnKillPlayerAttack);
+        }
+    }
     _currentSkin = _skins[size_t(skinIndex)];
-    if (HunterSkin* skin = _currentSkin.Get()) skin->GetGameObject().SetActive(true);
+    HunterSkin* skin = _currentSkin.Get();
+    if (!skin) return;
+    skin->GetGameObject().SetActive(true);
+    if (auto* death = skin->PlayerDeathAnimator()) {
+        death->OnAttack.Add(this, &HunterVisual::OnKillPlayerAttack);
+    }
+}
+
+void HunterVisual::OnDestroy() {
+    HunterSkin* skin = _currentSkin.Get();
+    if (auto* death = skin ? skin->PlayerDeathAnimator() : nullptr) {
+        death->OnAttack.Remove(this, &HunterVisual::OnKillPlayerAttack);
+    }
+}
+
+void HunterVisual::PlayKillPlayer(Engine::Camera& playerCamera, Engine::UI::Image* bloodImage,
+                                  std::function<void()> onAnimationComplete) {
+    HunterSkin* skin = _currentSkin.Get();
+    Characters::PlayerDeathAnimator* death = skin ? skin->PlayerDeathAnimator() : nullptr;
+    if (!death) {
+        if (onAnimationComplete) onAnimationComplete();
+        return;
+    }
+    Engine::Ref<Characters::PlayerDeathAnimator> deathRef(death);
+    Engine::Ref<Engine::UI::Image> blood(bloodImage);
+    death->TransitCamera(playerCamera.GetTransform(),
+                         [deathRef, blood, onAnimationComplete = std::move(onAnimationComplete)] {
+                             if (auto* scene = deathRef.Get()) scene->Play(blood.Get(), onAnimationComplete);
+                         });
+    // The kill clip starts with the transit.
+    Engine::AudioSource* source = _soundSource.Get();
+    if (source && skin->AudioKillPlayer()) {
+        source->SetLoop(false);
+        source->SetClip(skin->AudioKillPlayer());
+        source->Play();
+    }
+}
+
+void HunterVisual::OnKillPlayerAttack() {
+    Engine::AudioSource* source = _soundSource.Get();
+    if (source && _killSound) source->PlayOneShot(_killSound);
 }
 
 void HunterVisual::ShowBody(bool show) {

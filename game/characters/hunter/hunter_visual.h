@@ -1,9 +1,10 @@
 #pragma once
 // The look and sound of the hunter: it shows the chosen skin and drives its animation, plays
-// the steps, the hunting loop, the chasing clip, the attack and win sounds, shows a picked-up
-// key and plays seek mode's victory view. The player's death scene of hide mode (the kill
-// camera and its blood) is built on top of this with the kill sequence.
+// the steps, the hunting loop, the chasing clip, the attack, kill and win sounds, shows a
+// picked-up key, plays seek mode's victory view and runs hide mode's player death scene
+// through the skin's PlayerDeathAnimator.
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -12,7 +13,11 @@
 namespace Engine {
 class AudioSource;
 struct AudioClip;
+class Camera;
 class Transform;
+namespace UI {
+class Image;
+}
 }  // namespace Engine
 
 namespace Shadehold::Characters::Hunter {
@@ -48,7 +53,7 @@ public:
     bool IsSomethingPlaying() const;
     Engine::GameObject* Key() const { return _key.Get(); }
 
-    // Shows skin `skinIndex` (an index into the authored skins).
+    // Shows skin `skinIndex` (an index into the authored skins) and hides the one shown before.
     void SetSkin(int skinIndex);
     void ShowBody(bool show);
 
@@ -65,8 +70,15 @@ public:
     void PlayVictory(Engine::Transform& cameraTransform);
     // The key jumps into the current skin's key point.
     void AddKey(Engine::GameObject& key);
+    // Hide mode's death scene: the player's camera glides to the skin's kill camera while the
+    // kill clip plays, then the kill animation; `onAnimationComplete` when it is over.
+    void PlayKillPlayer(Engine::Camera& playerCamera, Engine::UI::Image* bloodImage,
+                        std::function<void()> onAnimationComplete);
+    // The kill animation's hit.
+    void OnKillPlayerAttack();
 
     void OnCreate() override;
+    void OnDestroy() override;
 
 private:
     void Play(AnimState state, int trigger);

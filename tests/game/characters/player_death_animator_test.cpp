@@ -3,6 +3,11 @@
 #include <gtest/gtest.h>
 
 #include "engine/animation/animator.h"
+#include "engine/audio/audio_clip.h"
+#include "engine/audio/audio_source.h"
+#include "engine/render/camera.h"
+#include "game/characters/hunter/hunter_skin.h"
+#include "game/characters/hunter/hunter_visual.h"
 #include "engine/core/game_object.h"
 #include "engine/core/runtime.h"
 #include "engine/core/time.h"
@@ -96,6 +101,53 @@ TEST(PlayerDeathAnimator, RunsWithoutABloodScreenAndSurvivesItsOwnDestruction) {
     Engine::Destroy(scene.root);  // the level closes during the scene
     runtime.RunFor(3);
     EXPECT_FALSE(ended) << "a destroyed scene never calls back";
+}
+
+TEST(HunterVisualKillScene, TheKillClipStartsWithTheTransitTheKillSoundAtTheHit) {
+    Engine::Runtime runtime({.frameTime = 0.05f});
+    auto clip = [](const char* name, float length) {
+        return std::make_shared<const Engine::AudioClip>(Engine::AudioClip{.name = name, .length = length});
+    };
+    GameObject& hunter = GameObject::Create("Hunter");
+    auto& source = hunter.AddComponent<Engine::AudioSource>();
+    DeathScene first;
+    GameObject& other = GameObject::Create("OtherSkin", &hunter.GetTransform());
+    first.root.GetTransform().SetParent(&hunter.GetTransform(), true);
+    auto& skinA = first.root.AddComponent<Hunter::HunterSkin>(
+        Hunter::HunterSkinDef{.playerDeathAnimator = &first.death, .audioKillPlayer = clip("kill_player", 4)});
+    auto& skinB = other.AddComponent<Hunter::HunterSkin>();
+    auto& visual = hunter.AddComponent<Hunter::HunterVisual>(Hunter::HunterVisualDef{
+        .skins = {&skinB, &skinA}, .soundSource = &source, .killSound = clip("kill", 0.5f)});
+    visual.SetSkin(0);
+    visual.SetSkin(1);
+    EXPECT_FALSE(other.ActiveSelf()) << "a new skin hides the one shown before";
+    EXPECT_TRUE(first.root.ActiveSelf());
+
+    GameObject& cameraObject = GameObject::Create("Camera");
+    auto& camera = cameraObject.AddComponent<Engine::Camera>();
+    bool done = false;
+    visual.PlayKillPlayer(camera, nullptr, [&] { done = true; });
+    runtime.Step();
+    EXPECT_EQ(source.Clip()->name, "kill_player") << "the kill clip plays from the transit on";
+    EXPECT_TRUE(source.IsPlaying());
+    EXPECT_EQ(source.OneShotCount(), 0);
+    runtime.RunFor(0.5f);  // transit done: the kill animation starts
+    EXPECT_TRUE(first.killCamera.ActiveSelf());
+    runtime.RunFor(1.05f);  // its hit, half way through the 2 s kill
+    EXPECT_EQ(first.attacks, 1);
+    EXPECT_EQ(source.OneShotCount(), 1) << "the kill sound plays at the hit";
+    runtime.RunFor(2.5f);
+    EXPECT_TRUE(done);
+}
+
+TEST(HunterVisualKillScene, WithoutADeathSceneTheCallbackComesAtOnce) {
+    Engine::Runtime runtime;
+    GameObject& hunter = GameObject::Create("Hunter");
+    auto& visual = hunter.AddComponent<Hunter::HunterVisual>();
+    auto& camera = GameObject::Create("Camera").AddComponent<Engine::Camera>();
+    bool done = false;
+    visual.PlayKillPlayer(camera, nullptr, [&] { done = true; });
+    EXPECT_TRUE(done);
 }
 
 }  // namespace
