@@ -3,8 +3,6 @@
 #include "engine/animation/animator.h"
 #include "engine/audio/audio_source.h"
 #include "engine/core/game_object.h"
-#include "engine/core/random.h"
-#include "engine/core/time.h"
 #include "engine/tween/sequence.h"
 #include "engine/tween/tween.h"
 #include "engine/render/camera.h"
@@ -28,12 +26,10 @@ HunterVisual::HunterVisual(HunterVisualDef def)
                                                  : nullptr),
       _keyAnimDuration(def.keyAnimDuration),
       _keyAnimJumpHeight(def.keyAnimJumpHeight),
-      _stepsSource(def.stepsSource),
       _soundSource(def.soundSource),
-      _stepsSounds(std::move(def.stepsSounds)),
+      _steps(def.stepsSource, std::move(def.stepsSounds), def.frequencyMult),
       _attackSound(std::move(def.attackSound)),
-      _killSound(std::move(def.killSound)),
-      _frequencyMult(def.frequencyMult) {}
+      _killSound(std::move(def.killSound)) {}
 
 void HunterVisual::OnCreate() {
     for (const auto& skin : _skins) {
@@ -122,15 +118,7 @@ void HunterVisual::PlayRun() { Play(AnimState::Run, RunTrigger); }
 void HunterVisual::PlayAttack() { Play(AnimState::Attack, AttackTrigger); }
 void HunterVisual::PlayStun() { Play(AnimState::Stun, StunTrigger); }
 
-void HunterVisual::PlayStepsSounds(float currentSpeed) {
-    if (_stepsSounds.empty() || currentSpeed <= 0) return;
-    const float now = Engine::Time::GameTime();
-    if (now - _lastStepSoundTIme < (1 / currentSpeed) * _frequencyMult) return;
-    Engine::AudioSource* source = _stepsSource.Get();
-    if (!source) return;
-    source->PlayOneShot(_stepsSounds[size_t(Engine::Random::Range(0, int(_stepsSounds.size())))]);
-    _lastStepSoundTIme = now;
-}
+void HunterVisual::PlayStepsSounds(float currentSpeed) { _steps.Play(currentSpeed); }
 
 void HunterVisual::PlayHuntingSound() {
     Engine::AudioSource* source = _soundSource.Get();

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/core/component.h"
+#include "game/characters/step_sounds.h"
 
 namespace Engine {
 class AudioSource;
@@ -88,14 +89,11 @@ private:
     Engine::Ref<Engine::GameObject> _victoryCameraPoint;
     float _keyAnimDuration;
     float _keyAnimJumpHeight;
-    Engine::Ref<Engine::AudioSource> _stepsSource;
     Engine::Ref<Engine::AudioSource> _soundSource;
-    std::vector<std::shared_ptr<const Engine::AudioClip>> _stepsSounds;
+    StepSounds _steps;
     std::shared_ptr<const Engine::AudioClip> _attackSound;
     std::shared_ptr<const Engine::AudioClip> _killSound;
-    float _frequencyMult;
     Engine::Ref<HunterSkin> _currentSkin;
-    float _lastStepSoundTIme = -1e9f;
     Engine::Ref<Engine::GameObject> _key;
 };
 

@@ -3,8 +3,6 @@
 #include "engine/animation/animator.h"
 #include "engine/audio/audio_source.h"
 #include "engine/core/game_object.h"
-#include "engine/core/random.h"
-#include "engine/core/time.h"
 #include "engine/effects/particle_system.h"
 #include "engine/render/renderer.h"
 #include "engine/tween/sequence.h"
@@ -50,8 +48,7 @@ SurvivorVisual::SurvivorVisual(SurvivorVisualDef def)
       _footprintTrail(def.footprintTrail),
       _bloodSplatVFX(def.bloodSplatVFX),
       _bloodPoolVFX(def.bloodPoolVFX),
-      _stepsSource(def.stepsSource),
-      _stepsSounds(std::move(def.stepsSounds)),
+      _steps(def.stepsSource, std::move(def.stepsSounds), def.frequencyMult),
       _soundsSource(def.soundsSource),
       _panicSource(def.panicSource),
       _soundsSource2D(def.soundsSource2D),
@@ -59,8 +56,7 @@ SurvivorVisual::SurvivorVisual(SurvivorVisualDef def)
       _panicSound(std::move(def.panicSound)),
       _reloadSound(std::move(def.reloadSound)),
       _exhaustedSound(std::move(def.exhaustedSound)),
-      _winSound(std::move(def.winSound)),
-      _frequencyMult(def.frequencyMult) {}
+      _winSound(std::move(def.winSound)) {}
 
 void SurvivorVisual::OnCreate() {
     _eventsMediator = GetGameObject().GetComponentInChildren<SurvivorAnimatorEventsMediator>(true);
@@ -294,19 +290,11 @@ void SurvivorVisual::PlayLooped(Engine::AudioSource* source,
 }
 
 void SurvivorVisual::PlayStepsSounds(float currentSpeed) {
-    if (!AudioEnabled || _stepsSounds.empty() || currentSpeed <= 0) return;
-    const float now = Engine::Time::GameTime();
-    if (now - _lastStepSoundTIme < (1 / currentSpeed) * _frequencyMult) return;
-    Engine::AudioSource* source = _stepsSource.Get();
-    if (!source) return;
-    source->PlayOneShot(_stepsSounds[size_t(Engine::Random::Range(0, int(_stepsSounds.size())))]);
-    _lastStepSoundTIme = now;
+    if (AudioEnabled) _steps.Play(currentSpeed);
 }
 
 void SurvivorVisual::PlayScreamSound() {
-    if (_screamSounds.empty()) return;
-    PlayOnce(_soundsSource.Get(),
-             _screamSounds[size_t(Engine::Random::Range(0, int(_screamSounds.size())))]);
+    PlayOnce(_soundsSource.Get(), RandomClip(_screamSounds));
 }
 
 void SurvivorVisual::PlayReloadStaminaSound() { PlayOnce(_soundsSource.Get(), _reloadSound); }

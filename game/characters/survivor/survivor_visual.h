@@ -12,6 +12,7 @@
 
 #include "engine/core/component.h"
 #include "engine/math/color.h"
+#include "game/characters/step_sounds.h"
 
 namespace Engine {
 class Animator;
@@ -152,8 +153,7 @@ private:
     Engine::Ref<Engine::ParticleSystem> _footprintTrail;
     Engine::Ref<Engine::ParticleSystem> _bloodSplatVFX;
     Engine::Ref<Engine::ParticleSystem> _bloodPoolVFX;
-    Engine::Ref<Engine::AudioSource> _stepsSource;
-    std::vector<std::shared_ptr<const Engine::AudioClip>> _stepsSounds;
+    StepSounds _steps;
     Engine::Ref<Engine::AudioSource> _soundsSource;
     Engine::Ref<Engine::AudioSource> _panicSource;
     Engine::Ref<Engine::AudioSource> _soundsSource2D;
@@ -162,13 +162,12 @@ private:
     std::shared_ptr<const Engine::AudioClip> _reloadSound;
     std::shared_ptr<const Engine::AudioClip> _exhaustedSound;
     std::shared_ptr<const Engine::AudioClip> _winSound;
-    float _frequencyMult;
+
     Engine::Color _color = Engine::Color::White();
     Engine::Ref<SurvivorAnimatorEventsMediator> _eventsMediator;
     std::function<void()> _onGasAttackFinish;
     std::function<void()> _onGasAttackStart;
     std::function<void()> _onFlashlightAttackFinish;
-    float _lastStepSoundTIme = -1e9f;
     bool _gasSprayEnabled = false;
     bool _flashlightEnabled = false;
 };
