@@ -10,6 +10,7 @@
 #include <set>
 #include <unordered_map>
 
+#include "game/game_data/identified_so.h"
 #include "game/game_data/json_asset_reader.h"
 #include "game/game_data/json_text.h"
 
@@ -186,10 +187,7 @@ void ReadSettings(const Reader& in, LevelPlan& plan) {
         root, "",
         {"id", "name", "chapter", "order", "cellSize", "wallHeight", "lighting", "tasks", "grid"});
     plan.id = in.String(in.Member(root, "", "id"), "/id");
-    const bool safeId = std::all_of(plan.id.begin(), plan.id.end(), [](char c) {
-        return (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_' || c == '-';
-    });
-    if (!safeId) in.FailAt("/id", "an id uses only a-z, 0-9, '_' and '-'");
+    if (!plan.id.empty() && !Base::IsValidAssetId(plan.id)) in.FailAt("/id", "an id uses only a-z, 0-9, '_' and '-'");
     plan.displayName = in.String(in.Member(root, "", "name"), "/name");
     plan.chapter = in.Integer(in.Member(root, "", "chapter"), "/chapter", 0, 99);
     plan.order = in.Integer(in.Member(root, "", "order"), "/order", 0, 99);

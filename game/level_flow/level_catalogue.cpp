@@ -18,13 +18,6 @@ namespace {
 constexpr NumberRule Price{.min = 0, .max = 1000000};
 constexpr NumberRule SkinIndex{.min = 0, .max = 99};
 
-// Saved-data keys: no character that could need quoting anywhere.
-bool IsValidId(std::string_view id) {
-    return !id.empty() && std::all_of(id.begin(), id.end(), [](char c) {
-        return (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_' || c == '-';
-    });
-}
-
 template <class T>
 AssetLoad<T> Failed(const AssetErrors& errors) {
     return {nullptr, errors.Messages()};
@@ -53,7 +46,7 @@ AssetLoad<ChapterDefs> ParseChapterDefs(std::string_view text, std::string fileN
                 .lockedByDefault = chapter.Bool("lockedByDefault"),
                 .price = chapter.Int("price", Price),
             };
-            if (!def.id.empty() && !IsValidId(def.id)) {
+            if (!def.id.empty() && !Base::IsValidAssetId(def.id)) {
                 errors.Add(chapter.PathOf("id"), "an ID may hold only a-z, 0-9, '_' and '-', got \"" +
                                                      def.id + "\"");
             }

@@ -2,6 +2,7 @@
 
 #include <map>
 
+#include "game/game_data/identified_so.h"
 #include "game/game_data/json_asset_reader.h"
 #include "game/level_flow/level_catalogue.h"
 #include "game/power_ups/flashlight.h"
@@ -61,11 +62,6 @@ const KindInfo& InfoOf(PowerUpKind kind) {
 }
 
 // Saved-data keys: no character that could need quoting anywhere.
-bool IsStoreKey(std::string_view id) {
-    return !id.empty() &&
-           id.find_first_not_of("abcdefghijklmnopqrstuvwxyz0123456789_-") == std::string_view::npos;
-}
-
 std::unique_ptr<PowerUp> MakePowerUp(PowerUpKind kind, PowerUpDef def, JsonObjectReader& in) {
     switch (kind) {
         case PowerUpKind::Flashlight:
@@ -165,7 +161,7 @@ public:
 private:
     void ClaimId(const std::string& id, const std::string& path) {
         if (id.empty()) return;  // already reported
-        if (!IsStoreKey(id)) {
+        if (!Base::IsValidAssetId(id)) {
             _errors.Add(path, "an ID may hold only a-z, 0-9, '_' and '-', got \"" + id + "\"");
             return;
         }
