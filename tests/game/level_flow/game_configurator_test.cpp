@@ -11,6 +11,7 @@
 #include "game/game_data/game_config.h"
 #include "game/level_flow/game_mode.h"
 #include "game/level_flow/gameplay_task.h"
+#include "tests/game/level_flow/bare_mode.h"
 
 namespace Shadehold::LevelOrganization {
 namespace {
@@ -74,28 +75,12 @@ TEST(GameConfigurator, EachPlayChoosesAnewAndSeekModeShowsNoOutline) {
     EXPECT_GT(choices.size(), 3u) << "the active tasks differ between plays";
 }
 
-class CountingMode final : public GameModeLogic::GameMode {
-public:
-    using GameMode::GameMode;
-    Engine::Event<>& OnWin() override { return _win; }
-    Engine::Event<bool>& OnLose() override { return _lose; }
-    void Start() override {}
-    void AddBonusTime(float) override {}
-    void Pause() override {}
-    void Update(float timeDelta) override { fed += timeDelta; }
-    float fed = 0;
-
-private:
-    Engine::Event<> _win;
-    Engine::Event<bool> _lose;
-};
-
 TEST(GameConfigurator, FeedsTheModeEveryFrameAndAveragesTheSampledFrameRate) {
     Engine::Runtime runtime({.frameTime = 0.04f});
     Level level(1, 1);
     EXPECT_EQ(level.configurator->AverageFps(), 0) << "no frame sampled yet";
-    auto mode = std::make_unique<CountingMode>(*level.configurator);
-    CountingMode& counting = *mode;
+    auto mode = std::make_unique<GameModeLogic::Testing::BareMode>(*level.configurator);
+    GameModeLogic::Testing::BareMode& counting = *mode;
     level.configurator->SetCurrentGameMode(std::move(mode));
     runtime.RunFrames(10);
     EXPECT_NEAR(counting.fed, 0.4f, 1e-5f);

@@ -23,6 +23,7 @@
 #include "game/game_data/game_data_storage.h"
 #include "game/game_data/names_list.h"
 #include "game/level_flow/game_configurator.h"
+#include "tests/game/level_flow/bare_mode.h"
 
 namespace Shadehold::GameModeLogic {
 namespace {
@@ -33,21 +34,7 @@ using Characters::Survivor::SurvivorVisual;
 using Engine::GameObject;
 using Engine::Vector3;
 
-// The factory and placement only; the rules are each mode's.
-class BareMode final : public GameMode {
-public:
-    using GameMode::GameMode;
-    Engine::Event<>& OnWin() override { return _win; }
-    Engine::Event<bool>& OnLose() override { return _lose; }
-    void Start() override {}
-    void AddBonusTime(float) override {}
-    void Pause() override {}
-    void Update(float) override {}
-
-private:
-    Engine::Event<> _win;
-    Engine::Event<bool> _lose;
-};
+using Testing::BareMode;
 
 // A survivor body with its visual; the driver is added first, as on the real templates.
 template <class Driver>
