@@ -4,6 +4,7 @@
 
 #include "content/levels/level_loader.h"
 #include "engine/core/game_object.h"
+#include "engine/render/camera.h"
 #include "game/characters/hunter/hunter.h"
 #include "game/characters/hunter/hunter_ai.h"
 #include "game/characters/hunter/hunter_visual.h"
@@ -56,28 +57,39 @@ Vector3 SpawnPosition(const BuiltLevel& level, int index) {
 
 }  // namespace
 
-LevelCast CastLevel(const BuiltLevel& level, const CharacterTemplates& templates,
-                    const GameData::TuningAssets& tuning, const CastSettings& settings) {
-    const GameData::GameConfig& game = *tuning.gameConfig;
-    Engine::Transform& parent = level.charactersParent->GetTransform();
+LevelOrganization::GameConfigurator& ConfigureLevel(const BuiltLevel& level,
+                                                   const CharacterTemplates& templates,
+                                                   const GameData::TuningAssets& tuning,
+                                                   const GameData::NamesList* botsNames) {
     std::vector<Engine::Transform*> spawnPoints;
-    for (const auto& spawn : level.survivorSpawnPoints)
-        spawnPoints.push_back(&spawn->GetTransform());
-
-    LevelCast cast;
-    cast.configurator = &level.root->AddComponent<LevelOrganization::GameConfigurator>(
+    for (const auto& spawn : level.survivorSpawnPoints) spawnPoints.push_back(&spawn->GetTransform());
+    // The level's camera waits, switched off, until a mode mounts it on the player's character.
+    GameObject& cameraObject = GameObject::Create("PlayerCamera", &level.root->GetTransform());
+    auto& camera = cameraObject.AddComponent<Engine::Camera>();
+    camera.SetEnabled(false);
+    return level.root->AddComponent<LevelOrganization::GameConfigurator>(
         LevelOrganization::GameConfiguratorDef{
             .map = level.map.Get(),
+            .playerCamera = &camera,
             .tasks = AddTasks(level, templates.key),
-            .gameConfig = &game,
+            .gameConfig = tuning.gameConfig.get(),
+            .botsNames = botsNames,
             .survivorAiTemplate = templates.survivorBot,
             .hunterAiTemplate = templates.hunterBot,
             .playerSurvivorTemplate = templates.playerSurvivor,
             .playerHunterTemplate = templates.playerHunter,
             .keyTemplate = templates.key,
-            .charactersParent = &parent,
+            .charactersParent = &level.charactersParent->GetTransform(),
             .hunterSpawnPoint = &level.hunterSpawnPoint->GetTransform(),
             .survivorSpawnPoints = spawnPoints});
+}
+
+LevelCast CastLevel(const BuiltLevel& level, const CharacterTemplates& templates,
+                    const GameData::TuningAssets& tuning, const CastSettings& settings) {
+    const GameData::GameConfig& game = *tuning.gameConfig;
+    Engine::Transform& parent = level.charactersParent->GetTransform();
+    LevelCast cast;
+    cast.configurator = &ConfigureLevel(level, templates, tuning);
 
     const Engine::Transform& hunterSpawn = level.hunterSpawnPoint->GetTransform();
     GameObject& hunterObject = templates.hunterBot.Instantiate(

@@ -45,6 +45,14 @@ struct LevelCast {
     std::vector<Engine::Ref<Characters::Survivor::SurvivorAI>> survivors;
 };
 
+// Gives the built level its task points and its configurator: the templates, the tuning, the
+// spawn points and a level camera (off until a mode mounts it). `tuning` and `botsNames` must
+// outlive the level.
+LevelOrganization::GameConfigurator& ConfigureLevel(const BuiltLevel& level,
+                                                   const CharacterTemplates& templates,
+                                                   const GameData::TuningAssets& tuning,
+                                                   const GameData::NamesList* botsNames = nullptr);
+
 // Everything asked for is active when it returns. `tuning` must outlive the cast (the bodies keep
 // its configs).
 LevelCast CastLevel(const BuiltLevel& level, const CharacterTemplates& templates,

@@ -3,10 +3,28 @@
 #include <cmath>
 
 #include "engine/core/game_object.h"
+#include "engine/core/runtime.h"
 #include "engine/core/time.h"
+#include "engine/navigation/nav_mesh.h"
 #include "engine/render/camera.h"
+#include "game/characters/hunter/hunter.h"
+#include "game/characters/hunter/hunter_ai.h"
+#include "game/characters/hunter/hunter_visual.h"
 #include "game/game_data/game_config.h"
+#include "game/game_data/game_data_storage.h"
+#include "game/interface/gameplay/gameplay_page.h"
+#include "game/interface/gameplay/power/power_up_card.h"
+#include "game/interface/gameplay/power/power_up_panel.h"
+#include "game/interface/gameplay/power/power_ups_screen.h"
+#include "game/interface/gameplay/tutorial_screen.h"
+#include "game/interface/ui_system.h"
+#include "game/level_flow/chapter_so.h"
 #include "game/level_flow/game_mode.h"
+#include "game/level_flow/hide_game_mode.h"
+#include "game/level_flow/level_so.h"
+#include "game/level_flow/levels_manager.h"
+#include "game/power_ups/power_up.h"
+#include "game/power_ups/power_ups_manager.h"
 #include "game/level_flow/gameplay_task.h"
 #include "game/level_flow/list_extension.h"
 #include "game/level_flow/map.h"
@@ -42,6 +60,151 @@ GameConfigurator::GameConfigurator(GameConfiguratorDef def)
 }
 
 GameConfigurator::~GameConfigurator() = default;
+
+namespace {
+UserInterface::Gameplay::GameplayPage* PageOf(UserInterface::UISystem* ui) {
+    return ui ? ui->GameplayPage() : nullptr;
+}
+}  // namespace
+
+void GameConfigurator::Initialize(UserInterface::UISystem* uiSystem,
+                                  LevelOrganization::LevelsManager* levelsManager) {
+    _uiSystem = uiSystem;
+    _levelsManager = levelsManager;
+    // Every power-up of both sides reaches this level through it.
+    if (PowerUps::PowerUpsManager* powerUps = PowerUps::PowerUpsManager::Instance()) {
+        for (PowerUps::PowerUp* powerUp : powerUps->SurvivorPowerUps()) powerUp->Initialize(this);
+        for (PowerUps::PowerUp* powerUp : powerUps->HunterPowerUps()) powerUp->Initialize(this);
+    }
+}
+
+void GameConfigurator::StartMode(std::unique_ptr<GameModeLogic::GameMode> mode) {
+    _currentGameMode = std::move(mode);
+    _currentGameMode->OnWin().Add(this, &GameConfigurator::OnGameWin);
+    _currentGameMode->OnLose().Add(this, &GameConfigurator::OnGameLose);
+}
+
+void GameConfigurator::StartHideModeGame() {
+    StartMode(std::make_unique<GameModeLogic::HideGameMode>(*this));
+    UserInterface::Gameplay::GameplayPage* page = PageOf(UISystem());
+    PowerUps::PowerUpsManager* powerUps = PowerUps::PowerUpsManager::Instance();
+    auto* screen = page ? page->PowerUpsScreen() : nullptr;
+    if (screen) {
+        std::vector<PowerUps::PowerUp*> offered =
+            powerUps ? powerUps->GetRandomPowerUpSetForSurvivor() : std::vector<PowerUps::PowerUp*>{};
+        screen->Show();
+        InitializePowerUpFrames(screen->CreatePowerUpFrames(int(offered.size())), offered);
+    }
+    // The hunter bot wears the look of the chapter.
+    LevelOrganization::LevelsManager* manager = LevelsManager();
+    const ChapterSO* chapter = manager ? manager->CurrentChapterSO() : nullptr;
+    auto* hunterAI = _currentGameMode->HunterAI();
+    Characters::Hunter::Hunter* hunter = hunterAI ? hunterAI->Hunter() : nullptr;
+    if (chapter && hunter && hunter->Visual()) hunter->Visual()->SetSkin(chapter->MonsterSkinIndex());
+    if (Engine::Camera* camera = PlayerCamera()) camera->SetEnabled(true);
+    PrepareLevelTasks(false);
+    // The task list and the task pointers take the active tasks here once they exist.
+    if (screen) {
+        screen->OnHide.Add(this, &GameConfigurator::OnPowerUpsScreenHide);
+    } else {
+        OnPowerUpsScreenHide();
+    }
+}
+
+void GameConfigurator::InitializePowerUpFrames(
+    const std::vector<UserInterface::Gameplay::Power::PowerUpCard*>& powerUpFrames,
+    const std::vector<PowerUps::PowerUp*>& powerUps) {
+    for (size_t i = 0; i < powerUpFrames.size() && i < powerUps.size(); ++i) {
+        if (powerUpFrames[i] && powerUps[i]) powerUpFrames[i]->Initialize(*powerUps[i]);
+    }
+}
+
+void GameConfigurator::OnPowerUpsScreenHide() {
+    UserInterface::Gameplay::GameplayPage* page = PageOf(UISystem());
+    if (auto* screen = page ? page->PowerUpsScreen() : nullptr) {
+        screen->OnHide.Remove(this, &GameConfigurator::OnPowerUpsScreenHide);
+    }
+    if (auto* panel = page ? page->PowerUpPanel() : nullptr) {
+        if (PowerUps::PowerUpsManager* powerUps = PowerUps::PowerUpsManager::Instance()) {
+            const bool seek = _currentGameMode && !_currentGameMode->PlayerSurvivor();
+            panel->SetPowerUps(seek ? powerUps->HunterPowerUps() : powerUps->SurvivorPowerUps());
+        }
+    }
+    Engine::Ref<GameConfigurator> self(this);
+    auto closed = [self] {
+        if (GameConfigurator* configurator = self.Get()) configurator->OnTutorialClosed();
+    };
+    if (auto* tutorial = page ? page->TutorialScreen() : nullptr) {
+        tutorial->Show(closed);
+    } else {
+        closed();
+    }
+}
+
+void GameConfigurator::OnTutorialClosed() {
+    StartCountFPS();
+    if (_currentGameMode) _currentGameMode->Start();
+    // The level-start analytics event is sent here once analytics exist.
+}
+
+void GameConfigurator::AddBonusTimeAndContinueGame() {
+    UserInterface::Gameplay::GameplayPage* page = PageOf(UISystem());
+    if (page) page->HideBaseUI(false);
+    if (UserInterface::UISystem* ui = UISystem()) ui->ShowGameplayPage();
+    if (!_currentGameMode || !_gameConfig) return;
+    _currentGameMode->AddBonusTime(_gameConfig->TimeBonus());
+    _currentGameMode->Start();
+}
+
+void GameConfigurator::OnGameWin() {
+    _finishType = FinishType::Win;
+    SaveCompleteLevelData();
+    StopCountFPS();
+    OnWin.Invoke();
+}
+
+void GameConfigurator::OnGameLose(bool isTimeOver) {
+    if (!isTimeOver) {
+        _finishType = FinishType::Lose;
+        return;
+    }
+    _timeOverNumber += 1;
+    if (_timeOverNumber == 1) {
+        _finishType = FinishType::TimeIsOver;
+        return;
+    }
+    _finishType = FinishType::Lose;
+    SendFailAnalyticsEvents();
+    StopCountFPS();
+}
+
+void GameConfigurator::SaveCompleteLevelData() {
+    LevelOrganization::LevelsManager* manager = LevelsManager();
+    const LevelSO* level = manager ? manager->CurrentLevelSO() : nullptr;
+    if (!level || !_currentGameMode) return;
+    GameData::LevelData data = GameData::GameDataStorage::GetLevelData(level->ID());
+    // One saved key per level and mode, on its first win in that mode.
+    bool& passed = _currentGameMode->PlayerSurvivor() ? data.IsSurvivorPassed : data.IsHunterPassed;
+    if (!passed) GameData::GameDataStorage::SetKeys(GameData::GameDataStorage::Keys() + 1);
+    passed = true;
+    GameData::GameDataStorage::SetLevelData(data);
+}
+
+void GameConfigurator::SendFailAnalyticsEvents() {
+    // The level-lose analytics events are sent here once analytics exist.
+    OnLose.Invoke();
+}
+
+void GameConfigurator::OnDestroy() {
+    UserInterface::Gameplay::GameplayPage* page = PageOf(UISystem());
+    if (auto* screen = page ? page->PowerUpsScreen() : nullptr) {
+        screen->OnHide.Remove(this, &GameConfigurator::OnPowerUpsScreenHide);
+    }
+    // The mode goes first, so none of its listeners outlives the level; the level's
+    // navigation mesh goes with it.
+    _currentGameMode.reset();
+    if (auto* navMesh = Engine::Runtime::Current().FindService<Engine::NavMesh>()) navMesh->Clear();
+}
 
 void GameConfigurator::SetCurrentGameMode(std::unique_ptr<GameModeLogic::GameMode> mode) {
     _currentGameMode = std::move(mode);

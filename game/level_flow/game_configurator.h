@@ -3,14 +3,20 @@
 // authored references (map, camera, tasks, character templates, spawn points, tuning) that the
 // game modes, the exit, the bot brains and the power-ups read.
 //
-// It owns the running game mode and feeds it the frame time every frame, picks the level
-// run's active tasks and samples the frame rate. What is not here yet: the level launch's
-// Initialize and Start…ModeGame steps and the outcome half, which come with the round.
+// It is initialised by the level launcher after the scene has loaded, creates and owns the
+// running game mode, prepares the level's tasks, walks the player through the power-up choice
+// and the tutorial, starts the mode and feeds it the frame time; it records the outcome of the
+// mode (finish type, the first pass of the level with its key) and raises OnWin / OnLose.
+//
+// Not here yet, because the pieces do not exist: seek mode, the leaderboard and finish page
+// steps of the outcome with its rewards, the task list and pointers, the exit, the key roll
+// on task completion, and analytics.
 
 #include <memory>
 #include <vector>
 
 #include "engine/core/component.h"
+#include "engine/core/event.h"
 #include "engine/core/template.h"
 
 namespace Engine {
@@ -31,8 +37,23 @@ class GameplayTask;
 namespace Shadehold::GameModeLogic {
 class GameMode;
 }
+namespace Shadehold::UserInterface {
+class UISystem;
+}
+namespace Shadehold::PowerUps {
+class PowerUp;
+}
+namespace Shadehold::UserInterface::Gameplay::Power {
+class PowerUpCard;
+}
 
 namespace Shadehold::LevelOrganization {
+
+class LevelsManager;
+
+// How the last level run ended so far; TimeIsOver is the first loss by time of a run, for
+// which extra time is offered.
+enum class FinishType { Win = 0, Lose = 1, TimeIsOver = 2 };
 
 struct GameConfiguratorDef {
     Map* map = nullptr;
@@ -55,6 +76,28 @@ public:
     explicit GameConfigurator(GameConfiguratorDef def = {});
     ~GameConfigurator() override;
 
+    // Raised by the outcome: a win, a loss (the launcher listens).
+    Engine::Event<> OnWin;
+    Engine::Event<> OnLose;
+
+    // Called once by the launcher right after the scene has loaded.
+    void Initialize(UserInterface::UISystem* uiSystem, LevelsManager* levelsManager);
+    UserInterface::UISystem* UISystem() const { return _uiSystem.Get(); }
+    LevelOrganization::LevelsManager* LevelsManager() const { return _levelsManager.Get(); }
+    // Creates hide mode with all characters held, offers the power-ups, and starts the mode
+    // once the offer and the tutorial are closed.
+    void StartHideModeGame();
+    void InitializePowerUpFrames(const std::vector<UserInterface::Gameplay::Power::PowerUpCard*>& powerUpFrames,
+                                 const std::vector<PowerUps::PowerUp*>& powerUps);
+    void OnPowerUpsScreenHide();
+    void OnTutorialClosed();
+    // After a time-out: the extra time the player took, then the hunt goes on.
+    void AddBonusTimeAndContinueGame();
+
+    FinishType CurrentFinishType() const { return _finishType; }
+    int TimeOverNumber() const { return _timeOverNumber; }
+    bool IsKeyCollected() const { return _finishType == FinishType::Win; }
+
     // The running mode; null before a mode is started. The configurator owns it.
     GameModeLogic::GameMode* CurrentGameMode() const { return _currentGameMode.get(); }
     void SetCurrentGameMode(std::unique_ptr<GameModeLogic::GameMode> mode);
@@ -70,6 +113,7 @@ public:
     int AverageFps() const { return _framesSinceStartLevel > 0 ? _fpsSum / _framesSinceStartLevel : 0; }
 
     void OnUpdate() override;
+    void OnDestroy() override;
 
     LevelOrganization::Map* Map() const { return _map.Get(); }
     Engine::Camera* PlayerCamera() const { return _playerCamera.Get(); }
@@ -101,7 +145,17 @@ private:
     Engine::Ref<Engine::GameObject> _charactersParent;
     Engine::Ref<Engine::GameObject> _hunterSpawnPoint;
     std::vector<Engine::Ref<Engine::GameObject>> _survivorSpawnPoints;
+    void StartMode(std::unique_ptr<GameModeLogic::GameMode> mode);
+    void OnGameWin();
+    void OnGameLose(bool isTimeOver);
+    void SaveCompleteLevelData();
+    void SendFailAnalyticsEvents();
+
+    Engine::Ref<UserInterface::UISystem> _uiSystem;
+    Engine::Ref<LevelOrganization::LevelsManager> _levelsManager;
     std::unique_ptr<GameModeLogic::GameMode> _currentGameMode;
+    FinishType _finishType = FinishType::Win;
+    int _timeOverNumber = 0;
     bool _countFps = false;
     int _framesSinceStartLevel = 0;
     int _fpsSum = 0;

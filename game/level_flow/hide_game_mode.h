@@ -1,0 +1,68 @@
+#pragma once
+// The rule set in which the player is one survivor among survivor bots and a hunter bot hunts
+// them. A hiding phase holds the hunter back; then it roams and kills. Each finished task adds
+// play time and each kill adds time for those still alive; the play time includes the hiding
+// phase. Being killed, or running out of time while alive, loses; escaping with the key wins.
+//
+// Not wired yet, because the pieces do not exist: the exit's escape events (the win path) and
+// the leaderboard of the results; the results step hides the base interface today.
+
+#include <vector>
+
+#include "engine/core/event.h"
+#include "game/game_data/game_mode_configs.h"
+#include "game/level_flow/game_mode.h"
+#include "game/level_flow/timer.h"
+
+namespace Shadehold::LevelTasks {
+class GameplayTask;
+}
+namespace Shadehold::UserInterface {
+class UISystem;
+}
+
+namespace Shadehold::GameModeLogic {
+
+class HideGameMode final : public GameMode {
+public:
+    // Creates and places every character and holds them (see the construction steps).
+    explicit HideGameMode(LevelOrganization::GameConfigurator& configurator);
+    ~HideGameMode() override;
+
+    Engine::Event<>& OnWin() override { return _onWin; }
+    Engine::Event<bool>& OnLose() override { return _onLose; }
+    void Start() override;
+    void AddBonusTime(float time) override;
+    void Pause() override;
+    void Update(float timeDelta) override;
+
+    // All survivors still there, bots and player, in placement order.
+    std::vector<Characters::Survivor::Survivor*> Survivors() const;
+    const Base::Timer& GameTimer() const { return _gameTimer; }
+    const Base::Timer& HideTimer() const { return _hideTimer; }
+    bool GameStarted() const { return _gameStarted; }
+    UserInterface::UISystem* UISystem() const;
+
+    // The escape: the player entered the exit with the key / the escape sequence ended.
+    void OnPlayerFinishAnimationStart();
+    void OnPlayerExit();
+
+private:
+    void OnTaskCompleted(LevelTasks::GameplayTask& task);
+    void IncreaseGameTimer();
+    void OnPlayerDeath();
+    void OnTimeIsOver();
+    void ShowGameResults();
+    void UpdateGameTimerText();
+    void SetPowerUpsInteractable(bool interactable);
+
+    GameData::HideGameModeConfig _config;
+    Base::Timer _gameTimer;
+    Base::Timer _hideTimer;
+    std::vector<Engine::Ref<Characters::Survivor::Survivor>> _survivors;
+    bool _gameStarted = false;
+    Engine::Event<> _onWin;
+    Engine::Event<bool> _onLose;
+};
+
+}  // namespace Shadehold::GameModeLogic
