@@ -6,7 +6,8 @@
 // One frame runs the stages of FrameStage in their declared order (frame_stage.h): input,
 // pointer routing, pending OnStart, navigation, 0..n fixed physics steps (OnPhysicsStep, the
 // physics world with its triggers, physics-step sequences), OnUpdate, sequences, tweens,
-// delayed calls, OnLateUpdate, end-of-frame sequences, render, destroy flush, scene load.
+// delayed calls, animation, particles, OnLateUpdate, audio, end-of-frame sequences, render,
+// destroy flush, scene load.
 // Each service runs in the stages it names, whatever order the services were made in.
 
 #include <chrono>
