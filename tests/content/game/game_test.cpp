@@ -26,6 +26,7 @@
 #include "game/interface/finish/finish_page.h"
 #include "game/interface/gameplay/gameplay_page.h"
 #include "game/interface/gameplay/power/power_ups_screen.h"
+#include "game/interface/gameplay/survivors_status_panel.h"
 #include "game/interface/gameplay/tutorial_screen.h"
 #include "game/interface/lobby/lobby_page.h"
 #include "game/interface/swipe_controller.h"
@@ -124,14 +125,14 @@ protected:
         ASSERT_NE(player, nullptr);
         EXPECT_FALSE(player->IsActive) << "held until the tutorial is closed";
 
-        // The tutorial shows for a fresh saved game; a tap anywhere on it starts the round.
-        hand.Step();
+        // A fresh saved game sees the tutorial; a tap anywhere on it starts the round.
         UserInterface::Gameplay::TutorialScreen* tutorial = page->TutorialScreen();
-        if (tutorial->GetGameObject().ActiveSelf()) {
-            ASSERT_TRUE(Engine::UI::PressWidget(finger, *RectTransform::Of(*tutorial)));
-            finger.Release();
-            hand.RunUntilIdle(5);
-        }
+        ASSERT_TRUE(tutorial->GetGameObject().ActiveSelf());
+        hand.RunFrames(3);
+        EXPECT_FALSE(player->IsActive) << "the tutorial waits for the tap";
+        ASSERT_TRUE(Engine::UI::PressWidget(finger, *RectTransform::Of(*tutorial)));
+        finger.Release();
+        hand.RunUntilIdle(5);
         EXPECT_TRUE(player->IsActive) << "the round has started";
         ASSERT_TRUE(StepUntil(hand, 600, [&] { return !tutorial->GetGameObject().ActiveSelf(); }))
             << "the tutorial fades away";
@@ -144,6 +145,10 @@ protected:
                 trace.places.push_back(mode->HunterAI()->GetTransform().Position());
             }
         };
+
+        ASSERT_NE(page->SurvivorsStatusPanel(), nullptr);
+        EXPECT_EQ(page->SurvivorsStatusPanel()->Frames().size(), mode->Survivors().size())
+            << "one status frame per survivor";
 
         // Forward on the joystick for a second: the survivor walks.
         Characters::Survivor::Survivor* body = player->Survivor();
