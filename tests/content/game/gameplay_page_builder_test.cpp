@@ -9,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+#include "content/game/stack_layout.h"
 #include "engine/input/screen.h"
 #include "engine/ui/button.h"
 #include "engine/ui/joystick.h"
@@ -17,7 +18,9 @@
 #include "engine/ui/text.h"
 #include "game/interface/gameplay/gameplay_page.h"
 #include "game/interface/gameplay/power/power_up_button.h"
+#include "game/interface/gameplay/power/power_up_card.h"
 #include "game/interface/gameplay/power/power_up_panel.h"
+#include "game/interface/gameplay/power/power_ups_screen.h"
 #include "game/interface/gameplay/survivors_status_panel.h"
 #include "game/interface/overlay_page.h"
 #include "game/interface/swipe_controller.h"
@@ -38,6 +41,18 @@ Rect ScreenRect(const Engine::Component& widget) {
 
 bool Overlap(const Rect& a, const Rect& b) {
     return a.min.x < b.Max().x && b.min.x < a.Max().x && a.min.y < b.Max().y && b.min.y < a.Max().y;
+}
+
+void ExpectApartOnTheScreen(const std::vector<std::pair<std::string, Rect>>& widgets) {
+    const Rect screen{{0, 0}, Engine::Screen::Size()};
+    for (size_t i = 0; i < widgets.size(); ++i) {
+        const auto& [name, rect] = widgets[i];
+        EXPECT_TRUE(screen.Contains(rect.min) && screen.Contains(rect.Max())) << name;
+        EXPECT_GT(rect.Width() * rect.Height(), 0) << name;
+        for (size_t j = i + 1; j < widgets.size(); ++j) {
+            EXPECT_FALSE(Overlap(rect, widgets[j].second)) << name << " over " << widgets[j].first;
+        }
+    }
 }
 
 class GameplayPageLayoutTest : public testing::Test {
@@ -71,15 +86,31 @@ TEST_F(GameplayPageLayoutTest, EveryWidgetIsOnTheScreenAndNoneCoversAnother) {
     for (size_t i = 0; i < buttons.size(); ++i) {
         widgets.emplace_back("power-up " + std::to_string(i), ScreenRect(*buttons[i].Get()));
     }
-    const Rect screen{{0, 0}, Engine::Screen::Size()};
-    for (size_t i = 0; i < widgets.size(); ++i) {
-        const auto& [name, rect] = widgets[i];
-        EXPECT_TRUE(screen.Contains(rect.min) && screen.Contains(rect.Max())) << name;
-        EXPECT_GT(rect.Width() * rect.Height(), 0) << name;
-        for (size_t j = i + 1; j < widgets.size(); ++j) {
-            EXPECT_FALSE(Overlap(rect, widgets[j].second)) << name << " over " << widgets[j].first;
-        }
+    ExpectApartOnTheScreen(widgets);
+}
+
+TEST_F(GameplayPageLayoutTest, TheOfferedCardsStandApartAboveTheSkipButton) {
+    UserInterface::Gameplay::Power::PowerUpsScreen& offer = *_page->PowerUpsScreen();
+    offer.Show();
+    const int count = PowerUps::PowerUpsManager::Instance()->SetCount();
+    std::vector<UserInterface::Gameplay::Power::PowerUpCard*> cards =
+        offer.CreatePowerUpFrames(count);
+    ASSERT_EQ(int(cards.size()), count);
+    // The row lays out after the frame's updates; the offer may close itself before then.
+    cards.front()
+        ->GetTransform()
+        .Parent()
+        ->GetGameObject()
+        .GetComponent<Content::StackLayout>()
+        ->Layout();
+    std::vector<std::pair<std::string, Rect>> widgets{{"skip", ScreenRect(*offer.SkipButton())}};
+    for (size_t i = 0; i < cards.size(); ++i) {
+        widgets.emplace_back("card " + std::to_string(i), ScreenRect(*cards[i]));
+        EXPECT_TRUE(Engine::UI::Reaches(Engine::UI::ScreenCenter(*RectTransform::Of(*cards[i])),
+                                        cards[i]->GetGameObject()))
+            << "card " << i;
     }
+    ExpectApartOnTheScreen(widgets);
 }
 
 TEST_F(GameplayPageLayoutTest, AFingerReachesEachControlAndTheSwipeAreaElsewhere) {
