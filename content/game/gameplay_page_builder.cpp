@@ -1,0 +1,246 @@
+#include "content/game/gameplay_page_builder.h"
+
+#include <memory>
+
+#include "content/game/stack_layout.h"
+#include "content/game/ui_layout_internal.h"
+#include "engine/core/template.h"
+#include "engine/ui/button.h"
+#include "engine/ui/canvas_group.h"
+#include "engine/ui/joystick.h"
+#include "game/interface/gameplay/alarm_screen.h"
+#include "game/interface/gameplay/game_countdown.h"
+#include "game/interface/gameplay/gameplay_page.h"
+#include "game/interface/gameplay/power/power_up_button.h"
+#include "game/interface/gameplay/power/power_up_card.h"
+#include "game/interface/gameplay/power/power_up_panel.h"
+#include "game/interface/gameplay/power/power_ups_screen.h"
+#include "game/interface/gameplay/survivor_status_frame.h"
+#include "game/interface/gameplay/survivors_status_panel.h"
+#include "game/interface/gameplay/tutorial_screen.h"
+#include "game/interface/swipe_controller.h"
+
+namespace Shadehold::Content {
+
+namespace {
+
+using namespace Engine::UI;
+using namespace Layout;
+using Engine::Color;
+using Engine::GameObject;
+using Engine::Transform;
+using Engine::Vector2;
+namespace Gameplay = UserInterface::Gameplay;
+namespace Power = UserInterface::Gameplay::Power;
+
+constexpr Color Clear{0, 0, 0, 0};
+constexpr Color Dim{0, 0, 0, 0.75f};
+constexpr Color Panel{0.1f, 0.1f, 0.12f, 0.9f};
+
+constexpr Vector2 StatusFrameSize{72, 72};
+constexpr Vector2 CardSize{300, 440};
+constexpr Vector2 PowerButtonSize{140, 140};
+
+Engine::Template StatusFrameTemplate() {
+    return Engine::Template(
+        "StatusFrame",
+        [](GameObject& root) {
+            Shape(root, StatusFrameSize);
+            Transform* parent = &root.GetTransform();
+            Image& background = MakeOverlayImage("Background", parent, Stretch(), Color::White());
+            Image& icon = MakeOverlayImage("Icon", parent, Pin(Vector2(0.5f), {0, 0}, {56, 56}),
+                                           Color::White());
+            icon.SetSprite("survivor_icon");
+            Image& cross = MakeOverlayImage("Cross", parent, Stretch(), Color::Red());
+            cross.SetSprite("status_cross");
+            cross.GetGameObject().SetActive(false);
+            root.AddComponent<Gameplay::SurvivorStatusFrame>(Gameplay::SurvivorStatusFrameDef{
+                .background = &background, .icon = &icon, .cross = &cross});
+        },
+        &MakeRectTransform);
+}
+
+Engine::Template PowerUpCardTemplate() {
+    return Engine::Template(
+        "PowerUpCard",
+        [](GameObject& root) {
+            Shape(root, CardSize);
+            Image& face = root.AddComponent<Image>();
+            face.SetColor(Panel);
+            auto& button = root.AddComponent<Button>();
+            button.SetTargetGraphic(&face);
+            Transform* parent = &root.GetTransform();
+            Image& icon = MakeOverlayImage("Icon", parent, Pin({0.5f, 1}, {0, -40}, {220, 220}),
+                                           Color::White());
+            Text& title = MakeText("Title", parent, Pin({0.5f, 0}, {0, 40}, {280, 100}), "", 40);
+            root.AddComponent<Power::PowerUpCard>(
+                Power::PowerUpCardDef{.titleText = &title, .icon = &icon, .button = &button});
+        },
+        &MakeRectTransform);
+}
+
+Engine::Template PowerUpButtonTemplate() {
+    return Engine::Template(
+        "PowerUpButton",
+        [](GameObject& root) {
+            Shape(root, PowerButtonSize);
+            Image& face = root.AddComponent<Image>();
+            face.SetColor(Panel);
+            root.AddComponent<Button>().SetTargetGraphic(&face);
+            Transform* parent = &root.GetTransform();
+            Image& icon = MakeOverlayImage("Icon", parent, Pin(Vector2(0.5f), {0, 0}, {110, 110}),
+                                           Color::White());
+            Text& count = MakeText("Count", parent, Pin({1, 0}, {-4, 4}, {60, 44}), "", 32,
+                                   TextAlignment::BottomRight);
+            Text& timer = MakeText("Timer", parent, Pin({0.5f, 1}, {0, 48}, {140, 44}), "", 32);
+            timer.GetGameObject().SetActive(false);  // shown while a run is followed
+            root.AddComponent<Power::PowerUpButton>(
+                Power::PowerUpButtonDef{.timerText = &timer,
+                                        .countText = &count,
+                                        .icon = &icon,
+                                        .group = &root.AddComponent<CanvasGroup>()});
+        },
+        &MakeRectTransform);
+}
+
+Joystick& BuildJoystick(Transform* parent) {
+    // The touch area is larger than the ring, so a thumb that lands a little off still takes it.
+    RectTransform& area = MakeRect("MoveJoystick", parent, Pin({0, 0}, {40, 40}, {520, 560}));
+    area.GetGameObject().AddComponent<Image>().SetColor(Clear);
+    Image& ring = MakeOverlayImage("Background", &area, Pin(Vector2(0.5f), {0, 0}, {320, 320}),
+                                   {1, 1, 1, 0.35f});
+    ring.SetSprite("joystick_ring");
+    Image& knob = MakeOverlayImage("Handle", &ring.GetTransform(),
+                                   Pin(Vector2(0.5f), {0, 0}, {130, 130}), {1, 1, 1, 0.7f});
+    knob.SetSprite("joystick_knob");
+    auto& joystick = area.GetGameObject().AddComponent<Joystick>();
+    joystick.SetBackground(RectTransform::Of(ring));
+    joystick.SetHandle(RectTransform::Of(knob));
+    joystick.SetDeadZone(0.1f);
+    return joystick;
+}
+
+Power::PowerUpsScreen& BuildPowerUpsScreen(Transform* parent,
+                                           const GameplayPageSettings& settings) {
+    Image& backdrop =
+        MakeTouchImage("PowerUpsScreen", parent, Stretch(), Dim);  // blocks the controls
+    GameObject& screen = backdrop.GetGameObject();
+    screen.SetActive(false);
+    Transform* inside = &screen.GetTransform();
+    MakeText("Title", inside, Pin({0.5f, 1}, {0, -360}, {900, 120}), "Choose a power-up", 64);
+    RectTransform& cards = MakeRect("Cards", inside, Pin(Vector2(0.5f), {0, 60}, {1000, 460}));
+    cards.GetGameObject().AddComponent<StackLayout>(StackLayoutDef{.spacing = 30});
+    Image& skipFace = MakeTouchImage("Skip", inside, Pin({0.5f, 0}, {0, 260}, {400, 130}), Panel);
+    MakeText("Label", &skipFace.GetTransform(), Stretch(), "Skip", 48);
+    auto& skip = skipFace.GetGameObject().AddComponent<Button>();
+    skip.SetTargetGraphic(&skipFace);
+    return screen.AddComponent<Power::PowerUpsScreen>(
+        Power::PowerUpsScreenDef{.powerUpCardTemplate = PowerUpCardTemplate(),
+                                 .container = &cards,
+                                 .skipBtn = &skip,
+                                 .showSkipBtnDelay = settings.showSkipButtonDelay});
+}
+
+Gameplay::TutorialScreen& BuildTutorial(Transform* parent, const GameplayPageSettings& settings) {
+    Image& backdrop =
+        MakeTouchImage("TutorialScreen", parent, Stretch(), Dim);  // takes the closing tap
+    GameObject& tutorial = backdrop.GetGameObject();
+    tutorial.SetActive(false);
+    MakeText("Move", &tutorial.GetTransform(), Pin({0, 0}, {60, 640}, {480, 200}),
+             "Hold here to move", 44);
+    MakeText("Look", &tutorial.GetTransform(), Pin({1, 0.5f}, {-60, 0}, {480, 200}),
+             "Swipe to look around", 44);
+    MakeText("Hint", &tutorial.GetTransform(), Pin({0.5f, 1}, {0, -420}, {900, 200}),
+             "Hide from the hunter and finish the tasks.\nTap to start", 48);
+    return tutorial.AddComponent<Gameplay::TutorialScreen>(
+        Gameplay::TutorialScreenDef{.canvasGroup = &tutorial.AddComponent<CanvasGroup>(),
+                                    .levelMin = settings.tutorialLevelMin,
+                                    .levelMax = settings.tutorialLevelMax});
+}
+
+Graphic& BuildBanner(const char* name, Transform* parent, const char* wording) {
+    Text& banner = MakeText(name, parent, Pin(Vector2(0.5f), {0, 380}, {960, 180}), wording, 96);
+    banner.GetGameObject().SetActive(false);
+    return banner;
+}
+
+}  // namespace
+
+Gameplay::GameplayPage& BuildGameplayPage(Transform& canvas, const GameplayPageSettings& settings) {
+    RectTransform& pageRect = MakeRect("GameplayPage", &canvas, Stretch());
+    GameObject& page = pageRect.GetGameObject();
+    page.SetActive(false);
+
+    // Drawn in child order: the controls at the back, the overlays over them.
+    RectTransform& baseUI = MakeRect("BaseUI", &pageRect, Stretch());
+    Image& swipeArea = MakeTouchImage("SwipeArea", &baseUI, Stretch(), Clear);
+    auto& swipe = swipeArea.GetGameObject().AddComponent<UserInterface::SwipeController>();
+    Joystick& joystick = BuildJoystick(&baseUI);
+    // A column up the right edge, growing from the bottom: room for every survivor power-up
+    // without reaching the joystick's side.
+    RectTransform& powerRow =
+        MakeRect("PowerUpPanel", &baseUI, Pin({1, 0}, {-40, 80}, {PowerButtonSize.x, 780}));
+    powerRow.GetGameObject().AddComponent<StackLayout>(
+        StackLayoutDef{.axis = Axis::Vertical, .spacing = 20, .centred = false});
+    auto& powerPanel = powerRow.GetGameObject().AddComponent<Power::PowerUpPanel>(
+        Power::PowerUpPanelDef{.itemTemplate = PowerUpButtonTemplate()});
+
+    Text& aliveCount = MakeText("AliveCount", &pageRect, Pin({0, 1}, {40, -50}, {260, 90}), "", 56,
+                                TextAlignment::Left);
+    Text& timer = MakeText("Timer", &pageRect, Pin({0.5f, 1}, {0, -50}, {300, 110}), "", 80);
+    RectTransform& statusRow =
+        MakeRect("SurvivorsStatusPanel", &pageRect, Pin({0.5f, 1}, {0, -180}, {1000, 90}));
+    statusRow.GetGameObject().AddComponent<StackLayout>(StackLayoutDef{.spacing = 12});
+    auto& statusPanel = statusRow.GetGameObject().AddComponent<Gameplay::SurvivorsStatusPanel>(
+        Gameplay::SurvivorsStatusPanelDef{.statusFrameTemplate = StatusFrameTemplate()});
+
+    // Above the joystick's area, below the banners.
+    Image& taskProgress = MakeOverlayImage("TaskProgressBar", &pageRect,
+                                           Pin({0.5f, 0}, {0, 660}, {640, 36}), Color::Green());
+    taskProgress.SetType(ImageType::Filled);
+    taskProgress.SetFillMethod(FillMethod::Horizontal);
+    taskProgress.SetFillAmount(0);
+    taskProgress.GetGameObject().SetActive(false);
+
+    Graphic& startText = BuildBanner("StartText", &pageRect, "Hide!");
+    Graphic& levelPassedText = BuildBanner("LevelPassedText", &pageRect, "Level passed");
+
+    RectTransform& countdownRect =
+        MakeRect("Countdown", &pageRect, Pin(Vector2(0.5f), {0, 0}, {600, 400}));
+    Text& countdownText = MakeText("Text", &countdownRect, Stretch(), "", 220);
+    auto& countdown = countdownRect.GetGameObject().AddComponent<Gameplay::GameCountdown>(
+        Gameplay::GameCountdownDef{
+            .group = &countdownRect.GetGameObject().AddComponent<CanvasGroup>(),
+            .text = &countdownText});
+
+    Image& alarmImage = MakeOverlayImage("AlarmScreen", &pageRect, Stretch(), {1, 0, 0, 0});
+    alarmImage.SetSprite("alarm_vignette");
+    auto& alarm = alarmImage.GetGameObject().AddComponent<Gameplay::AlarmScreen>(
+        Gameplay::AlarmScreenDef{.alarmImage = &alarmImage});
+    Image& blood = MakeOverlayImage("BloodScreen", &pageRect, Stretch(), {0.5f, 0, 0, 0});
+    blood.SetSprite("blood_screen");
+
+    Power::PowerUpsScreen& powerUpsScreen = BuildPowerUpsScreen(&pageRect, settings);
+    Gameplay::TutorialScreen& tutorial = BuildTutorial(&pageRect, settings);
+
+    return page.AddComponent<Gameplay::GameplayPage>(Gameplay::GameplayPageDef{
+        .moveJoystick = &joystick,
+        .swipeController = &swipe,
+        .baseUI = &baseUI.GetGameObject(),
+        .timerGO = &timer.GetGameObject(),
+        .timerText = &timer,
+        .survivorsCountText = &aliveCount,
+        .levelPassedText = &levelPassedText,
+        .startText = &startText,
+        .countdown = &countdown,
+        .survivorsStatusPanel = &statusPanel,
+        .bloodScreen = &blood,
+        .alarmScreen = &alarm,
+        .powerUpsScreen = &powerUpsScreen,
+        .powerUpPanel = &powerPanel,
+        .tutorialScreen = &tutorial,
+        .taskProgressBar = &taskProgress,
+    });
+}
+
+}  // namespace Shadehold::Content

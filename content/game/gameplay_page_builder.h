@@ -1,0 +1,28 @@
+#pragma once
+// The gameplay page built in code on the lobby's canvas (1080 x 1920 reference, portrait):
+// the controls at the bottom (the movement joystick lower left, the power-up column lower right,
+// the swipe area behind them over the rest of the screen), the time, the alive count and the
+// survivors' frames at the top, the banners and the countdown in the middle, the full-screen
+// alarm and blood, and over everything the power-up offer and the tutorial.
+//
+// Not built yet: the leaderboard, the task list and the task pointers (the page skips them).
+
+#include "engine/core/transform.h"
+
+namespace Shadehold::UserInterface::Gameplay {
+class GameplayPage;
+}
+
+namespace Shadehold::Content {
+
+struct GameplayPageSettings {
+    float showSkipButtonDelay = 2;  // real-time seconds before the offer's skip button shows
+    int tutorialLevelMin = 0;       // the stored level numbers that show the tutorial
+    int tutorialLevelMax = 0;
+};
+
+// The page's object covers `canvas` and is inactive (UISystem shows it).
+UserInterface::Gameplay::GameplayPage& BuildGameplayPage(Engine::Transform& canvas,
+                                                         const GameplayPageSettings& settings = {});
+
+}  // namespace Shadehold::Content

@@ -1,0 +1,34 @@
+#include "content/game/stack_layout.h"
+
+#include <vector>
+
+#include "engine/core/game_object.h"
+
+namespace Shadehold::Content {
+
+void StackLayout::Layout() {
+    const bool horizontal = _def.axis == Engine::UI::Axis::Horizontal;
+    auto length = [horizontal](const Engine::UI::RectTransform& rect) {
+        return horizontal ? rect.Width() : rect.Height();
+    };
+    std::vector<Engine::UI::RectTransform*> items;
+    float total = 0;
+    for (Engine::Transform* child : GetTransform().Children()) {
+        auto* rect = dynamic_cast<Engine::UI::RectTransform*>(child);
+        if (!rect || !rect->GetGameObject().ActiveSelf()) continue;
+        total += (items.empty() ? 0 : _def.spacing) + length(*rect);
+        items.push_back(rect);
+    }
+    // Each item's near edge sits at `at` along the axis, centred across it.
+    const Engine::Vector2 anchor = horizontal ? Engine::Vector2(_def.centred ? 0.5f : 0, 0.5f)
+                                              : Engine::Vector2(0.5f, _def.centred ? 0.5f : 0);
+    float at = _def.centred ? -total / 2 : 0;
+    for (Engine::UI::RectTransform* rect : items) {
+        rect->SetAnchors(anchor, anchor);
+        rect->SetPivot(horizontal ? Engine::Vector2(0, 0.5f) : Engine::Vector2(0.5f, 0));
+        rect->SetAnchoredPosition(horizontal ? Engine::Vector2(at, 0) : Engine::Vector2(0, at));
+        at += length(*rect) + _def.spacing;
+    }
+}
+
+}  // namespace Shadehold::Content
