@@ -7,6 +7,7 @@
 #include "engine/core/random.h"
 #include "game/game_data/game_data_storage.h"
 #include "game/level_flow/chapter_so.h"
+#include "game/level_flow/levels_manager.h"
 #include "game/power_ups/power_up.h"
 
 namespace Shadehold::PowerUps {
@@ -57,6 +58,22 @@ void PowerUpsManager::OnCreate() {
         return;
     }
     g_instance = this;
+}
+
+void PowerUpsManager::OnStart() {
+    if (g_instance.Get() != this) return;
+    _levelsManager = LevelOrganization::LevelsManager::Instance();
+    if (auto* launcher = _levelsManager.Get()) {
+        launcher->OnLevelWin.Add(this, &PowerUpsManager::ClearActivePowerUps);
+        launcher->OnLevelLose.Add(this, &PowerUpsManager::ClearActivePowerUps);
+    }
+}
+
+void PowerUpsManager::OnDestroy() {
+    if (auto* launcher = _levelsManager.Get()) {
+        launcher->OnLevelWin.Remove(this, &PowerUpsManager::ClearActivePowerUps);
+        launcher->OnLevelLose.Remove(this, &PowerUpsManager::ClearActivePowerUps);
+    }
 }
 
 void PowerUpsManager::OnEnable() {

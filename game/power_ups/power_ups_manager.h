@@ -12,6 +12,10 @@
 #include "engine/core/component.h"
 #include "game/power_ups/power_up_rule.h"
 
+namespace Shadehold::LevelOrganization {
+class LevelsManager;
+}
+
 namespace Shadehold::PowerUps {
 
 class PowerUp;
@@ -56,6 +60,10 @@ public:
     void OnCreate() override;
     // The free pieces, on the first enable only.
     void OnEnable() override;
+    // Listens to the level launcher's win and loss (both clear the active power-ups); the
+    // launcher is a lobby object like this one, so it exists by the time this one starts.
+    void OnStart() override;
+    void OnDestroy() override;
     // Switches off the timed power-ups that ran out, from the last activated to the first, and
     // drops the infinite ones that something else deactivated (without deactivating again).
     void OnUpdate() override;
@@ -69,6 +77,7 @@ private:
     std::vector<PowerUpRule> _hunterSet;
     std::vector<PowerUp*> _activePowerUps;
     bool _enabledBefore = false;
+    Engine::Ref<LevelOrganization::LevelsManager> _levelsManager;
 };
 
 }  // namespace Shadehold::PowerUps

@@ -19,6 +19,7 @@
 #include "engine/storage/preferences_store.h"
 #include "game/characters/survivor/player_survivor.h"
 #include "game/game_data/asset_registry.h"
+#include "game/game_data/game_data_storage.h"
 #include "game/interface/finish/finish_page.h"
 #include "game/interface/gameplay/gameplay_page.h"
 #include "game/interface/lobby/lobby_page.h"
@@ -28,6 +29,9 @@
 #include "game/level_flow/game_configurator.h"
 #include "game/level_flow/gameplay_task.h"
 #include "game/level_flow/hide_game_mode.h"
+#include "game/power_ups/power_up.h"
+#include "game/power_ups/power_up_assets.h"
+#include "game/power_ups/power_ups_manager.h"
 
 using namespace Shadehold;
 using Engine::GameObject;
@@ -148,6 +152,31 @@ TEST_F(LevelsManagerTest, TwoLevelsInARowLeaveNoListenerOfTheFirstBehind) {
     EXPECT_FLOAT_EQ(mode->GameTimer().MaxTime(),
                     before + _tuning.asset->gameConfig->HideGameModeConfig().BonusTimePerTask)
         << "the task adds its bonus once, to the running level only";
+}
+
+TEST_F(LevelsManagerTest, TheLevelsEndClearsTheActivePowerUps) {
+    auto assets = PowerUps::LoadPowerUpAssets(Assets / PowerUps::PowerUpAssets::File, *_catalogue.asset);
+    ASSERT_TRUE(assets.Ok());
+    GameObject& holder = GameObject::Create("PowerUps");
+    holder.AddComponent<Core::DoNotDestroyOnLoad>();  // a lobby object, kept across loads
+    auto& powerUps = holder.AddComponent<PowerUps::PowerUpsManager>(PowerUps::PowerUpsManagerDef{
+        .setCount = assets.asset->setCount,
+        .survivorSet = assets.asset->survivorSet,
+        .hunterSet = assets.asset->hunterSet});
+    _runtime.Step();  // it starts: it listens to the launcher
+    _lobbyPage->OnHideLevelStart.Invoke(Level("level_01"));
+    _runtime.Step();
+    auto* mode = dynamic_cast<GameModeLogic::HideGameMode*>(_manager->CurrentLevel()->CurrentGameMode());
+    ASSERT_NE(mode, nullptr);
+    PowerUps::PowerUp* speed = assets.asset->Find("speed");
+    ASSERT_NE(speed, nullptr);
+    powerUps.ActivatePowerUp(*speed);
+    ASSERT_TRUE(speed->Active);
+    mode->OnPlayerExit();  // the escape ends the run with a win
+    EXPECT_FALSE(speed->Active) << "no power-up stays on after its level run";
+    EXPECT_TRUE(powerUps.ActivePowerUps().empty());
+    EXPECT_TRUE(GameData::GameDataStorage::GetLevelData("level_01").IsSurvivorPassed);
+    EXPECT_EQ(GameData::GameDataStorage::Keys(), 1) << "the first pass in hide mode earns a key";
 }
 
 TEST_F(LevelsManagerTest, ALaterDuplicateRemovesItself) {
