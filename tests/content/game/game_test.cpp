@@ -146,6 +146,10 @@ protected:
             }
         };
 
+        // The hiding phase: the hunter is held and the play time is not shown.
+        EXPECT_FALSE(mode->HunterAI()->IsActive);
+        EXPECT_FALSE(page->TimerGO()->ActiveSelf()) << "no timer while the survivors hide";
+
         ASSERT_NE(page->SurvivorsStatusPanel(), nullptr);
         EXPECT_EQ(page->SurvivorsStatusPanel()->Frames().size(), mode->Survivors().size())
             << "one status frame per survivor";
@@ -170,7 +174,15 @@ protected:
         // Then the finger rests and the round runs to its end: caught, or out of time.
         const GameData::HideGameModeConfig config = level->GameConfig()->HideGameModeConfig();
         const int longest = int((config.TotalPlayTime + 60) / Engine::Time::DeltaTime());
-        for (int i = 0; i < longest && trace.losses.empty(); ++i) step();
+        bool timerShownInTheHunt = false;
+        for (int i = 0; i < longest && trace.losses.empty(); ++i) {
+            step();
+            if (mode->GameStarted() && !timerShownInTheHunt) {
+                timerShownInTheHunt = page->TimerGO()->ActiveSelf();
+                EXPECT_TRUE(timerShownInTheHunt) << "the hunt shows the timer";
+                EXPECT_TRUE(mode->HunterAI()->IsActive);
+            }
+        }
         ASSERT_EQ(trace.losses.size(), 1u) << "the round ended in a loss";
         EXPECT_EQ(trace.losses.front(), !body->IsDead)
             << "a dead player loses at once, a living one by time";
