@@ -61,8 +61,8 @@ const std::vector<AssetKind>& AssetKinds() {
              if (!check.Ok()) return check;
              std::set<int> chapters;
              for (const Content::LevelPlan& plan : levels.plans) chapters.insert(plan.chapter);
-             check.summary = fmt::format("{} levels in {} chapters", levels.plans.size(),
-                                         chapters.size());
+             check.summary =
+                 fmt::format("{} levels in {} chapters", levels.plans.size(), chapters.size());
              return check;
          }},
         {"characters",

@@ -148,7 +148,8 @@ struct OurLevel {
                 .radius = kRadius, .height = kHeight, .center = {0, kHeight / 2, 0}}));
         }
         world = &runtime.GetService<PhysicsWorld>();
-        for (int i = 0; i < 10; ++i) world->RunStage(Engine::FrameStage::Simulate);  // a level that has run a while
+        for (int i = 0; i < 10; ++i)
+            world->RunStage(Engine::FrameStage::Simulate);  // a level that has run a while
     }
     // The capsule's centre, as the raw level keeps it.
     static Vector3 Centre(const CharacterController& character) {

@@ -58,11 +58,12 @@ Vector3 SpawnPosition(const BuiltLevel& level, int index) {
 }  // namespace
 
 LevelOrganization::GameConfigurator& ConfigureLevel(const BuiltLevel& level,
-                                                   const CharacterTemplates& templates,
-                                                   const GameData::TuningAssets& tuning,
-                                                   const GameData::NamesList* botsNames) {
+                                                    const CharacterTemplates& templates,
+                                                    const GameData::TuningAssets& tuning,
+                                                    const GameData::NamesList* botsNames) {
     std::vector<Engine::Transform*> spawnPoints;
-    for (const auto& spawn : level.survivorSpawnPoints) spawnPoints.push_back(&spawn->GetTransform());
+    for (const auto& spawn : level.survivorSpawnPoints)
+        spawnPoints.push_back(&spawn->GetTransform());
     // The level's camera waits, switched off, until a mode mounts it on the player's character.
     GameObject& cameraObject = GameObject::Create("PlayerCamera", &level.root->GetTransform());
     auto& camera = cameraObject.AddComponent<Engine::Camera>();

@@ -49,9 +49,9 @@ struct LevelCast {
 // spawn points and a level camera (off until a mode mounts it). `tuning` and `botsNames` must
 // outlive the level.
 LevelOrganization::GameConfigurator& ConfigureLevel(const BuiltLevel& level,
-                                                   const CharacterTemplates& templates,
-                                                   const GameData::TuningAssets& tuning,
-                                                   const GameData::NamesList* botsNames = nullptr);
+                                                    const CharacterTemplates& templates,
+                                                    const GameData::TuningAssets& tuning,
+                                                    const GameData::NamesList* botsNames = nullptr);
 
 // Everything asked for is active when it returns. `tuning` must outlive the cast (the bodies keep
 // its configs).

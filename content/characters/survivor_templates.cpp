@@ -228,9 +228,8 @@ void BuildSurvivorBot(GameObject& root, const CharacterTuning& tuning,
     // The brain before the body: it moves the body before the body's own step each frame,
     // and finds the body on its object when created.
     const SurvivorBotTuning& bot = tuning.survivorBot;
-    root.AddComponent<Characters::Survivor::SurvivorAI>(
-        Characters::Survivor::SurvivorAIDef{.topCountSectionsChoose = bot.sectionsToFleeTo,
-                                            .waitTimeRange = bot.waitTime});
+    root.AddComponent<Characters::Survivor::SurvivorAI>(Characters::Survivor::SurvivorAIDef{
+        .topCountSectionsChoose = bot.sectionsToFleeTo, .waitTimeRange = bot.waitTime});
     root.AddComponent<Characters::Survivor::Survivor>(Characters::Survivor::SurvivorDef{
         .character = {.nameText = body.nameLabel}, .visual = &visual, .ragdoll = &ragdoll});
     root.AddComponent<Engine::NavMeshAgent>(

@@ -15,8 +15,11 @@ AssetLoad<LevelCatalogue> BuildLevelCatalogue(const std::filesystem::path& chapt
     std::vector<CatalogueLevel> levels;
     levels.reserve(plans.size());
     for (const LevelPlan& plan : plans) {
-        levels.push_back({.id = plan.id, .sceneName = plan.id, .chapter = plan.chapter,
-                          .order = plan.order, .file = plan.file});
+        levels.push_back({.id = plan.id,
+                          .sceneName = plan.id,
+                          .chapter = plan.chapter,
+                          .order = plan.order,
+                          .file = plan.file});
     }
     return LevelCatalogue::Build(std::move(*chapters.asset), std::move(levels),
                                  chaptersFile.string());

@@ -187,7 +187,8 @@ void ReadSettings(const Reader& in, LevelPlan& plan) {
         root, "",
         {"id", "name", "chapter", "order", "cellSize", "wallHeight", "lighting", "tasks", "grid"});
     plan.id = in.String(in.Member(root, "", "id"), "/id");
-    if (!plan.id.empty() && !Base::IsValidAssetId(plan.id)) in.FailAt("/id", "an id uses only a-z, 0-9, '_' and '-'");
+    if (!plan.id.empty() && !Base::IsValidAssetId(plan.id))
+        in.FailAt("/id", "an id uses only a-z, 0-9, '_' and '-'");
     plan.displayName = in.String(in.Member(root, "", "name"), "/name");
     plan.chapter = in.Integer(in.Member(root, "", "chapter"), "/chapter", 0, 99);
     plan.order = in.Integer(in.Member(root, "", "order"), "/order", 0, 99);

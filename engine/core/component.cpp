@@ -10,9 +10,15 @@ Component::~Component() {
     if (_liveIndex >= 0 && Runtime::HasCurrent()) Runtime::Current().GetLifecycle().Forget(*this);
 }
 
-Transform& Component::GetTransform() const { return _gameObject->GetTransform(); }
-const std::string& Component::Name() const { return _gameObject->Name(); }
+Transform& Component::GetTransform() const {
+    return _gameObject->GetTransform();
+}
+const std::string& Component::Name() const {
+    return _gameObject->Name();
+}
 
-void Component::SetEnabled(bool enabled) { Runtime::Current().GetLifecycle().SetEnabled(*this, enabled); }
+void Component::SetEnabled(bool enabled) {
+    Runtime::Current().GetLifecycle().SetEnabled(*this, enabled);
+}
 
 }  // namespace Engine

@@ -27,12 +27,10 @@ public:
     }
 
     template <class T, class M>
-        requires ListenerMethod<T, M, Args...>
-    void Add(T* object, M method) {
-        Append(Entry::Bind(object, method));
-    }
+    requires ListenerMethod<T, M, Args...>
+    void Add(T* object, M method) { Append(Entry::Bind(object, method)); }
     template <class T, class M>
-        requires ListenerMethod<T, M, Args...>
+    requires ListenerMethod<T, M, Args...>
     void Remove(T* object, M method) {
         RemoveWhere([&](const Entry& entry) { return entry.Is(object, method); });
     }

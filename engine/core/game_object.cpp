@@ -6,7 +6,9 @@
 
 namespace Engine {
 namespace {
-Lifecycle& CurrentLifecycle() { return Runtime::Current().GetLifecycle(); }
+Lifecycle& CurrentLifecycle() {
+    return Runtime::Current().GetLifecycle();
+}
 }  // namespace
 
 GameObject::GameObject(std::string name, std::unique_ptr<Transform> transform)
@@ -46,7 +48,9 @@ void GameObject::FinishBuilding() {
     CurrentLifecycle().RefreshHierarchy(*this);
 }
 
-Scene& GameObject::GetScene() const { return *_scene; }
+Scene& GameObject::GetScene() const {
+    return *_scene;
+}
 
 void GameObject::SetActive(bool active) {
     if (_activeSelf == active) return;
@@ -58,8 +62,14 @@ void GameObject::Attach(std::unique_ptr<Component> component) {
     CurrentLifecycle().Attach(*this, std::move(component));
 }
 
-void Destroy(GameObject& object) { CurrentLifecycle().RequestDestroy(object); }
-void Destroy(Component& component) { CurrentLifecycle().RequestDestroy(component); }
-void DestroyImmediate(GameObject& object) { CurrentLifecycle().DestroyNow(object); }
+void Destroy(GameObject& object) {
+    CurrentLifecycle().RequestDestroy(object);
+}
+void Destroy(Component& component) {
+    CurrentLifecycle().RequestDestroy(component);
+}
+void DestroyImmediate(GameObject& object) {
+    CurrentLifecycle().DestroyNow(object);
+}
 
 }  // namespace Engine

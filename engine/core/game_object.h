@@ -38,7 +38,9 @@ public:
     void SetLayer(int layer) { _layer = layer; }
     Transform& GetTransform() const { return *_transform; }
     template <class TTransform>
-    TTransform* GetTransformAs() const { return dynamic_cast<TTransform*>(_transform.get()); }
+    TTransform* GetTransformAs() const {
+        return dynamic_cast<TTransform*>(_transform.get());
+    }
     Scene& GetScene() const;
 
     bool ActiveSelf() const { return _activeSelf; }

@@ -60,8 +60,8 @@ void Lifecycle::Forget(Component& component) {
 
 void Lifecycle::CollectChanged(GameObject& object, std::vector<Ref<GameObject>>& changed) {
     Transform* parent = object._transform->Parent();
-    bool parentActive = parent ? parent->GetGameObject()._activeInHierarchy
-                               : !object._scene->_building;
+    bool parentActive =
+        parent ? parent->GetGameObject()._activeInHierarchy : !object._scene->_building;
     bool desired = object._activeSelf && !object._building && !object._destroying && parentActive;
     if (desired == object._activeInHierarchy) return;
     object._activeInHierarchy = desired;

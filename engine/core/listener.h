@@ -43,9 +43,9 @@ struct MemberFunctionClass<R (C::*)(P...) const noexcept> {
 // The object pointer as the member function's own class, keeping the object's constness, so
 // that a pair added through a derived pointer is found again through a base pointer.
 template <class T, class M>
-using BoundClass = std::conditional_t<std::is_const_v<T>,
-                                      const typename MemberFunctionClass<M>::type,
-                                      typename MemberFunctionClass<M>::type>;
+using BoundClass =
+    std::conditional_t<std::is_const_v<T>, const typename MemberFunctionClass<M>::type,
+                       typename MemberFunctionClass<M>::type>;
 
 template <class C, class M>
 struct BoundMethod {
@@ -108,6 +108,8 @@ template <class T, class M, class... Args>
 concept ListenerMethod =
     std::is_member_function_pointer_v<M> &&
     std::is_base_of_v<typename Detail::MemberFunctionClass<M>::type, std::remove_const_t<T>> &&
-    std::is_invocable_v<M, Detail::BoundClass<T, M>*, Args...>;
+    std::is_invocable_v < M,
+        Detail::BoundClass<T, M>
+*, Args... > ;
 
 }  // namespace Engine

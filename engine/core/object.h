@@ -40,8 +40,7 @@ public:
     Ref(T* object) : _object(object), _liveness(object ? object->Liveness() : nullptr) {}
     Ref(T& object) : Ref(&object) {}
     template <class U>
-        requires std::is_convertible_v<U*, T*>
-    Ref(const Ref<U>& other) : Ref(other.Get()) {}
+    requires std::is_convertible_v<U*, T*> Ref(const Ref<U>& other) : Ref(other.Get()) {}
 
     T* Get() const { return _liveness && _liveness->alive ? _object : nullptr; }
     // Dereferencing an empty handle is a programmer error: check the handle first.

@@ -11,14 +11,18 @@ void RandomSource::Reseed(uint64_t seed) {
     _generator.seed(sequence);
 }
 
-uint32_t RandomSource::NextBits() { return static_cast<uint32_t>(_generator()); }
+uint32_t RandomSource::NextBits() {
+    return static_cast<uint32_t>(_generator());
+}
 
 float RandomSource::Value() {
     // 24 bits fit a float exactly; dividing by 2^24 - 1 includes both ends.
     return float(NextBits() >> 8) * (1.0f / 16777215.0f);
 }
 
-float RandomSource::Range(float min, float max) { return UnitToRange(Value(), min, max); }
+float RandomSource::Range(float min, float max) {
+    return UnitToRange(Value(), min, max);
+}
 
 float UnitToRange(float unit, float a, float b) {
     // a + (b - a) * unit can round one float step past b; keep the draw inside.
@@ -52,11 +56,23 @@ Vector2 RandomSource::InsideUnitCircle() {
     }
 }
 
-RandomSource& Random::Source() { return Runtime::Current().GetRandom(); }
-float Random::Value() { return Source().Value(); }
-float Random::Range(float min, float max) { return Source().Range(min, max); }
-int Random::Range(int min, int max) { return Source().Range(min, max); }
-Vector3 Random::InsideUnitSphere() { return Source().InsideUnitSphere(); }
-Vector2 Random::InsideUnitCircle() { return Source().InsideUnitCircle(); }
+RandomSource& Random::Source() {
+    return Runtime::Current().GetRandom();
+}
+float Random::Value() {
+    return Source().Value();
+}
+float Random::Range(float min, float max) {
+    return Source().Range(min, max);
+}
+int Random::Range(int min, int max) {
+    return Source().Range(min, max);
+}
+Vector3 Random::InsideUnitSphere() {
+    return Source().InsideUnitSphere();
+}
+Vector2 Random::InsideUnitCircle() {
+    return Source().InsideUnitCircle();
+}
 
 }  // namespace Engine

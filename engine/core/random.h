@@ -15,11 +15,11 @@ public:
     explicit RandomSource(uint64_t seed = 1) { Reseed(seed); }
     void Reseed(uint64_t seed);
 
-    float Value();                  // uniform in [0, 1], both ends included
+    float Value();                      // uniform in [0, 1], both ends included
     float Range(float min, float max);  // uniform in [min, max]
-    int Range(int min, int max);    // uniform in [min, max); min when max <= min
-    Vector3 InsideUnitSphere();     // uniform in the unit ball
-    Vector2 InsideUnitCircle();     // uniform in the unit disc
+    int Range(int min, int max);        // uniform in [min, max); min when max <= min
+    Vector3 InsideUnitSphere();         // uniform in the unit ball
+    Vector2 InsideUnitCircle();         // uniform in the unit disc
     uint32_t NextBits();
 
 private:

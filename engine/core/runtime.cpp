@@ -40,7 +40,9 @@ Runtime& Runtime::Current() {
     return *g_current;
 }
 
-bool Runtime::HasCurrent() { return g_current != nullptr; }
+bool Runtime::HasCurrent() {
+    return g_current != nullptr;
+}
 
 void Runtime::Step() {
     if (_settings.headless) {
@@ -48,9 +50,8 @@ void Runtime::Step() {
         return;
     }
     auto now = std::chrono::steady_clock::now();
-    float elapsed = _realClockStarted
-                        ? std::chrono::duration<float>(now - _lastRealStep).count()
-                        : _settings.frameTime;
+    float elapsed = _realClockStarted ? std::chrono::duration<float>(now - _lastRealStep).count()
+                                      : _settings.frameTime;
     _lastRealStep = now;
     _realClockStarted = true;
     StepBy(elapsed);
@@ -101,12 +102,24 @@ void Runtime::RunFixedSteps() {
 
 void Runtime::RunStage(FrameStage stage) {
     switch (stage) {
-        case FrameStage::Start: _lifecycle->RunStarts(); return;
-        case FrameStage::PhysicsStep: _lifecycle->DispatchPhysicsStep(); return;
-        case FrameStage::Update: _lifecycle->DispatchUpdate(); return;
-        case FrameStage::LateUpdate: _lifecycle->DispatchLateUpdate(); return;
-        case FrameStage::DestroyFlush: _lifecycle->FlushDestroyQueue(); return;
-        case FrameStage::SceneLoad: _scenes->ProcessPendingLoad(); return;
+        case FrameStage::Start:
+            _lifecycle->RunStarts();
+            return;
+        case FrameStage::PhysicsStep:
+            _lifecycle->DispatchPhysicsStep();
+            return;
+        case FrameStage::Update:
+            _lifecycle->DispatchUpdate();
+            return;
+        case FrameStage::LateUpdate:
+            _lifecycle->DispatchLateUpdate();
+            return;
+        case FrameStage::DestroyFlush:
+            _lifecycle->FlushDestroyQueue();
+            return;
+        case FrameStage::SceneLoad:
+            _scenes->ProcessPendingLoad();
+            return;
         default:
             if (Service* service = _stageServices[size_t(stage)]) service->RunStage(stage);
             return;
@@ -128,29 +141,50 @@ void Runtime::AddService(const std::type_info& type, std::unique_ptr<Service> se
     _services.push_back(std::move(service));
 }
 
-int Runtime::LiveComponentCount() const { return _lifecycle->LiveCount(); }
+int Runtime::LiveComponentCount() const {
+    return _lifecycle->LiveCount();
+}
 
 std::string_view FrameStageName(FrameStage stage) {
     switch (stage) {
-        case FrameStage::ReadInput: return "ReadInput";
-        case FrameStage::RoutePointers: return "RoutePointers";
-        case FrameStage::Start: return "Start";
-        case FrameStage::Navigation: return "Navigation";
-        case FrameStage::PhysicsStep: return "PhysicsStep";
-        case FrameStage::Simulate: return "Simulate";
-        case FrameStage::AfterSimulate: return "AfterSimulate";
-        case FrameStage::Update: return "Update";
-        case FrameStage::Sequences: return "Sequences";
-        case FrameStage::Tweens: return "Tweens";
-        case FrameStage::DelayedCalls: return "DelayedCalls";
-        case FrameStage::Animation: return "Animation";
-        case FrameStage::Particles: return "Particles";
-        case FrameStage::LateUpdate: return "LateUpdate";
-        case FrameStage::Audio: return "Audio";
-        case FrameStage::EndOfFrame: return "EndOfFrame";
-        case FrameStage::Render: return "Render";
-        case FrameStage::DestroyFlush: return "DestroyFlush";
-        case FrameStage::SceneLoad: return "SceneLoad";
+        case FrameStage::ReadInput:
+            return "ReadInput";
+        case FrameStage::RoutePointers:
+            return "RoutePointers";
+        case FrameStage::Start:
+            return "Start";
+        case FrameStage::Navigation:
+            return "Navigation";
+        case FrameStage::PhysicsStep:
+            return "PhysicsStep";
+        case FrameStage::Simulate:
+            return "Simulate";
+        case FrameStage::AfterSimulate:
+            return "AfterSimulate";
+        case FrameStage::Update:
+            return "Update";
+        case FrameStage::Sequences:
+            return "Sequences";
+        case FrameStage::Tweens:
+            return "Tweens";
+        case FrameStage::DelayedCalls:
+            return "DelayedCalls";
+        case FrameStage::Animation:
+            return "Animation";
+        case FrameStage::Particles:
+            return "Particles";
+        case FrameStage::LateUpdate:
+            return "LateUpdate";
+        case FrameStage::Audio:
+            return "Audio";
+        case FrameStage::EndOfFrame:
+            return "EndOfFrame";
+        case FrameStage::Render:
+            return "Render";
+        case FrameStage::DestroyFlush:
+            return "DestroyFlush";
+        case FrameStage::SceneLoad:
+            return "SceneLoad";
     }
     return "?";
 }

@@ -10,11 +10,11 @@
 // destroy flush, scene load.
 // Each service runs in the stages it names, whatever order the services were made in.
 
+#include <array>
 #include <chrono>
 #include <cstdint>
 #include <functional>
 #include <memory>
-#include <array>
 #include <typeindex>
 #include <unordered_map>
 #include <vector>

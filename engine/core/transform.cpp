@@ -19,7 +19,9 @@ Matrix4 Transform::LocalToWorldMatrix() const {
     return _parent ? _parent->LocalToWorldMatrix() * local : local;
 }
 
-Matrix4 Transform::WorldToLocalMatrix() const { return glm::inverse(LocalToWorldMatrix()); }
+Matrix4 Transform::WorldToLocalMatrix() const {
+    return glm::inverse(LocalToWorldMatrix());
+}
 
 Vector3 Transform::Position() const {
     return _parent ? _parent->TransformPoint(_localPosition) : _localPosition;
@@ -38,8 +40,8 @@ void Transform::SetPosition(Vector3 position) {
 }
 
 void Transform::SetRotation(Quaternion rotation) {
-    _localRotation = glm::normalize(_parent ? glm::inverse(_parent->Rotation()) * rotation
-                                            : rotation);
+    _localRotation =
+        glm::normalize(_parent ? glm::inverse(_parent->Rotation()) * rotation : rotation);
 }
 
 void Transform::SetPositionAndRotation(Vector3 position, Quaternion rotation) {
@@ -69,7 +71,9 @@ Vector3 Transform::InverseTransformPoint(Vector3 p) const {
                    _localScale.y != 0 ? unrotated.y / _localScale.y : 0,
                    _localScale.z != 0 ? unrotated.z / _localScale.z : 0);
 }
-Vector3 Transform::TransformDirection(Vector3 d) const { return Rotation() * d; }
+Vector3 Transform::TransformDirection(Vector3 d) const {
+    return Rotation() * d;
+}
 Vector3 Transform::InverseTransformDirection(Vector3 d) const {
     return glm::inverse(Rotation()) * d;
 }
@@ -132,7 +136,9 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
     Runtime::Current().GetLifecycle().RefreshHierarchy(*_gameObject);
 }
 
-Transform& Transform::GetChild(int index) const { return _children.at(size_t(index))->GetTransform(); }
+Transform& Transform::GetChild(int index) const {
+    return _children.at(size_t(index))->GetTransform();
+}
 
 std::vector<Transform*> Transform::Children() const {
     std::vector<Transform*> children;
@@ -173,6 +179,8 @@ void Transform::SetSiblingIndex(int index) {
     owners.insert(owners.begin() + target, std::move(moving));
 }
 
-void Transform::SetAsLastSibling() { SetSiblingIndex(int(OwnerList().size()) - 1); }
+void Transform::SetAsLastSibling() {
+    SetSiblingIndex(int(OwnerList().size()) - 1);
+}
 
 }  // namespace Engine

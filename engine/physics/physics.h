@@ -22,7 +22,7 @@ enum class QueryTriggers { Ignore, Collide };
 struct RaycastHit {
     Collider* collider = nullptr;  // valid until that collider is destroyed
     Vector3 point{0};
-    Vector3 normal{0};  // unit surface normal at the point, facing the ray
+    Vector3 normal{0};   // unit surface normal at the point, facing the ray
     float distance = 0;  // from the ray's origin, world units
 
     GameObject* GetGameObject() const;

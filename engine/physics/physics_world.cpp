@@ -20,7 +20,8 @@ namespace Detail {
 
 Pose ReadPose(const Transform& transform) {
     const Transform* parent = transform.Parent();
-    if (!parent) return {transform.LocalPosition(), transform.LocalRotation(), transform.LocalScale()};
+    if (!parent)
+        return {transform.LocalPosition(), transform.LocalRotation(), transform.LocalScale()};
     Pose up = ReadPose(*parent);
     return {up.position + up.rotation * (up.scale * transform.LocalPosition()),
             glm::normalize(up.rotation * transform.LocalRotation()),
@@ -197,7 +198,8 @@ void PhysicsWorld::Register(Rigidbody& body) {
 
 void PhysicsWorld::Unregister(Rigidbody& body) {
     if (body._world != this) return;
-    if (body._rigidBody && body._rigidBody->isInWorld()) _bullet->world.removeRigidBody(body._rigidBody.get());
+    if (body._rigidBody && body._rigidBody->isInWorld())
+        _bullet->world.removeRigidBody(body._rigidBody.get());
     body._rigidBody.reset();
     if (Collider* collider = body._collider) {
         collider->_body = nullptr;
@@ -267,13 +269,15 @@ void PhysicsWorld::RebuildBody(Rigidbody& body) {
     rigid.setUserPointer(collider);
     int flags = rigid.getCollisionFlags();
     if (def.isKinematic) {
-        flags = (flags & ~btCollisionObject::CF_STATIC_OBJECT) | btCollisionObject::CF_KINEMATIC_OBJECT;
+        flags =
+            (flags & ~btCollisionObject::CF_STATIC_OBJECT) | btCollisionObject::CF_KINEMATIC_OBJECT;
         rigid.setActivationState(DISABLE_DEACTIVATION);
     }
     if (collider && collider->_trigger) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
     rigid.setCollisionFlags(flags);
     if (!def.useGravity) rigid.setFlags(rigid.getFlags() | BT_DISABLE_WORLD_GRAVITY);
-    _bullet->world.addRigidBody(&rigid, btBroadphaseProxy::DefaultFilter, btBroadphaseProxy::AllFilter);
+    _bullet->world.addRigidBody(&rigid, btBroadphaseProxy::DefaultFilter,
+                                btBroadphaseProxy::AllFilter);
     if (!def.useGravity) rigid.setGravity(btVector3(0, 0, 0));
     if (!def.isKinematic) {
         rigid.setLinearVelocity(velocity);
@@ -331,7 +335,8 @@ void PhysicsWorld::WakeBodiesIn(const btVector3& lo, const btVector3& hi) {
 
 bool PhysicsWorld::SyncBody(Rigidbody& body, bool applyTargets) {
     Detail::Pose pose = Detail::ReadPose(body.GetTransform());
-    bool moved = !Detail::SamePose(pose, body._cachedPosition, body._cachedRotation, body._cachedScale);
+    bool moved =
+        !Detail::SamePose(pose, body._cachedPosition, body._cachedRotation, body._cachedScale);
     if (moved && pose.scale != body._cachedScale) {
         RebuildBody(body);  // the shape is made again at the new scale
         moved = false;
@@ -341,7 +346,8 @@ bool PhysicsWorld::SyncBody(Rigidbody& body, bool applyTargets) {
     btRigidBody& rigid = *body._rigidBody;
     btTransform current = rigid.getWorldTransform();
     Quaternion rotation = moved ? pose.rotation : FromBt(current.getRotation());
-    Vector3 position = moved ? pose.position : FromBt(current.getOrigin()) - rotation * body._center;
+    Vector3 position =
+        moved ? pose.position : FromBt(current.getOrigin()) - rotation * body._center;
     if (targeted && body._hasTargetRotation) rotation = body._targetRotation;
     if (targeted && body._hasTargetPosition) position = body._targetPosition;
     if (targeted) body._hasTargetPosition = body._hasTargetRotation = false;
@@ -458,11 +464,10 @@ void PhysicsWorld::GatherPairs() {
         return x.idA != y.idA ? x.idA < y.idA : x.idB < y.idB;
     };
     std::sort(_found.begin(), _found.end(), order);
-    _found.erase(std::unique(_found.begin(), _found.end(),
-                             [](const Pair& x, const Pair& y) {
-                                 return x.idA == y.idA && x.idB == y.idB;
-                             }),
-                 _found.end());
+    _found.erase(
+        std::unique(_found.begin(), _found.end(),
+                    [](const Pair& x, const Pair& y) { return x.idA == y.idA && x.idB == y.idB; }),
+        _found.end());
 }
 
 void PhysicsWorld::ReportPairs() {
@@ -514,9 +519,15 @@ void PhysicsWorld::Notify(Collider& self, Collider& other, Report report) {
         Component& component = *owner->Components()[i];
         if (!component.IsActiveAndEnabled()) continue;
         switch (report) {
-            case Report::Enter: component.OnTriggerEnter(other); break;
-            case Report::Stay: component.OnTriggerStay(other); break;
-            case Report::Leave: component.OnTriggerLeave(other); break;
+            case Report::Enter:
+                component.OnTriggerEnter(other);
+                break;
+            case Report::Stay:
+                component.OnTriggerStay(other);
+                break;
+            case Report::Leave:
+                component.OnTriggerLeave(other);
+                break;
         }
     }
 }

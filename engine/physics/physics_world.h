@@ -36,7 +36,7 @@ class CharacterController;
 namespace Detail {
 struct BulletWorld;
 struct PairFilter;
-}
+}  // namespace Detail
 
 class PhysicsWorld final : public Service {
 public:

@@ -131,10 +131,17 @@ SequenceRunner::Pass SequenceRunner::PassOf(WaitKind kind) {
 
 void SequenceRunner::RunStage(FrameStage stage) {
     switch (stage) {
-        case FrameStage::AfterSimulate: RunPass(Pass::Physics, _physicsPasses); break;
-        case FrameStage::Sequences: RunPass(Pass::Update, _updatePasses); break;
-        case FrameStage::EndOfFrame: RunPass(Pass::EndOfFrame, _endOfFramePasses); break;
-        default: break;
+        case FrameStage::AfterSimulate:
+            RunPass(Pass::Physics, _physicsPasses);
+            break;
+        case FrameStage::Sequences:
+            RunPass(Pass::Update, _updatePasses);
+            break;
+        case FrameStage::EndOfFrame:
+            RunPass(Pass::EndOfFrame, _endOfFramePasses);
+            break;
+        default:
+            break;
     }
 }
 

@@ -408,7 +408,9 @@ TweenManager::TweenManager(Runtime& runtime)
 
 TweenManager::~TweenManager() = default;
 
-void TweenManager::RunStage(FrameStage) { _pool->Update(); }
+void TweenManager::RunStage(FrameStage) {
+    _pool->Update();
+}
 
 int TweenManager::ActiveCount() const {
     return _pool->ActiveCount();

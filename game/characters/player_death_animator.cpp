@@ -25,7 +25,9 @@ PlayerDeathAnimator::PlayerDeathAnimator(PlayerDeathAnimatorDef def)
     HandleAnimationEvent("OnPlayerKill", [this] { OnPlayerKill(); });
 }
 
-void PlayerDeathAnimator::OnDestroy() { _completion.Kill(); }
+void PlayerDeathAnimator::OnDestroy() {
+    _completion.Kill();
+}
 
 void PlayerDeathAnimator::TransitCamera(Engine::Transform& cameraTransform,
                                         std::function<void()> onComplete) {
@@ -33,8 +35,10 @@ void PlayerDeathAnimator::TransitCamera(Engine::Transform& cameraTransform,
     Engine::Transform& target = killCamera ? killCamera->GetTransform() : GetTransform();
     Engine::Ref<Engine::GameObject> playerCamera(cameraTransform.GetGameObject());
     Engine::Tweening::Sequence sequence = Engine::Tweening::CreateSequence();
-    sequence.Append(Engine::Tweening::Move(cameraTransform, target.Position(), _cameraTransitDuration));
-    sequence.Join(Engine::Tweening::Rotate(cameraTransform, target.Rotation(), _cameraTransitDuration));
+    sequence.Append(
+        Engine::Tweening::Move(cameraTransform, target.Position(), _cameraTransitDuration));
+    sequence.Join(
+        Engine::Tweening::Rotate(cameraTransform, target.Rotation(), _cameraTransitDuration));
     sequence.OnComplete([playerCamera, onComplete = std::move(onComplete)] {
         if (Engine::GameObject* camera = playerCamera.Get()) camera->SetActive(false);
         if (onComplete) onComplete();

@@ -50,10 +50,12 @@ void RagdollController::AddForce(Engine::Vector3 force, Engine::ForceMode mode) 
 void RagdollController::GetRagdollComponents() {
     _rigidbodies.clear();
     _colliders.clear();
-    for (Engine::Rigidbody* body : GetGameObject().GetComponentsInChildren<Engine::Rigidbody>(true)) {
+    for (Engine::Rigidbody* body :
+         GetGameObject().GetComponentsInChildren<Engine::Rigidbody>(true)) {
         _rigidbodies.emplace_back(body);
     }
-    for (Engine::Collider* collider : GetGameObject().GetComponentsInChildren<Engine::Collider>(true)) {
+    for (Engine::Collider* collider :
+         GetGameObject().GetComponentsInChildren<Engine::Collider>(true)) {
         _colliders.emplace_back(collider);
     }
 }

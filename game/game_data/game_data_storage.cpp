@@ -82,8 +82,9 @@ namespace {
 void WarnDamaged(std::string_view kind, std::string_view id,
                  const std::vector<std::string>& problems) {
     if (problems.empty()) return;
-    Engine::Log::Warning("Saved {} record \"{}\" is damaged ({}); the damaged part reads as its default",
-                         kind, id, fmt::join(problems, "; "));
+    Engine::Log::Warning(
+        "Saved {} record \"{}\" is damaged ({}); the damaged part reads as its default", kind, id,
+        fmt::join(problems, "; "));
 }
 }  // namespace
 

@@ -20,14 +20,14 @@
 #include "game/interface/ui_system.h"
 #include "game/level_flow/chapter_so.h"
 #include "game/level_flow/game_mode.h"
+#include "game/level_flow/gameplay_task.h"
 #include "game/level_flow/hide_game_mode.h"
 #include "game/level_flow/level_so.h"
 #include "game/level_flow/levels_manager.h"
-#include "game/power_ups/power_up.h"
-#include "game/power_ups/power_ups_manager.h"
-#include "game/level_flow/gameplay_task.h"
 #include "game/level_flow/list_extension.h"
 #include "game/level_flow/map.h"
+#include "game/power_ups/power_up.h"
+#include "game/power_ups/power_ups_manager.h"
 
 namespace Shadehold::LevelOrganization {
 
@@ -90,8 +90,9 @@ void GameConfigurator::StartHideModeGame() {
     PowerUps::PowerUpsManager* powerUps = PowerUps::PowerUpsManager::Instance();
     auto* screen = page ? page->PowerUpsScreen() : nullptr;
     if (screen) {
-        std::vector<PowerUps::PowerUp*> offered =
-            powerUps ? powerUps->GetRandomPowerUpSetForSurvivor() : std::vector<PowerUps::PowerUp*>{};
+        std::vector<PowerUps::PowerUp*> offered = powerUps
+                                                      ? powerUps->GetRandomPowerUpSetForSurvivor()
+                                                      : std::vector<PowerUps::PowerUp*>{};
         screen->Show();
         InitializePowerUpFrames(screen->CreatePowerUpFrames(int(offered.size())), offered);
     }
@@ -100,7 +101,8 @@ void GameConfigurator::StartHideModeGame() {
     const ChapterSO* chapter = manager ? manager->CurrentChapterSO() : nullptr;
     auto* hunterAI = _currentGameMode->HunterAI();
     Characters::Hunter::Hunter* hunter = hunterAI ? hunterAI->Hunter() : nullptr;
-    if (chapter && hunter && hunter->Visual()) hunter->Visual()->SetSkin(chapter->MonsterSkinIndex());
+    if (chapter && hunter && hunter->Visual())
+        hunter->Visual()->SetSkin(chapter->MonsterSkinIndex());
     if (Engine::Camera* camera = PlayerCamera()) camera->SetEnabled(true);
     PrepareLevelTasks(false);
     // The task list and the task pointers take the active tasks here once they exist.
@@ -245,8 +247,12 @@ std::vector<LevelTasks::GameplayTask*> GameConfigurator::Tasks() const {
     return tasks;
 }
 
-Engine::Transform* GameConfigurator::CharactersParent() const { return TransformOf(_charactersParent); }
-Engine::Transform* GameConfigurator::HunterSpawnPoint() const { return TransformOf(_hunterSpawnPoint); }
+Engine::Transform* GameConfigurator::CharactersParent() const {
+    return TransformOf(_charactersParent);
+}
+Engine::Transform* GameConfigurator::HunterSpawnPoint() const {
+    return TransformOf(_hunterSpawnPoint);
+}
 
 std::vector<Engine::Transform*> GameConfigurator::SurvivorSpawnPoints() const {
     std::vector<Engine::Transform*> points;

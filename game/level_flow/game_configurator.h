@@ -58,7 +58,7 @@ enum class FinishType { Win = 0, Lose = 1, TimeIsOver = 2 };
 struct GameConfiguratorDef {
     Map* map = nullptr;
     Engine::Camera* playerCamera = nullptr;
-    std::vector<LevelTasks::GameplayTask*> tasks{};  // every task point, in authored order
+    std::vector<LevelTasks::GameplayTask*> tasks{};    // every task point, in authored order
     const GameData::GameConfig* gameConfig = nullptr;  // shared tuning, outlives the level
     const GameData::NamesList* botsNames = nullptr;    // shared
     Engine::Template survivorAiTemplate{};
@@ -87,8 +87,9 @@ public:
     // Creates hide mode with all characters held, offers the power-ups, and starts the mode
     // once the offer and the tutorial are closed.
     void StartHideModeGame();
-    void InitializePowerUpFrames(const std::vector<UserInterface::Gameplay::Power::PowerUpCard*>& powerUpFrames,
-                                 const std::vector<PowerUps::PowerUp*>& powerUps);
+    void InitializePowerUpFrames(
+        const std::vector<UserInterface::Gameplay::Power::PowerUpCard*>& powerUpFrames,
+        const std::vector<PowerUps::PowerUp*>& powerUps);
     void OnPowerUpsScreenHide();
     void OnTutorialClosed();
     // After a time-out: the extra time the player took, then the hunt goes on.
@@ -110,7 +111,9 @@ public:
     void StartCountFPS() { _countFps = true; }
     void StopCountFPS();
     // The integer average of the sampled frames; 0 when none was sampled.
-    int AverageFps() const { return _framesSinceStartLevel > 0 ? _fpsSum / _framesSinceStartLevel : 0; }
+    int AverageFps() const {
+        return _framesSinceStartLevel > 0 ? _fpsSum / _framesSinceStartLevel : 0;
+    }
 
     void OnUpdate() override;
     void OnDestroy() override;

@@ -26,7 +26,8 @@ GameMode::GameMode(LevelOrganization::GameConfigurator& gameConfigurator)
     : _gameConfigurator(gameConfigurator) {
     _colors = Extensions::ListExtension::OrderedByRandomKeys(GameConfig().SurvivorColors());
     _flags = Extensions::ListExtension::OrderedByRandomKeys(GameConfig().Flags());
-    if (const GameData::NamesList* names = gameConfigurator.BotsNames()) _namesList = names->Names();
+    if (const GameData::NamesList* names = gameConfigurator.BotsNames())
+        _namesList = names->Names();
 }
 
 const GameData::GameConfig& GameMode::GameConfig() const {
@@ -62,7 +63,8 @@ std::vector<SurvivorAI*> GameMode::CreateSurvivorBots(int count) {
     for (int i = 0; i < count; ++i) {
         Engine::GameObject& object =
             configurator.SurvivorAiTemplate().Instantiate(configurator.CharactersParent());
-        if (size_t(i) < points.size()) object.GetTransform().SetPosition(points[size_t(i)]->Position());
+        if (size_t(i) < points.size())
+            object.GetTransform().SetPosition(points[size_t(i)]->Position());
         SurvivorAI* bot = object.GetComponent<SurvivorAI>();
         Survivor* survivor = bot ? bot->Survivor() : nullptr;
         if (!survivor) continue;

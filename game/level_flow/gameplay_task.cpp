@@ -30,7 +30,9 @@ Engine::Event<GameplayTask&>& GameplayTask::OnComplete() {
     return event;
 }
 
-void GameplayTask::OnCreate() { _outline = GetComponent<Engine::Outline>(); }
+void GameplayTask::OnCreate() {
+    _outline = GetComponent<Engine::Outline>();
+}
 
 Engine::Transform& GameplayTask::PointerPoint() const {
     Engine::GameObject* point = _pointerPoint.Get();

@@ -24,8 +24,8 @@ class Survivor;
 namespace Shadehold::LevelTasks {
 
 struct GameplayTaskDef {
-    std::string name{};          // title in the task list
-    float completeDuration = 3;  // seconds of work, > 0
+    std::string name{};                         // title in the task list
+    float completeDuration = 3;                 // seconds of work, > 0
     Engine::Transform* pointerPoint = nullptr;  // where the on-screen pointer aims; null: self
     Engine::Template keyTemplate{};
     Engine::Transform* keyPoint = nullptr;  // where the key starts its jump; null: self

@@ -23,7 +23,9 @@ using Characters::Survivor::Survivor;
 using UserInterface::Gameplay::GameplayPage;
 
 namespace {
-GameplayPage* PageOf(UserInterface::UISystem* ui) { return ui ? ui->GameplayPage() : nullptr; }
+GameplayPage* PageOf(UserInterface::UISystem* ui) {
+    return ui ? ui->GameplayPage() : nullptr;
+}
 }  // namespace
 
 HideGameMode::HideGameMode(LevelOrganization::GameConfigurator& configurator)
@@ -39,7 +41,8 @@ HideGameMode::HideGameMode(LevelOrganization::GameConfigurator& configurator)
     std::vector<Characters::Survivor::SurvivorAI*> survivorsAI = CreateSurvivorBots(bots);
     for (auto* bot : survivorsAI) bot->Initialize(hunter, configurator);
     Characters::Survivor::PlayerSurvivor* player = CreatePlayerSurvivor();
-    if (player && player->Survivor()) player->Survivor()->OnDeath.Add(this, &HideGameMode::OnPlayerDeath);
+    if (player && player->Survivor())
+        player->Survivor()->OnDeath.Add(this, &HideGameMode::OnPlayerDeath);
 
     std::vector<Survivor*> survivors;
     for (auto* bot : survivorsAI) survivors.push_back(bot->Survivor());
@@ -51,12 +54,15 @@ HideGameMode::HideGameMode(LevelOrganization::GameConfigurator& configurator)
     if (hunterAI) hunterAI->Initialize(survivors);
 
     GameplayPage* page = PageOf(UISystem());
-    if (player && page && configurator.PlayerCamera() && page->MoveJoystick() && page->SwipeController()) {
-        player->Initialize(*configurator.PlayerCamera(), *page->MoveJoystick(), *page->SwipeController());
+    if (player && page && configurator.PlayerCamera() && page->MoveJoystick() &&
+        page->SwipeController()) {
+        player->Initialize(*configurator.PlayerCamera(), *page->MoveJoystick(),
+                           *page->SwipeController());
     }
     if (page) {
         page->CheckSurvivorsStatus(survivors);
-        if (auto* alarm = page->AlarmScreen()) alarm->Initialize(player ? player->Survivor() : nullptr, hunter);
+        if (auto* alarm = page->AlarmScreen())
+            alarm->Initialize(player ? player->Survivor() : nullptr, hunter);
     }
     LevelTasks::GameplayTask::OnComplete().Add(this, &HideGameMode::OnTaskCompleted);
 
@@ -180,7 +186,9 @@ void HideGameMode::OnPlayerDeath() {
     _onLose.Invoke(false);
 }
 
-void HideGameMode::OnPlayerFinishAnimationStart() { Pause(); }
+void HideGameMode::OnPlayerFinishAnimationStart() {
+    Pause();
+}
 
 void HideGameMode::OnPlayerExit() {
     ShowGameResults();

@@ -34,8 +34,8 @@ AssetLoad<ChapterDefs> ParseChapterDefs(std::string_view text, std::string fileN
     if (const nlohmann::json* chapters = root.Array("chapters")) {
         if (chapters->empty()) errors.Add(root.PathOf("chapters"), "expected at least one chapter");
         for (size_t i = 0; i < chapters->size(); ++i) {
-            JsonObjectReader chapter((*chapters)[i], GameData::JsonPathAppend(root.PathOf("chapters"), i),
-                                     errors);
+            JsonObjectReader chapter((*chapters)[i],
+                                     GameData::JsonPathAppend(root.PathOf("chapters"), i), errors);
             ChapterDef def{
                 .id = chapter.String("id"),
                 .name = chapter.String("name"),
@@ -47,8 +47,8 @@ AssetLoad<ChapterDefs> ParseChapterDefs(std::string_view text, std::string fileN
                 .price = chapter.Int("price", Price),
             };
             if (!def.id.empty() && !Base::IsValidAssetId(def.id)) {
-                errors.Add(chapter.PathOf("id"), "an ID may hold only a-z, 0-9, '_' and '-', got \"" +
-                                                     def.id + "\"");
+                errors.Add(chapter.PathOf("id"),
+                           "an ID may hold only a-z, 0-9, '_' and '-', got \"" + def.id + "\"");
             }
             if (i == 0 && def.lockedByDefault) {
                 errors.Add(chapter.PathOf("lockedByDefault"), "the first chapter must be open");
@@ -76,7 +76,8 @@ AssetLoad<LevelCatalogue> LevelCatalogue::Build(ChapterDefs chapters,
     std::map<std::string, std::string, std::less<>> owners;  // ID -> where it was first given
     auto claim = [&](const std::string& id, const std::string& where) {
         auto [found, fresh] = owners.emplace(id, where);
-        if (!fresh) problems.push_back(where + ": the ID \"" + id + "\" is also given by " + found->second);
+        if (!fresh)
+            problems.push_back(where + ": the ID \"" + id + "\" is also given by " + found->second);
     };
     for (size_t i = 0; i < chapters.chapters.size(); ++i) {
         claim(chapters.chapters[i].id, chaptersFile + ": /chapters/" + std::to_string(i) + "/id");

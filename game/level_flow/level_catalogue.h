@@ -31,8 +31,8 @@ GameData::AssetLoad<ChapterDefs> LoadChapterDefs(const std::filesystem::path& fi
 struct CatalogueLevel {
     std::string id;
     std::string sceneName;
-    int chapter = 0;  // index into the chapters
-    int order = 0;    // place in the chapter
+    int chapter = 0;   // index into the chapters
+    int order = 0;     // place in the chapter
     std::string file;  // for messages
 };
 

@@ -26,7 +26,9 @@ LevelsManager::LevelsManager(LevelsManagerDef def)
       _isDebugMode(def.isDebugMode),
       _loadLevel(def.loadLevel) {}
 
-LevelsManager* LevelsManager::Instance() { return g_instance.Get(); }
+LevelsManager* LevelsManager::Instance() {
+    return g_instance.Get();
+}
 
 void LevelsManager::OnCreate() {
     if (g_instance && g_instance.Get() != this) {
@@ -43,7 +45,8 @@ void LevelsManager::OnStart() {
         lobby->SetChapters(_chapters);
         lobby->OnHideLevelStart.Add(this, &LevelsManager::StartHideLevel);
     }
-    if (auto* finish = ui->FinishPage()) finish->OnSkipButtonClick.Add(this, &LevelsManager::OnSkipButtonClick);
+    if (auto* finish = ui->FinishPage())
+        finish->OnSkipButtonClick.Add(this, &LevelsManager::OnSkipButtonClick);
 }
 
 const ChapterSO* LevelsManager::CurrentChapterSO() const {

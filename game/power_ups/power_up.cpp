@@ -14,7 +14,9 @@ PowerUp::PowerUp(PowerUpDef def)
     if (_id.empty()) _id = _name;
 }
 
-float PowerUp::RemainingTime() const { return _duration - (Engine::Time::GameTime() - _activateTime); }
+float PowerUp::RemainingTime() const {
+    return _duration - (Engine::Time::GameTime() - _activateTime);
+}
 
 void PowerUp::Initialize(LevelOrganization::GameConfigurator* configurator) {
     _gameConfigurator = configurator;

@@ -30,12 +30,10 @@ public:
     CallbackList& operator=(const CallbackList&) = delete;
 
     template <class T, class M>
-        requires Engine::ListenerMethod<T, M, Args...>
-    void Add(T* object, M method) {
-        Append(Entry::Bind(object, method));
-    }
+    requires Engine::ListenerMethod<T, M, Args...>
+    void Add(T* object, M method) { Append(Entry::Bind(object, method)); }
     template <class T, class M>
-        requires Engine::ListenerMethod<T, M, Args...>
+    requires Engine::ListenerMethod<T, M, Args...>
     void Remove(T* object, M method) {
         RemoveWhere([&](const Entry& entry) { return entry.Is(object, method); });
     }

@@ -20,7 +20,8 @@ Hunter::Hunter(HunterDef def)
 
 void Hunter::OnCreate() {
     _characterController = GetComponent<Engine::CharacterController>();
-    if (Characters::Hunter::Tongue* tongue = _tongue.Get()) tongue->OnHit.Add(this, &Hunter::OnTongueHit);
+    if (Characters::Hunter::Tongue* tongue = _tongue.Get())
+        tongue->OnHit.Add(this, &Hunter::OnTongueHit);
 }
 
 void Hunter::OnDestroy() {
@@ -54,9 +55,9 @@ void Hunter::Move(Vector3 direction) {
 
 void Hunter::Rotate(float horizontalDelta) {
     Engine::Transform& transform = GetTransform();
-    transform.SetRotation(transform.Rotation() *
-                          Engine::Math::AngleAxis(horizontalDelta * FullCircleDegrees,
-                                                  Engine::Math::Up));
+    transform.SetRotation(
+        transform.Rotation() *
+        Engine::Math::AngleAxis(horizontalDelta * FullCircleDegrees, Engine::Math::Up));
 }
 
 void Hunter::LookRotation(Vector3 direction, float circlesPerFrame) {

@@ -3,9 +3,9 @@
 #include "engine/animation/animator.h"
 #include "engine/audio/audio_source.h"
 #include "engine/core/game_object.h"
+#include "engine/render/camera.h"
 #include "engine/tween/sequence.h"
 #include "engine/tween/tween.h"
-#include "engine/render/camera.h"
 #include "engine/ui/image.h"
 #include "game/characters/hunter/hunter_skin.h"
 #include "game/characters/player_death_animator.h"
@@ -73,7 +73,8 @@ void HunterVisual::PlayKillPlayer(Engine::Camera& playerCamera, Engine::UI::Imag
     Engine::Ref<Engine::UI::Image> blood(bloodImage);
     death->TransitCamera(playerCamera.GetTransform(),
                          [deathRef, blood, onAnimationComplete = std::move(onAnimationComplete)] {
-                             if (auto* scene = deathRef.Get()) scene->Play(blood.Get(), onAnimationComplete);
+                             if (auto* scene = deathRef.Get())
+                                 scene->Play(blood.Get(), onAnimationComplete);
                          });
     // The kill clip starts with the transit.
     Engine::AudioSource* source = _soundSource.Get();
@@ -105,7 +106,8 @@ bool HunterVisual::IsSomethingPlaying() const {
 
 void HunterVisual::FireOnSkin(int trigger) {
     HunterSkin* skin = _currentSkin.Get();
-    if (Engine::Animator* animator = skin ? skin->Animator() : nullptr) animator->SetTrigger(trigger);
+    if (Engine::Animator* animator = skin ? skin->Animator() : nullptr)
+        animator->SetTrigger(trigger);
 }
 
 void HunterVisual::Play(AnimState state, int trigger) {
@@ -113,12 +115,22 @@ void HunterVisual::Play(AnimState state, int trigger) {
     FireOnSkin(trigger);
 }
 
-void HunterVisual::PlayIdle() { Play(AnimState::Idle, IdleTrigger); }
-void HunterVisual::PlayRun() { Play(AnimState::Run, RunTrigger); }
-void HunterVisual::PlayAttack() { Play(AnimState::Attack, AttackTrigger); }
-void HunterVisual::PlayStun() { Play(AnimState::Stun, StunTrigger); }
+void HunterVisual::PlayIdle() {
+    Play(AnimState::Idle, IdleTrigger);
+}
+void HunterVisual::PlayRun() {
+    Play(AnimState::Run, RunTrigger);
+}
+void HunterVisual::PlayAttack() {
+    Play(AnimState::Attack, AttackTrigger);
+}
+void HunterVisual::PlayStun() {
+    Play(AnimState::Stun, StunTrigger);
+}
 
-void HunterVisual::PlayStepsSounds(float currentSpeed) { _steps.Play(currentSpeed); }
+void HunterVisual::PlayStepsSounds(float currentSpeed) {
+    _steps.Play(currentSpeed);
+}
 
 void HunterVisual::PlayHuntingSound() {
     Engine::AudioSource* source = _soundSource.Get();
@@ -163,7 +175,8 @@ void HunterVisual::PlayVictory(Engine::Transform& cameraTransform) {
     }
     Engine::Ref<HunterVisual> self(this);
     Engine::Tweening::Sequence sequence = Engine::Tweening::CreateSequence();
-    sequence.Append(Engine::Tweening::Move(cameraTransform, point->GetTransform().Position(), 0.5f));
+    sequence.Append(
+        Engine::Tweening::Move(cameraTransform, point->GetTransform().Position(), 0.5f));
     sequence.Join(
         Engine::Tweening::Rotate(cameraTransform, point->GetTransform().Rotation(), 0.5f));
     sequence.OnComplete([self] {

@@ -28,8 +28,8 @@ class HunterSkin;
 struct HunterVisualDef {
     std::vector<HunterSkin*> skins{};
     Engine::Transform* victoryCameraPoint = nullptr;
-    float keyAnimDuration = 0.6f;   // seconds
-    float keyAnimJumpHeight = 1;    // world units
+    float keyAnimDuration = 0.6f;  // seconds
+    float keyAnimJumpHeight = 1;   // world units
     Engine::AudioSource* stepsSource = nullptr;
     Engine::AudioSource* soundSource = nullptr;
     std::vector<std::shared_ptr<const Engine::AudioClip>> stepsSounds{};

@@ -13,7 +13,8 @@ namespace {
 const int AttackTrigger = Engine::Animator::StringToHash("Attack");
 }
 
-Tongue::Tongue(TongueDef def) : _animator(def.animator), _range(def.range), _maxAngle(def.maxAngle) {
+Tongue::Tongue(TongueDef def)
+    : _animator(def.animator), _range(def.range), _maxAngle(def.maxAngle) {
     // The hit comes from the attack animation, as a named event of the animator on this object.
     HandleAnimationEvent("OnAttackTongue", [this] { OnAttackTongue(); });
 }

@@ -21,9 +21,13 @@ using GameData::GameDataStorage;
 Survivor::Survivor(SurvivorDef def)
     : Character(def.character), _visual(def.visual), _ragdoll(def.ragdoll) {}
 
-void Survivor::OnCreate() { _characterController = GetComponent<Engine::CharacterController>(); }
+void Survivor::OnCreate() {
+    _characterController = GetComponent<Engine::CharacterController>();
+}
 
-void Survivor::OnDestroy() { _startBlinking.Kill(); }
+void Survivor::OnDestroy() {
+    _startBlinking.Kill();
+}
 
 Engine::Color Survivor::Color() const {
     SurvivorVisual* visual = _visual.Get();
@@ -53,7 +57,8 @@ void Survivor::Deactivate() {
 void Survivor::IdleSwitch() {
     SurvivorVisual* visual = _visual.Get();
     if (Attacking() || !visual) return;
-    auto state = IsPlayer() ? SurvivorVisual::AnimState::HandsIdle : SurvivorVisual::AnimState::Idle;
+    auto state =
+        IsPlayer() ? SurvivorVisual::AnimState::HandsIdle : SurvivorVisual::AnimState::Idle;
     if (visual->CurrentAnimation == state) return;
     if (IsPlayer()) {
         visual->PlayHandsIdle();
@@ -89,7 +94,9 @@ void Survivor::Move(Vector3 direction) {
     if (SurvivorVisual* visual = _visual.Get()) visual->PlayStepsSounds(speed);
 }
 
-void Survivor::Stop() { IdleSwitch(); }
+void Survivor::Stop() {
+    IdleSwitch();
+}
 
 void Survivor::DrainStamina() {
     if (IsTired || _powerUpSpeedBoost > 0 || !_config) return;
@@ -111,9 +118,9 @@ void Survivor::RecoverStamina() {
 
 void Survivor::Rotate(float horizontalDelta) {
     Engine::Transform& transform = GetTransform();
-    transform.SetRotation(transform.Rotation() *
-                          Engine::Math::AngleAxis(horizontalDelta * FullCircleDegrees,
-                                                  Engine::Math::Up));
+    transform.SetRotation(
+        transform.Rotation() *
+        Engine::Math::AngleAxis(horizontalDelta * FullCircleDegrees, Engine::Math::Up));
 }
 
 void Survivor::LookRotation(Vector3 direction) {
@@ -138,7 +145,9 @@ void Survivor::Kill() {
     OnDeath.Invoke();
 }
 
-void Survivor::AddKey(Engine::GameObject& key) { Key = key; }
+void Survivor::AddKey(Engine::GameObject& key) {
+    Key = key;
+}
 
 void Survivor::OnActiveUpdate() {
     if (IsDead) return;
@@ -163,7 +172,8 @@ bool Survivor::IsInAimedRange(Vector3 hunterPosition, float distance) const {
 }
 
 void Survivor::LowerCount(const PowerUps::PowerUp& powerUp) {
-    GameDataStorage::SetPowerUpCount(powerUp.ID(), GameDataStorage::GetPowerUpCount(powerUp.ID()) - 1);
+    GameDataStorage::SetPowerUpCount(powerUp.ID(),
+                                     GameDataStorage::GetPowerUpCount(powerUp.ID()) - 1);
 }
 
 void Survivor::FireGasSpray() {
@@ -217,7 +227,9 @@ void Survivor::ActivateSpeedPowerUp(bool isActive, float boost) {
     IsTired = !isActive;
 }
 
-void Survivor::ActivateGhostPowerUp(bool isActive) { GhostModeEnabled = isActive; }
+void Survivor::ActivateGhostPowerUp(bool isActive) {
+    GhostModeEnabled = isActive;
+}
 
 void Survivor::ActivateInvisibilityPowerUp(bool isActive, float startBlinkDelay) {
     InvisibilityModeEnabled = isActive;

@@ -98,7 +98,9 @@ void SurvivorVisual::PlayHandsRun() {
     CurrentAnimation = AnimState::HandsRun;
     Fire(HandsRunTrigger);
 }
-void SurvivorVisual::PlayVictory() { Fire(VictoryTrigger); }
+void SurvivorVisual::PlayVictory() {
+    Fire(VictoryTrigger);
+}
 
 void SurvivorVisual::PlayVictory(Engine::Transform& cameraTransform) {
     Engine::GameObject* point = _victoryCameraPoint.Get();
@@ -108,7 +110,8 @@ void SurvivorVisual::PlayVictory(Engine::Transform& cameraTransform) {
     }
     Engine::Ref<SurvivorVisual> self(this);
     Engine::Tweening::Sequence sequence = Engine::Tweening::CreateSequence();
-    sequence.Append(Engine::Tweening::Move(cameraTransform, point->GetTransform().Position(), 0.5f));
+    sequence.Append(
+        Engine::Tweening::Move(cameraTransform, point->GetTransform().Position(), 0.5f));
     sequence.Join(
         Engine::Tweening::Rotate(cameraTransform, point->GetTransform().Rotation(), 0.5f));
     sequence.OnComplete([self] {
@@ -258,7 +261,9 @@ void SurvivorVisual::SetHandsAlpha(float alpha) {
     }
 }
 
-void SurvivorVisual::SetInvisible(bool invisible) { SetHandsAlpha(invisible ? _invisibleAlpha : 1); }
+void SurvivorVisual::SetInvisible(bool invisible) {
+    SetHandsAlpha(invisible ? _invisibleAlpha : 1);
+}
 
 void SurvivorVisual::StartBlinking() {
     SetHandsAlpha(1);
@@ -297,8 +302,12 @@ void SurvivorVisual::PlayScreamSound() {
     PlayOnce(_soundsSource.Get(), RandomClip(_screamSounds));
 }
 
-void SurvivorVisual::PlayReloadStaminaSound() { PlayOnce(_soundsSource.Get(), _reloadSound); }
-void SurvivorVisual::PlayWinSound() { PlayOnce(_soundsSource2D.Get(), _winSound); }
+void SurvivorVisual::PlayReloadStaminaSound() {
+    PlayOnce(_soundsSource.Get(), _reloadSound);
+}
+void SurvivorVisual::PlayWinSound() {
+    PlayOnce(_soundsSource2D.Get(), _winSound);
+}
 
 void SurvivorVisual::PlayPanicSound(bool play) {
     if (play) {

@@ -8,7 +8,9 @@ namespace Shadehold::Props {
 Flashlight::Flashlight(FlashlightDef def)
     : _duration(def.duration), _light(def.light), _lightRay(def.lightRay) {}
 
-void Flashlight::OnCreate() { SetShining(false); }
+void Flashlight::OnCreate() {
+    SetShining(false);
+}
 
 void Flashlight::SetShining(bool shining) {
     if (Engine::Light* light = _light.Get()) light->SetEnabled(shining);

@@ -15,7 +15,7 @@ class Light;
 namespace Shadehold::Props {
 
 struct FlashlightDef {
-    float duration = 2;                      // seconds of real time
+    float duration = 2;  // seconds of real time
     Engine::Light* light = nullptr;
     Engine::GameObject* lightRay = nullptr;  // the visible beam
 };

@@ -49,7 +49,9 @@ struct BadValue {
     std::string reported{};  // the pointer named, when not the value's own
 };
 
-void PrintTo(const BadValue& bad, std::ostream* out) { *out << bad.pointer << " = " << bad.value; }
+void PrintTo(const BadValue& bad, std::ostream* out) {
+    *out << bad.pointer << " = " << bad.value;
+}
 
 class CharacterTuningBadValue : public ::testing::TestWithParam<BadValue> {};
 

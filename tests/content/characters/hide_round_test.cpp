@@ -39,7 +39,8 @@ protected:
         auto plan = Content::LoadLevelPlan(Assets / "levels" / "level_01.json");
         EXPECT_TRUE(plan.Ok());
         _level = Content::BuildLevel(plan.Plan());
-        _configurator = &Content::ConfigureLevel(_level, _templates, *_tuning.asset, _names.asset.get());
+        _configurator =
+            &Content::ConfigureLevel(_level, _templates, *_tuning.asset, _names.asset.get());
         _configurator->StartHideModeGame();
         _mode = dynamic_cast<GameModeLogic::HideGameMode*>(_configurator->CurrentGameMode());
         _mode->OnLose().Add([this](bool byTime) { _losses.push_back(byTime); });
@@ -58,8 +59,8 @@ protected:
         GameData::LoadTuning(Assets / GameData::AssetRegistry::TuningFile);
     GameData::AssetLoad<GameData::NamesList> _names =
         GameData::LoadNamesList(Assets / GameData::AssetRegistry::NamesFile);
-    Content::CharacterTemplates _templates =
-        Content::MakeCharacterTemplates(*Content::LoadCharacterTuning(Assets / Content::CharacterTuningFile).asset);
+    Content::CharacterTemplates _templates = Content::MakeCharacterTemplates(
+        *Content::LoadCharacterTuning(Assets / Content::CharacterTuningFile).asset);
     Content::BuiltLevel _level;
     LevelOrganization::GameConfigurator* _configurator = nullptr;
     GameModeLogic::HideGameMode* _mode = nullptr;
@@ -128,8 +129,9 @@ TEST_F(HideRoundTest, ATimeOutLosesByTimeAndExtraTimeRestartsTheHunt) {
     // the hunter catches adds time, so the end is the play time plus those bonuses.
     Player().InvisibilityModeEnabled = true;
     const int bots = int(_mode->Bots().size());
-    const float longest = Config().TotalPlayTime +
-                          float(bots) * _tuning.asset->gameConfig->BotHunterConfig()->TimeAddPerKill();
+    const float longest =
+        Config().TotalPlayTime +
+        float(bots) * _tuning.asset->gameConfig->BotHunterConfig()->TimeAddPerKill();
     while (_losses.empty() && Engine::Time::GameTime() < longest + 1) _runtime.Step();
     ASSERT_EQ(_losses, (std::vector<bool>{true}));
     EXPECT_GE(Engine::Time::GameTime(), Config().TotalPlayTime);

@@ -60,21 +60,28 @@ protected:
         lobby.AddComponent<Core::DoNotDestroyOnLoad>();
         auto& loader = lobby.AddComponent<Core::LevelsLoader>();
         GameObject& ui = GameObject::Create("UISystem", &lobby.GetTransform());
-        _lobbyPage = &GameObject::Create("LobbyPage", &ui.GetTransform()).AddComponent<UserInterface::Lobby::LobbyPage>();
+        _lobbyPage = &GameObject::Create("LobbyPage", &ui.GetTransform())
+                          .AddComponent<UserInterface::Lobby::LobbyPage>();
         _gameplayPage = &GameObject::Create("GameplayPage", &ui.GetTransform())
                              .AddComponent<UserInterface::Gameplay::GameplayPage>();
         _finishPage = &GameObject::Create("FinishPage", &ui.GetTransform())
                            .AddComponent<UserInterface::Finish::FinishPage>();
         _ui = &ui.AddComponent<UserInterface::UISystem>();
         _ui->SetPages(_lobbyPage, _gameplayPage, nullptr, _finishPage);
-        _listener = &GameObject::Create("Listener", &lobby.GetTransform()).AddComponent<Engine::AudioListener>();
-        _manager = &lobby.AddComponent<LevelOrganization::LevelsManager>(LevelOrganization::LevelsManagerDef{
-            .loader = &loader, .uiSystem = _ui, .defaultAudioListener = _listener, .chapters = chapters});
+        _listener = &GameObject::Create("Listener", &lobby.GetTransform())
+                         .AddComponent<Engine::AudioListener>();
+        _manager = &lobby.AddComponent<LevelOrganization::LevelsManager>(
+            LevelOrganization::LevelsManagerDef{.loader = &loader,
+                                                .uiSystem = _ui,
+                                                .defaultAudioListener = _listener,
+                                                .chapters = chapters});
         _runtime.Step();  // the manager starts: it listens to the pages
     }
     ~LevelsManagerTest() override { Engine::Preferences::Register(nullptr); }
 
-    const LevelOrganization::LevelSO* Level(const char* id) { return _catalogue.asset->FindLevel(id); }
+    const LevelOrganization::LevelSO* Level(const char* id) {
+        return _catalogue.asset->FindLevel(id);
+    }
 
     Engine::Runtime _runtime{{.seed = 2}};
     std::unique_ptr<Engine::PreferencesStore> _store = Engine::PreferencesStore::OpenInMemory();
@@ -107,9 +114,11 @@ TEST_F(LevelsManagerTest, AStartRequestLoadsStartsAndTheSkipClosesTheLevel) {
     EXPECT_EQ(_manager->CurrentLevelSO()->ID(), "level_01");
     EXPECT_EQ(level->UISystem(), _ui);
     EXPECT_NE(dynamic_cast<GameModeLogic::HideGameMode*>(level->CurrentGameMode()), nullptr);
-    EXPECT_FALSE(_listener->GetGameObject().ActiveSelf()) << "the lobby's listener is off in a level";
+    EXPECT_FALSE(_listener->GetGameObject().ActiveSelf())
+        << "the lobby's listener is off in a level";
     EXPECT_TRUE(_gameplayPage->GetGameObject().ActiveSelf());
-    ASSERT_NE(Engine::FindObjectOfType<LevelOrganization::LevelsManager>(), nullptr) << "the lobby stays";
+    ASSERT_NE(Engine::FindObjectOfType<LevelOrganization::LevelsManager>(), nullptr)
+        << "the lobby stays";
     _runtime.RunFor(1);
     EXPECT_TRUE(level->CurrentGameMode()->PlayerSurvivor()->IsActive) << "the round has started";
 
@@ -124,7 +133,8 @@ TEST_F(LevelsManagerTest, AStartRequestLoadsStartsAndTheSkipClosesTheLevel) {
     EXPECT_TRUE(_lobbyPage->GetGameObject().ActiveSelf());
     _runtime.Step();
     EXPECT_FALSE(rootRef);
-    EXPECT_FALSE(_runtime.GetService<Engine::NavMesh>().HasMesh()) << "the level's mesh goes with it";
+    EXPECT_FALSE(_runtime.GetService<Engine::NavMesh>().HasMesh())
+        << "the level's mesh goes with it";
     EXPECT_EQ(wins + losses, 0);
 }
 
@@ -141,7 +151,8 @@ TEST_F(LevelsManagerTest, TwoLevelsInARowLeaveNoListenerOfTheFirstBehind) {
     _lobbyPage->OnHideLevelStart.Invoke(Level("level_02"));
     _runtime.Step();
     ASSERT_EQ(_manager->CurrentLevelSO()->ID(), "level_02");
-    auto* mode = dynamic_cast<GameModeLogic::HideGameMode*>(_manager->CurrentLevel()->CurrentGameMode());
+    auto* mode =
+        dynamic_cast<GameModeLogic::HideGameMode*>(_manager->CurrentLevel()->CurrentGameMode());
     ASSERT_NE(mode, nullptr);
     EXPECT_EQ(LevelTasks::GameplayTask::OnComplete().ListenerCount(), taskListeners + 1);
     _runtime.RunFor(0.5f);
@@ -155,18 +166,20 @@ TEST_F(LevelsManagerTest, TwoLevelsInARowLeaveNoListenerOfTheFirstBehind) {
 }
 
 TEST_F(LevelsManagerTest, TheLevelsEndClearsTheActivePowerUps) {
-    auto assets = PowerUps::LoadPowerUpAssets(Assets / PowerUps::PowerUpAssets::File, *_catalogue.asset);
+    auto assets =
+        PowerUps::LoadPowerUpAssets(Assets / PowerUps::PowerUpAssets::File, *_catalogue.asset);
     ASSERT_TRUE(assets.Ok());
     GameObject& holder = GameObject::Create("PowerUps");
     holder.AddComponent<Core::DoNotDestroyOnLoad>();  // a lobby object, kept across loads
-    auto& powerUps = holder.AddComponent<PowerUps::PowerUpsManager>(PowerUps::PowerUpsManagerDef{
-        .setCount = assets.asset->setCount,
-        .survivorSet = assets.asset->survivorSet,
-        .hunterSet = assets.asset->hunterSet});
+    auto& powerUps = holder.AddComponent<PowerUps::PowerUpsManager>(
+        PowerUps::PowerUpsManagerDef{.setCount = assets.asset->setCount,
+                                     .survivorSet = assets.asset->survivorSet,
+                                     .hunterSet = assets.asset->hunterSet});
     _runtime.Step();  // it starts: it listens to the launcher
     _lobbyPage->OnHideLevelStart.Invoke(Level("level_01"));
     _runtime.Step();
-    auto* mode = dynamic_cast<GameModeLogic::HideGameMode*>(_manager->CurrentLevel()->CurrentGameMode());
+    auto* mode =
+        dynamic_cast<GameModeLogic::HideGameMode*>(_manager->CurrentLevel()->CurrentGameMode());
     ASSERT_NE(mode, nullptr);
     PowerUps::PowerUp* speed = assets.asset->Find("speed");
     ASSERT_NE(speed, nullptr);

@@ -71,9 +71,9 @@ TEST(ShippedLevels, AllLoadIntoThreeChaptersOfFour) {
 }
 
 TEST(ShippedLevels, TheCatalogueOpensWithTheFirstChapterAndPricesRise) {
-    auto catalogue = BuildLevelCatalogue(ShippedLevelsFolder().parent_path() /
-                                             LevelOrganization::LevelCatalogue::ChaptersFile,
-                                         Shipped().plans);
+    auto catalogue = BuildLevelCatalogue(
+        ShippedLevelsFolder().parent_path() / LevelOrganization::LevelCatalogue::ChaptersFile,
+        Shipped().plans);
     for (const std::string& error : catalogue.errors) ADD_FAILURE() << error;
     ASSERT_TRUE(catalogue.Ok());
     const auto& chapters = catalogue.asset->Chapters();
@@ -83,8 +83,10 @@ TEST(ShippedLevels, TheCatalogueOpensWithTheFirstChapterAndPricesRise) {
         ASSERT_EQ(chapters[i]->Levels().size(), 4u);
         for (size_t order = 0; order < 4; ++order) {
             // level_01 … level_12 in lobby order.
-            EXPECT_EQ(chapters[i]->Levels()[order]->ID(), fmt::format("level_{:02}", i * 4 + order + 1));
-            EXPECT_EQ(chapters[i]->Levels()[order]->SceneName(), chapters[i]->Levels()[order]->ID());
+            EXPECT_EQ(chapters[i]->Levels()[order]->ID(),
+                      fmt::format("level_{:02}", i * 4 + order + 1));
+            EXPECT_EQ(chapters[i]->Levels()[order]->SceneName(),
+                      chapters[i]->Levels()[order]->ID());
         }
         if (i > 0) {
             EXPECT_TRUE(chapters[i]->LockedByDefault());

@@ -73,8 +73,7 @@ TEST(FramePipeline, ServicesRunInTheDeclaredOrderWhateverOrderTheyWereMadeIn) {
     EXPECT_EQ(journal, (Journal{"ReadInput", "RoutePointers", "Start", "Navigation", "PhysicsStep",
                                 "Simulate", "AfterSimulate", "Update", "Sequences", "Tweens",
                                 "DelayedCalls", "Animation", "Particles", "LateUpdate", "Audio",
-                                "EndOfFrame", "Render",
-                                "DestroyFlush", "SceneLoad"}));
+                                "EndOfFrame", "Render", "DestroyFlush", "SceneLoad"}));
 }
 
 TEST(FramePipeline, TheFixedStepGroupRunsOncePerPhysicsStep) {
@@ -84,7 +83,8 @@ TEST(FramePipeline, TheFixedStepGroupRunsOncePerPhysicsStep) {
     Record<StageRecorder<FrameStage::AfterSimulate>>(runtime, journal);
     Record<StageRecorder<FrameStage::Tweens>>(runtime, journal);
     runtime.Step();  // 0.05 s: two steps, 0.01 s carried over
-    EXPECT_EQ(journal, (Journal{"Simulate", "AfterSimulate", "Simulate", "AfterSimulate", "Tweens"}));
+    EXPECT_EQ(journal,
+              (Journal{"Simulate", "AfterSimulate", "Simulate", "AfterSimulate", "Tweens"}));
     journal.clear();
     runtime.Step();  // 0.06 s: three steps
     EXPECT_EQ(std::count(journal.begin(), journal.end(), "Simulate"), 3);

@@ -1,10 +1,11 @@
+#include "engine/core/runtime.h"
+
 #include <gtest/gtest.h>
 
 #include <vector>
 
 #include "engine/core/game_object.h"
 #include "engine/core/random.h"
-#include "engine/core/runtime.h"
 #include "engine/core/time.h"
 
 using namespace Engine;

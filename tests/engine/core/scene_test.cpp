@@ -1,3 +1,5 @@
+#include "engine/core/scene.h"
+
 #include <gtest/gtest.h>
 
 #include <stdexcept>
@@ -5,11 +7,9 @@
 #include <vector>
 
 #include "engine/core/assert.h"
-
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
 #include "engine/core/runtime.h"
-#include "engine/core/scene.h"
 
 using namespace Engine;
 

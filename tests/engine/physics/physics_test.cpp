@@ -1,10 +1,11 @@
+#include "engine/physics/physics.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 
 #include "engine/core/runtime.h"
 #include "engine/physics/character_controller.h"
-#include "engine/physics/physics.h"
 #include "physics_test_util.h"
 
 using namespace Engine;
@@ -48,12 +49,11 @@ TEST_F(RaycastScene, FirstHitHonoursMasksTriggersDistanceAndSwitches) {
          "trigger", 1.9f},
         {"Default only", Layers::GetMask({"Default"}), QueryTriggers::Ignore, Physics::Infinity,
          false, "wall", 4.9f},
-        {"disabled collider is not hit", hunterAndDefault, QueryTriggers::Ignore,
-         Physics::Infinity, true, "wall", 4.9f},
+        {"disabled collider is not hit", hunterAndDefault, QueryTriggers::Ignore, Physics::Infinity,
+         true, "wall", 4.9f},
         {"short of the first collider", hunterAndDefault, QueryTriggers::Ignore, 2.8f, false,
          nullptr, 0},
-        {"just reaching it", hunterAndDefault, QueryTriggers::Ignore, 2.95f, false, "hunter",
-         2.9f},
+        {"just reaching it", hunterAndDefault, QueryTriggers::Ignore, 2.95f, false, "hunter", 2.9f},
         {"unlimited length reaches far", Layers::GetMask({"Survivor"}), QueryTriggers::Ignore,
          Physics::Infinity, false, "backdrop", 899.9f},
         {"finite but long", Layers::GetMask({"Survivor"}), QueryTriggers::Ignore, 1000, false,
@@ -82,7 +82,8 @@ TEST_F(RaycastScene, AllHitsComeNearestFirst) {
                                     QueryTriggers::Collide);
     std::vector<std::string> names;
     for (const RaycastHit& hit : hits) names.push_back(hit.GetGameObject()->Name());
-    EXPECT_EQ(names, (std::vector<std::string>{"ignored", "trigger", "hunter", "wall", "backdrop"}));
+    EXPECT_EQ(names,
+              (std::vector<std::string>{"ignored", "trigger", "hunter", "wall", "backdrop"}));
     EXPECT_TRUE(Physics::RaycastAll({0, 1, 0}, {0, 0, -1}).empty());
 }
 
@@ -95,7 +96,8 @@ TEST_F(RaycastScene, RayFromInsideAColliderSkipsIt) {
     // The same for an eye inside its own character capsule.
     GameObject& body = GameObject::Create("body");
     body.GetTransform().SetPosition({0, 0, 4});
-    body.AddComponent<CharacterController>(CharacterControllerDef{.radius = 0.4f, .center = {0, 1, 0}});
+    body.AddComponent<CharacterController>(
+        CharacterControllerDef{.radius = 0.4f, .center = {0, 1, 0}});
     ASSERT_TRUE(Physics::Raycast({0, 1.6f, 4}, {0, 0, 1}, hit, 10));
     EXPECT_EQ(hit.GetGameObject()->Name(), "wall");
     EXPECT_NEAR(hit.distance, 0.9f, 1e-3f);

@@ -5,15 +5,15 @@
 #include "engine/animation/animator.h"
 #include "engine/audio/audio_clip.h"
 #include "engine/audio/audio_source.h"
-#include "engine/render/camera.h"
-#include "game/characters/hunter/hunter_skin.h"
-#include "game/characters/hunter/hunter_visual.h"
 #include "engine/core/game_object.h"
 #include "engine/core/runtime.h"
 #include "engine/core/time.h"
 #include "engine/effects/particle_system.h"
+#include "engine/render/camera.h"
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
+#include "game/characters/hunter/hunter_skin.h"
+#include "game/characters/hunter/hunter_visual.h"
 
 namespace Shadehold::Characters {
 namespace {
@@ -25,10 +25,11 @@ std::shared_ptr<const Engine::AnimatorController> KillController() {
     auto build = Engine::AnimatorController::Build({
         .name = "kill",
         .parameters = {{.name = "KillPlayer"}},
-        .layers = {{.name = "Base",
-                    .states = {{.name = "Idle", .loop = true},
-                               {.name = "Kill", .length = 2, .events = {{0.5f, "OnPlayerKill"}}}},
-                    .transitions = {{.from = "Idle", .to = "Kill", .conditions = {{"KillPlayer"}}}}}},
+        .layers =
+            {{.name = "Base",
+              .states = {{.name = "Idle", .loop = true},
+                         {.name = "Kill", .length = 2, .events = {{0.5f, "OnPlayerKill"}}}},
+              .transitions = {{.from = "Idle", .to = "Kill", .conditions = {{"KillPlayer"}}}}}},
     });
     EXPECT_TRUE(build.controller) << build.error;
     return build.controller;
@@ -41,12 +42,12 @@ struct DeathScene {
     Engine::ParticleSystem& blood = root.AddComponent<Engine::ParticleSystem>();
     Engine::Animator& animator =
         root.AddComponent<Engine::Animator>(Engine::AnimatorDef{.controller = KillController()});
-    PlayerDeathAnimator& death = root.AddComponent<PlayerDeathAnimator>(PlayerDeathAnimatorDef{
-        .animator = &animator,
-        .cameraObject = &killCamera,
-        .particles = {&blood},
-        .cameraTransitDuration = 0.5f,
-        .fullAnimationDuration = 3});
+    PlayerDeathAnimator& death =
+        root.AddComponent<PlayerDeathAnimator>(PlayerDeathAnimatorDef{.animator = &animator,
+                                                                      .cameraObject = &killCamera,
+                                                                      .particles = {&blood},
+                                                                      .cameraTransitDuration = 0.5f,
+                                                                      .fullAnimationDuration = 3});
     int attacks = 0;
 
     DeathScene() {
@@ -65,7 +66,8 @@ TEST(PlayerDeathAnimator, TransitThenKillAnimationWithItsHitAndTheEndInRealTime)
     float endedAt = 0;
     scene.death.TransitCamera(scene.playerCamera.GetTransform(), [&] {
         transited = true;
-        EXPECT_FALSE(scene.killCamera.ActiveSelf()) << "the kill camera shows only after the transit";
+        EXPECT_FALSE(scene.killCamera.ActiveSelf())
+            << "the kill camera shows only after the transit";
         scene.death.Play(&bloodImage, [&] {
             ended = true;
             endedAt = Engine::Time::UnscaledTime();
@@ -75,8 +77,10 @@ TEST(PlayerDeathAnimator, TransitThenKillAnimationWithItsHitAndTheEndInRealTime)
     EXPECT_FALSE(transited);
     runtime.RunFor(0.1f);
     ASSERT_TRUE(transited);
-    EXPECT_FALSE(scene.playerCamera.ActiveSelf()) << "the player's camera is hidden at the kill camera";
-    EXPECT_EQ(scene.playerCamera.GetTransform().Position(), scene.killCamera.GetTransform().Position());
+    EXPECT_FALSE(scene.playerCamera.ActiveSelf())
+        << "the player's camera is hidden at the kill camera";
+    EXPECT_EQ(scene.playerCamera.GetTransform().Position(),
+              scene.killCamera.GetTransform().Position());
     EXPECT_TRUE(scene.killCamera.ActiveSelf());
     EXPECT_EQ(bloodImage.GetColor().a, 0) << "the blood screen starts clear";
     const float playStart = Engine::Time::UnscaledTime();
@@ -106,15 +110,16 @@ TEST(PlayerDeathAnimator, RunsWithoutABloodScreenAndSurvivesItsOwnDestruction) {
 TEST(HunterVisualKillScene, TheKillClipStartsWithTheTransitTheKillSoundAtTheHit) {
     Engine::Runtime runtime({.frameTime = 0.05f});
     auto clip = [](const char* name, float length) {
-        return std::make_shared<const Engine::AudioClip>(Engine::AudioClip{.name = name, .length = length});
+        return std::make_shared<const Engine::AudioClip>(
+            Engine::AudioClip{.name = name, .length = length});
     };
     GameObject& hunter = GameObject::Create("Hunter");
     auto& source = hunter.AddComponent<Engine::AudioSource>();
     DeathScene first;
     GameObject& other = GameObject::Create("OtherSkin", &hunter.GetTransform());
     first.root.GetTransform().SetParent(&hunter.GetTransform(), true);
-    auto& skinA = first.root.AddComponent<Hunter::HunterSkin>(
-        Hunter::HunterSkinDef{.playerDeathAnimator = &first.death, .audioKillPlayer = clip("kill_player", 4)});
+    auto& skinA = first.root.AddComponent<Hunter::HunterSkin>(Hunter::HunterSkinDef{
+        .playerDeathAnimator = &first.death, .audioKillPlayer = clip("kill_player", 4)});
     auto& skinB = other.AddComponent<Hunter::HunterSkin>();
     auto& visual = hunter.AddComponent<Hunter::HunterVisual>(Hunter::HunterVisualDef{
         .skins = {&skinB, &skinA}, .soundSource = &source, .killSound = clip("kill", 0.5f)});

@@ -56,10 +56,12 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(
         DamagedRecord{"{not json", {.ID = "d", .IsHunterPassed = true}, "not valid JSON"},
         DamagedRecord{"[1,2]", {.ID = "d", .IsHunterPassed = true}, "not a JSON object"},
-        DamagedRecord{R"({"ID":"a","IsHunterPassed":false})", {.ID = "a"},
+        DamagedRecord{R"({"ID":"a","IsHunterPassed":false})",
+                      {.ID = "a"},
                       "member \"IsSurvivorPassed\" is missing"},
         DamagedRecord{R"({"ID":1,"IsHunterPassed":false,"IsSurvivorPassed":true})",
-                      {.ID = "d", .IsSurvivorPassed = true}, "member \"ID\" is not a string"},
+                      {.ID = "d", .IsSurvivorPassed = true},
+                      "member \"ID\" is not a string"},
         DamagedRecord{R"({"ID":"a","IsHunterPassed":1,"IsSurvivorPassed":true})",
                       {.ID = "a", .IsHunterPassed = true, .IsSurvivorPassed = true},
                       "member \"IsHunterPassed\" is not a boolean"}));

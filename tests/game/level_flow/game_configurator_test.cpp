@@ -51,7 +51,8 @@ TEST(GameConfigurator, ActivatesAtMostTheConfiguredNumberOfTasksAtRandom) {
         Engine::Runtime runtime;
         Level level(c.tasks, c.maxTasks);
         level.configurator->PrepareLevelTasks(false);
-        EXPECT_EQ(level.ActiveCount(), c.active) << c.tasks << " tasks, " << c.maxTasks << " at most";
+        EXPECT_EQ(level.ActiveCount(), c.active)
+            << c.tasks << " tasks, " << c.maxTasks << " at most";
         for (GameplayTask* task : level.tasks) EXPECT_EQ(task->OutlineShown(), task->Active);
     }
 }

@@ -77,7 +77,8 @@ protected:
             LevelOrganization::GameConfiguratorDef{
                 .gameConfig = &_config,
                 .botsNames = &_names,
-                .survivorAiTemplate = {"Bot", [](GameObject& r) { BuildSurvivor<SurvivorAI>(r, false); }},
+                .survivorAiTemplate = {"Bot",
+                                       [](GameObject& r) { BuildSurvivor<SurvivorAI>(r, false); }},
                 .hunterAiTemplate = {"Hunter",
                                      [](GameObject& r) {
                                          BuildHunter<Characters::Hunter::HunterAI>(r, false);
@@ -124,7 +125,8 @@ TEST_F(GameModeTest, BotsGetColoursInTurnFlagsWhileThereAreAndDistinctNames) {
     std::set<std::string> names{hunter->Hunter()->CharacterName()};
     for (size_t i = 0; i < bots.size(); ++i) {
         Survivor* survivor = bots[i]->Survivor();
-        EXPECT_EQ(&survivor->GetTransform().Parent()->GetGameObject(), &_characters->GetGameObject());
+        EXPECT_EQ(&survivor->GetTransform().Parent()->GetGameObject(),
+                  &_characters->GetGameObject());
         names.insert(survivor->CharacterName());
         // Two colours for three bots: the shuffled colours repeat in turn.
         EXPECT_EQ(survivor->Color(), bots[i % 2]->Survivor()->Color());
@@ -172,7 +174,11 @@ TEST_F(GameModeTest, FewerFlagsThanBotsLeavesTheLaterBotsWithoutOne) {
     std::vector<SurvivorAI*> bots = mode.CreateSurvivorBots(3);
     ASSERT_EQ(bots.size(), 3u);
     auto flagOf = [](SurvivorAI* bot) {
-        return bot->GetGameObject().GetTransform().Find("Flag")->GetGameObject().GetComponent<Engine::Renderer>();
+        return bot->GetGameObject()
+            .GetTransform()
+            .Find("Flag")
+            ->GetGameObject()
+            .GetComponent<Engine::Renderer>();
     };
     EXPECT_TRUE(flagOf(bots[0])->GetGameObject().ActiveSelf());
     EXPECT_EQ(flagOf(bots[0])->Material()->mainTexture, "flag_skull");
@@ -184,7 +190,8 @@ TEST(GameModeShuffle, IsAPermutationThatReplaysWithTheSeed) {
     for (int run = 0; run < 2; ++run) {
         Engine::Runtime runtime({.seed = 11});
         std::vector<Survivor*> survivors;
-        for (int i = 0; i < 6; ++i) survivors.push_back(reinterpret_cast<Survivor*>(uintptr_t(i + 1)));
+        for (int i = 0; i < 6; ++i)
+            survivors.push_back(reinterpret_cast<Survivor*>(uintptr_t(i + 1)));
         GameMode::ShuffleSurvivors(survivors);
         orders.push_back(survivors);
     }

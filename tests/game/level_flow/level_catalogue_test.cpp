@@ -21,12 +21,14 @@ std::string Chapters(const std::vector<std::string>& chapters) {
 }
 
 TEST(LevelCatalogue, PutsEachLevelIntoItsChapterByOrder) {
-    auto defs = ParseChapterDefs(Chapters({Chapter("c1", false), Chapter("c2", true, 6)}), "ch.json");
+    auto defs =
+        ParseChapterDefs(Chapters({Chapter("c1", false), Chapter("c2", true, 6)}), "ch.json");
     ASSERT_TRUE(defs.Ok()) << defs.errors.front();
-    auto catalogue = LevelCatalogue::Build(
-        std::move(*defs.asset),
-        {{"b", "scene_b", 0, 1, "b.json"}, {"a", "scene_a", 0, 0, "a.json"}, {"c", "scene_c", 1, 0, "c.json"}},
-        "ch.json");
+    auto catalogue = LevelCatalogue::Build(std::move(*defs.asset),
+                                           {{"b", "scene_b", 0, 1, "b.json"},
+                                            {"a", "scene_a", 0, 0, "a.json"},
+                                            {"c", "scene_c", 1, 0, "c.json"}},
+                                           "ch.json");
     ASSERT_TRUE(catalogue.Ok()) << catalogue.errors.front();
     const auto& chapters = catalogue.asset->Chapters();
     ASSERT_EQ(chapters.size(), 2u);
@@ -61,8 +63,9 @@ INSTANTIATE_TEST_SUITE_P(
         BadChapters{R"({"chapters": []})", "ch.json: /chapters: expected at least one chapter"},
         BadChapters{Chapters({Chapter("c1", true)}),
                     "ch.json: /chapters/0/lockedByDefault: the first chapter must be open"},
-        BadChapters{Chapters({Chapter("C 1", false)}),
-                    "ch.json: /chapters/0/id: an ID may hold only a-z, 0-9, '_' and '-', got \"C 1\""},
+        BadChapters{
+            Chapters({Chapter("C 1", false)}),
+            "ch.json: /chapters/0/id: an ID may hold only a-z, 0-9, '_' and '-', got \"C 1\""},
         BadChapters{Chapters({Chapter("c1", false, -1)}),
                     "ch.json: /chapters/0/price: expected an integer in [0, 1000000], got -1"},
         BadChapters{R"({"chapters": [{"id": "c1", "name": "N", "levelIcon": "i",
@@ -73,14 +76,15 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(LevelCatalogue, CrossChecksIdsAndChapters) {
     auto defs = ParseChapterDefs(Chapters({Chapter("c1", false), Chapter("c2", true)}), "ch.json");
     ASSERT_TRUE(defs.Ok());
-    auto catalogue = LevelCatalogue::Build(
-        std::move(*defs.asset), {{"c1", "s", 0, 0, "x.json"}, {"y", "s", 5, 0, "y.json"}}, "ch.json");
+    auto catalogue =
+        LevelCatalogue::Build(std::move(*defs.asset),
+                              {{"c1", "s", 0, 0, "x.json"}, {"y", "s", 5, 0, "y.json"}}, "ch.json");
     ASSERT_FALSE(catalogue.Ok());
-    EXPECT_EQ(catalogue.errors,
-              (std::vector<std::string>{
-                  "x.json: the ID \"c1\" is also given by ch.json: /chapters/0/id",
-                  "y.json: chapter 5 does not exist (ch.json has 2)",
-                  "ch.json: /chapters/1: no level names this chapter"}));
+    EXPECT_EQ(
+        catalogue.errors,
+        (std::vector<std::string>{"x.json: the ID \"c1\" is also given by ch.json: /chapters/0/id",
+                                  "y.json: chapter 5 does not exist (ch.json has 2)",
+                                  "ch.json: /chapters/1: no level names this chapter"}));
 }
 
 }  // namespace

@@ -47,7 +47,8 @@ TEST_F(LevelsLoaderTest, LoadsInSingleModeKeepsTheLobbyAndCallsBackOnce) {
     int calls = 0;
     _loader->LoadLevel("level_a", [&] {
         ++calls;
-        for (GameObject* root : _loader->GetRootObjectsOnCurrentScene()) roots.push_back(root->Name());
+        for (GameObject* root : _loader->GetRootObjectsOnCurrentScene())
+            roots.push_back(root->Name());
     });
     EXPECT_EQ(calls, 0) << "the load runs at the end of the frame";
     _runtime.Step();
