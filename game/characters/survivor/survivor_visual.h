@@ -16,7 +16,7 @@
 
 namespace Engine {
 class Animator;
-class AudioClip;
+struct AudioClip;
 class AudioSource;
 class ParticleSystem;
 class Renderer;
