@@ -10,10 +10,13 @@
 #include "game/characters/hunter/hunter.h"
 #include "game/characters/hunter/hunter_ai.h"
 #include "game/characters/hunter/hunter_visual.h"
+#include "game/characters/survivor/player_survivor.h"
 #include "game/game_data/game_config.h"
 #include "game/game_data/game_data_storage.h"
 #include "game/interface/gameplay/gameplay_page.h"
 #include "game/interface/gameplay/power/power_up_card.h"
+#include "game/interface/gameplay/tasks/tasks_list.h"
+#include "game/interface/gameplay/tasks/tasks_pointers_screen.h"
 #include "game/interface/gameplay/power/power_up_panel.h"
 #include "game/interface/gameplay/power/power_ups_screen.h"
 #include "game/interface/gameplay/tutorial_screen.h"
@@ -105,7 +108,19 @@ void GameConfigurator::StartHideModeGame() {
         hunter->Visual()->SetSkin(chapter->MonsterSkinIndex());
     if (Engine::Camera* camera = PlayerCamera()) camera->SetEnabled(true);
     PrepareLevelTasks(false);
-    // The task list and the task pointers take the active tasks here once they exist.
+    if (page) {
+        std::vector<LevelTasks::GameplayTask*> active;
+        for (LevelTasks::GameplayTask* task : Tasks()) {
+            if (task->Active) active.push_back(task);
+        }
+        if (auto* list = page->TasksList()) list->SetTasks(active);
+        auto* player = _currentGameMode->PlayerSurvivor();
+        auto* pointers = page->TasksPointersScreen();
+        if (pointers && player && PlayerCamera()) {
+            const std::vector<LevelTasks::GameplayTask*> all = Tasks();
+            pointers->Initialize(all, player->GetTransform(), *PlayerCamera());
+        }
+    }
     if (screen) {
         screen->OnHide.Add(this, &GameConfigurator::OnPowerUpsScreenHide);
     } else {
