@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "engine/core/game_object.h"
+#include "engine/core/random.h"
 #include "engine/core/runtime.h"
 #include "engine/core/time.h"
 #include "engine/navigation/nav_mesh.h"
@@ -11,6 +12,7 @@
 #include "game/characters/hunter/hunter_ai.h"
 #include "game/characters/hunter/hunter_visual.h"
 #include "game/characters/survivor/player_survivor.h"
+#include "game/characters/survivor/survivor.h"
 #include "game/game_data/game_config.h"
 #include "game/game_data/game_data_storage.h"
 #include "game/interface/gameplay/gameplay_page.h"
@@ -212,7 +214,38 @@ void GameConfigurator::SendFailAnalyticsEvents() {
     OnLose.Invoke();
 }
 
+void GameConfigurator::OnStart() {
+    LevelTasks::GameplayTask::OnComplete().Add(this, &GameConfigurator::OnTaskCompleted);
+}
+
+void GameConfigurator::OnTaskCompleted(LevelTasks::GameplayTask& task) {
+    // Hide mode only: the mode with a player survivor to hand the key to.
+    auto* player = _currentGameMode ? _currentGameMode->PlayerSurvivor() : nullptr;
+    Characters::Survivor::Survivor* survivor = player ? player->Survivor() : nullptr;
+    if (!survivor || !_gameConfig) return;
+    int active = 0, done = 0;
+    for (LevelTasks::GameplayTask* each : Tasks()) {
+        if (!each->Active) continue;
+        ++active;
+        done += each->Completed ? 1 : 0;
+    }
+    float chance = 0;
+    if (active == done + 1) {
+        chance = _gameConfig->ChancePrevious();
+    } else if (active == done) {
+        chance = _gameConfig->ChanceLast();
+    } else {
+        return;
+    }
+    if (_keyCollected) return;
+    if (Engine::Random::Value() > chance) return;
+    // The exit marker shows on screen here once the exit exists.
+    _keyCollected = true;
+    task.GiveKeyToSurvivor(*survivor);
+}
+
 void GameConfigurator::OnDestroy() {
+    LevelTasks::GameplayTask::OnComplete().Remove(this, &GameConfigurator::OnTaskCompleted);
     UserInterface::Gameplay::GameplayPage* page = PageOf(UISystem());
     if (auto* screen = page ? page->PowerUpsScreen() : nullptr) {
         screen->OnHide.Remove(this, &GameConfigurator::OnPowerUpsScreenHide);

@@ -95,6 +95,10 @@ public:
     // After a time-out: the extra time the player took, then the hunt goes on.
     void AddBonusTimeAndContinueGame();
 
+    // The level-key roll of hide mode, on every task completion.
+    void OnTaskCompleted(LevelTasks::GameplayTask& task);
+    bool KeyHandedOut() const { return _keyCollected; }
+
     FinishType CurrentFinishType() const { return _finishType; }
     int TimeOverNumber() const { return _timeOverNumber; }
     bool IsKeyCollected() const { return _finishType == FinishType::Win; }
@@ -115,6 +119,7 @@ public:
         return _framesSinceStartLevel > 0 ? _fpsSum / _framesSinceStartLevel : 0;
     }
 
+    void OnStart() override;
     void OnUpdate() override;
     void OnDestroy() override;
 
@@ -159,6 +164,7 @@ private:
     std::unique_ptr<GameModeLogic::GameMode> _currentGameMode;
     FinishType _finishType = FinishType::Win;
     int _timeOverNumber = 0;
+    bool _keyCollected = false;
     bool _countFps = false;
     int _framesSinceStartLevel = 0;
     int _fpsSum = 0;
