@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/log.h"
 #include "engine/ui/button.h"
 #include "game/characters/hunter/player_hunter.h"
 #include "game/characters/survivor/player_survivor.h"
@@ -96,8 +97,8 @@ public:
         GameDataStorage::SetRatingPoints(StoredRating);
     }
 
-    // Kills each survivor at its time of death (seconds of game time from 0, ascending
-    // order not needed); a survivor without one stays alive.
+    // Kills each survivor at its time of death (seconds of game time from the start, given
+    // in any order); a survivor without one stays alive.
     void KillAtTimes(const std::vector<Survivor*>& survivors,
                      const std::vector<std::optional<float>>& deathTimes) {
         std::vector<size_t> order;
@@ -338,6 +339,39 @@ TEST_F(LeaderBoardRowsTest, OpensClosesWithOnCloseAndBuildsFreshRowsEachShow) {
     for (const auto& row : old) EXPECT_FALSE(row) << "destroyed at the end of the frame";
     EXPECT_EQ(shown, 2);
     EXPECT_EQ(closed, 1);
+}
+
+TEST_F(LeaderBoardRowsTest, ShowingAgainWhileClosingKeepsItOpenWithoutOnClose) {
+    int closed = 0;
+    board->OnClose.Add([&] { ++closed; });
+    board->Show();
+    runtime.RunFor(Duration + 0.05f);
+    board->Close();
+    runtime.RunFor(Duration / 2);
+    board->Show();
+    runtime.RunFor(2 * Duration);
+    EXPECT_TRUE(board->GetGameObject().ActiveSelf());
+    EXPECT_FLOAT_EQ(popUp->GetTransform().LocalScale().x, 1);
+    EXPECT_EQ(closed, 0);
+}
+
+TEST_F(LeaderBoardRowsTest, ARowTemplateWithoutARowIsReportedAndTheRatingStillStored) {
+    GameObject& object = MakeRect("Bad", canvas, {0, 0}, {10, 10}).GetGameObject();
+    auto& bad = object.AddComponent<LeaderBoard>(LeaderBoardDef{
+        .itemTemplate = Template("Empty", [](GameObject&) {}),
+        .itemsContainer = &object,
+        .ratingConfig = &config,
+    });
+    Survivor& survivor = MakeSurvivor("You", {1, 0, 0, 1});
+    auto& player = survivor.GetGameObject().AddComponent<PlayerSurvivor>();
+    LogCapture log;
+    bad.Show();
+    bad.ShowGameResults(player, std::vector<Survivor*>{&survivor});
+    EXPECT_TRUE(bad.Items().empty());
+    EXPECT_EQ(log.Count(LogLevel::Error, "Empty"), 1);
+    EXPECT_EQ(GameDataStorage::RatingPoints(), StoredRating + 30);
+    runtime.Step();
+    EXPECT_EQ(object.GetTransform().ChildCount(), 0) << "the rowless copy is removed";
 }
 
 }  // namespace
