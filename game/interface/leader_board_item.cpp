@@ -19,19 +19,6 @@ void SetShown(Engine::Component* component, bool shown) {
     if (component) component->GetGameObject().SetActive(shown);
 }
 
-// The label parses rich text and has no escape form, so every '<' is followed by an empty
-// bold pair: the '<' then starts no tag of its own and shows as typed, and the empty pair
-// leaves no trace in the runs.
-std::string AsPlainRichText(std::string_view text) {
-    std::string escaped;
-    escaped.reserve(text.size());
-    for (char c : text) {
-        escaped += c;
-        if (c == '<') escaped += "<b></b>";
-    }
-    return escaped;
-}
-
 }  // namespace
 
 LeaderBoardItem::LeaderBoardItem(LeaderBoardItemDef def)
@@ -60,7 +47,9 @@ void LeaderBoardItem::SetReward(int reward) {
 }
 
 void LeaderBoardItem::SetName(std::string_view itemName) {
-    SetLabel(_nameText.Get(), AsPlainRichText(itemName));
+    // A name reads as typed: a typed tag is text, not markup.
+    if (Engine::UI::Text* name = _nameText.Get()) name->SetRichText(false);
+    SetLabel(_nameText.Get(), std::string(itemName));
 }
 
 void LeaderBoardItem::SetRoleHunter(int kills, bool isPlayer) {

@@ -308,6 +308,7 @@ TEST_F(LeaderBoardRowsTest, ATagInANameShowsAsTyped) {
     EXPECT_FALSE(runs[0].bold);
     EXPECT_FALSE(runs[0].hasColor);
     EXPECT_EQ(runs[0].text, typed);
+    EXPECT_EQ(Row(0).NameText()->GetText(), typed) << "the label holds the name itself";
 }
 
 TEST_F(LeaderBoardRowsTest, OpensClosesWithOnCloseAndBuildsFreshRowsEachShow) {
