@@ -31,9 +31,15 @@ void FinishPage::SetFinishType(FinishType finishType) {
     }
     std::string_view title;
     switch (finishType) {
-        case FinishType::Win: title = WinTitle; break;
-        case FinishType::Lose: title = LoseTitle; break;
-        case FinishType::TimeIsOver: title = TimeIsOverTitle; break;
+        case FinishType::Win:
+            title = WinTitle;
+            break;
+        case FinishType::Lose:
+            title = LoseTitle;
+            break;
+        case FinishType::TimeIsOver:
+            title = TimeIsOverTitle;
+            break;
     }
     SHADEHOLD_ASSERT(!title.empty(), "finishType is out of range");
     if (Engine::UI::Text* text = _titleText.Get()) text->SetText(std::string(title));
@@ -53,9 +59,15 @@ void FinishPage::SetIsAdsLoaded(bool isAdsLoaded) {
     }
 }
 
-void FinishPage::OnTimeRewardBtnClick() { OnBonusTimeClick.Invoke(); }
-void FinishPage::OnMoneyRewardBtnClick() { OnBonusMoneyClick.Invoke(); }
-void FinishPage::OnSkipBtnClick() { OnSkipButtonClick.Invoke(); }
+void FinishPage::OnTimeRewardBtnClick() {
+    OnBonusTimeClick.Invoke();
+}
+void FinishPage::OnMoneyRewardBtnClick() {
+    OnBonusMoneyClick.Invoke();
+}
+void FinishPage::OnSkipBtnClick() {
+    OnSkipButtonClick.Invoke();
+}
 
 void FinishPage::OnEnable() {
     if (Engine::UI::Button* skip = _skipButton.Get()) {

@@ -36,8 +36,8 @@ namespace Shadehold::UserInterface::Finish {
 
 struct LevelResultsPanelDef {
     Engine::Transform* targetsContainer = nullptr;  // receives the rows; null: the panel
-    Engine::Template victimFrameTemplate{};  // root carries a VictimFrame and its Toggle
-    Engine::Template taskFrameTemplate{};    // root carries a TaskFrame
+    Engine::Template victimFrameTemplate{};         // root carries a VictimFrame and its Toggle
+    Engine::Template taskFrameTemplate{};           // root carries a TaskFrame
     Engine::UI::Text* rewardText = nullptr;
     Engine::UI::Text* panelTitle = nullptr;
     Engine::UI::Toggle* keyToggle = nullptr;  // on: this level's key is not owned yet
@@ -67,8 +67,8 @@ public:
     void ShowResults(std::span<LevelTasks::GameplayTask* const> tasks, int rewardPerTask,
                      bool hasKey);
     // Seek mode: a row per survivor, dead ones first, read as revealed.
-    void ShowResults(std::span<Characters::Survivor::Survivor* const> survivors,
-                     int rewardPerTask, bool hasKey);
+    void ShowResults(std::span<Characters::Survivor::Survivor* const> survivors, int rewardPerTask,
+                     bool hasKey);
 
     // Destroys the rows (end of frame), shows "0 <sprite=0>" and sets RewardCoins to 0.
     void ClearPreviousResults();

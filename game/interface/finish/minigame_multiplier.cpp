@@ -1,9 +1,9 @@
 #include "game/interface/finish/minigame_multiplier.h"
 
+#include <fmt/format.h>
+
 #include <cmath>
 #include <limits>
-
-#include <fmt/format.h>
 
 #include "engine/core/game_object.h"
 #include "engine/ui/text.h"
@@ -32,7 +32,9 @@ void MinigameMultiplier::OnDestroy() {
     _textUpdater.Kill();
 }
 
-void MinigameMultiplier::OnDisable() { _textUpdater.Kill(); }
+void MinigameMultiplier::OnDisable() {
+    _textUpdater.Kill();
+}
 
 void MinigameMultiplier::Initialize(int baseReward, bool addBonusKey) {
     _baseReward = baseReward;

@@ -43,6 +43,8 @@ void RewardAdButton::OnDestroy() {
     }
 }
 
-void RewardAdButton::HandleClick() { OnClick.Invoke(); }
+void RewardAdButton::HandleClick() {
+    OnClick.Invoke();
+}
 
 }  // namespace Shadehold::UserInterface::Finish

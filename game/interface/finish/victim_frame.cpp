@@ -8,7 +8,9 @@ namespace Shadehold::UserInterface::Finish {
 
 VictimFrame::VictimFrame(VictimFrameDef def) : _survivorIcon(def.survivorIcon) {}
 
-void VictimFrame::OnCreate() { _toggle = GetGameObject().GetComponent<Engine::UI::Toggle>(); }
+void VictimFrame::OnCreate() {
+    _toggle = GetGameObject().GetComponent<Engine::UI::Toggle>();
+}
 
 void VictimFrame::SetKilled(bool isKilled) {
     if (Engine::UI::Toggle* toggle = _toggle.Get()) toggle->SetIsOn(isKilled);

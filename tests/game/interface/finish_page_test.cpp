@@ -40,8 +40,8 @@ public:
         GameObject& bar = MakeRect("Minigame", self, {0, 100}, {600, 100}).GetGameObject();
         RectTransform& arrow = MakeRect("Arrow", &bar.GetTransform(), {0, 60}, {10, 10});
         stop = &MakeRewardButton("Stop", &bar.GetTransform(), {400, 0});
-        minigame = &bar.AddComponent<MinigameMultiplier>(MinigameMultiplierDef{
-            .zones = {{0, 300, 2}}, .arrow = &arrow, .stopButton = stop});
+        minigame = &bar.AddComponent<MinigameMultiplier>(
+            MinigameMultiplierDef{.zones = {{0, 300, 2}}, .arrow = &arrow, .stopButton = stop});
         results = &MakeRect("Results", self, {0, 250}, {300, 200})
                        .GetGameObject()
                        .AddComponent<LevelResultsPanel>();
