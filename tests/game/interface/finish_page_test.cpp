@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <stdexcept>
 #include <string>
 
@@ -72,6 +73,7 @@ struct OutcomeCase {
     FinishType type;
     std::string title;
     bool bonusTime;  // otherwise the multiplier
+    friend void PrintTo(const OutcomeCase& c, std::ostream* os) { *os << c.title; }
 };
 
 class OutcomeTest : public testing::TestWithParam<OutcomeCase> {};

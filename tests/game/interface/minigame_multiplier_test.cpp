@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <limits>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -53,6 +54,9 @@ public:
 struct ZoneCase {
     float arrowX;
     float multiplier;
+    friend void PrintTo(const ZoneCase& c, std::ostream* os) {
+        *os << "arrow at " << c.arrowX << " -> x" << c.multiplier;
+    }
 };
 
 class ZoneUnderArrowTest : public testing::TestWithParam<ZoneCase> {};
@@ -73,6 +77,9 @@ struct RewardCase {
     float multiplier;
     std::string text;
     int currentReward;  // the multiplier truncated before multiplying
+    friend void PrintTo(const RewardCase& c, std::ostream* os) {
+        *os << c.baseReward << " x" << c.multiplier;
+    }
 };
 
 class RewardTextTest : public testing::TestWithParam<RewardCase> {};
