@@ -102,9 +102,10 @@ int MinigameMultiplier::CurrentReward() const {
 void MinigameMultiplier::RefreshText() {
     CurrentMultiplier = GetCurrentMultiplier();
     if (Engine::UI::Text* text = _multipliedRewardText.Get()) {
-        // The shortest form that reads back the same float: 30 as "30", 22.5 as "22.5".
+        // Seven significant digits, all a float holds: 30 as "30", 22.5 as "22.5", a million
+        // in full rather than in exponent form.
         text->SetText(
-            fmt::format("{} <sprite=0>", CurrentMultiplier * static_cast<float>(_baseReward)));
+            fmt::format("{:.7g} <sprite=0>", CurrentMultiplier * static_cast<float>(_baseReward)));
     }
 }
 

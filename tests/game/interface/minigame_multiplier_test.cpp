@@ -100,7 +100,8 @@ INSTANTIATE_TEST_SUITE_P(Multiplier, RewardTextTest,
                          testing::Values(RewardCase{15, 2, "30 <sprite=0>", 30},
                                          RewardCase{15, 1.5f, "22.5 <sprite=0>", 15},
                                          RewardCase{15, 2.9f, "43.5 <sprite=0>", 30},
-                                         RewardCase{0, 5, "0 <sprite=0>", 0}));
+                                         RewardCase{0, 5, "0 <sprite=0>", 0},
+                                         RewardCase{500000, 2, "1000000 <sprite=0>", 1000000}));
 
 TEST(Multiplier, SweepsLinearlyToTheLargestMaxAndBackAndTheTextFollows) {
     MultiplierTest test;
