@@ -13,9 +13,15 @@
 #include "game/characters/hunter/hunter_visual.h"
 #include "game/characters/survivor/player_survivor.h"
 #include "game/characters/survivor/survivor.h"
+#include "game/characters/survivor/survivor_ai.h"
 #include "game/game_data/game_config.h"
 #include "game/game_data/game_data_storage.h"
+#include "game/game_data/wallet.h"
+#include "game/interface/finish/finish_page.h"
+#include "game/interface/finish/level_results_panel.h"
+#include "game/interface/finish/minigame_multiplier.h"
 #include "game/interface/gameplay/gameplay_page.h"
+#include "game/interface/leader_board.h"
 #include "game/interface/gameplay/power/power_up_card.h"
 #include "game/interface/gameplay/tasks/tasks_list.h"
 #include "game/interface/gameplay/tasks/tasks_pointers_screen.h"
@@ -76,10 +82,111 @@ void GameConfigurator::Initialize(UserInterface::UISystem* uiSystem,
                                   LevelOrganization::LevelsManager* levelsManager) {
     _uiSystem = uiSystem;
     _levelsManager = levelsManager;
+    ListenToPages(true);
     // Every power-up of both sides reaches this level through it.
     if (PowerUps::PowerUpsManager* powerUps = PowerUps::PowerUpsManager::Instance()) {
         for (PowerUps::PowerUp* powerUp : powerUps->SurvivorPowerUps()) powerUp->Initialize(this);
         for (PowerUps::PowerUp* powerUp : powerUps->HunterPowerUps()) powerUp->Initialize(this);
+    }
+}
+
+void GameConfigurator::ListenToPages(bool listen) {
+    UserInterface::UISystem* ui = UISystem();
+    UserInterface::Gameplay::GameplayPage* page = PageOf(ui);
+    auto* board = page ? page->LeaderBoard() : nullptr;
+    auto* finish = ui ? ui->FinishPage() : nullptr;
+    if (listen) {
+        if (board) board->OnClose.Add(this, &GameConfigurator::OnLeaderBoardClosed);
+        if (finish) {
+            finish->OnSkipButtonClick.Add(this, &GameConfigurator::OnFinishPageClosed);
+            finish->OnBonusMoneyClick.Add(this, &GameConfigurator::OnBonusMoneyClick);
+        }
+        return;
+    }
+    if (board) board->OnClose.Remove(this, &GameConfigurator::OnLeaderBoardClosed);
+    if (finish) {
+        finish->OnSkipButtonClick.Remove(this, &GameConfigurator::OnFinishPageClosed);
+        finish->OnBonusMoneyClick.Remove(this, &GameConfigurator::OnBonusMoneyClick);
+    }
+}
+
+int GameConfigurator::GetCompletedTasksCount() const {
+    if (_currentGameMode && !_currentGameMode->PlayerSurvivor()) {
+        // Seek mode: the bots caught.
+        int kills = 0;
+        for (auto* bot : _currentGameMode->Bots()) {
+            if (bot->Survivor() && bot->Survivor()->IsDead) ++kills;
+        }
+        return kills;
+    }
+    int done = 0;
+    for (LevelTasks::GameplayTask* task : Tasks()) done += task->Active && task->Completed ? 1 : 0;
+    return done;
+}
+
+bool GameConfigurator::IsHasKeyAlready() const {
+    LevelOrganization::LevelsManager* manager = LevelsManager();
+    const LevelSO* level = manager ? manager->CurrentLevelSO() : nullptr;
+    if (!level) return false;
+    const GameData::LevelData data = GameData::GameDataStorage::GetLevelData(level->ID());
+    const bool seek = _currentGameMode && !_currentGameMode->PlayerSurvivor();
+    return seek ? data.IsHunterPassed : data.IsSurvivorPassed;
+}
+
+void GameConfigurator::OnLeaderBoardClosed() {
+    UserInterface::UISystem* ui = UISystem();
+    if (ui) ui->ShowFinishPage();
+    CurrentReward = GetCompletedTasksCount() * (_gameConfig ? _gameConfig->CoinsPerTask() : 0);
+    auto* finish = ui ? ui->FinishPage() : nullptr;
+    if (!finish) return;
+    finish->SetFinishType(_finishType);
+    if (auto* minigame = finish->Minigame()) {
+        // After a loss in a mode whose key this level has not earned yet, the offer carries it.
+        minigame->Initialize(CurrentReward, _finishType != FinishType::Win && !IsHasKeyAlready());
+        minigame->StartMinigame();
+    }
+    ShowGameResults();
+}
+
+void GameConfigurator::ShowGameResults() {
+    UserInterface::UISystem* ui = UISystem();
+    auto* finish = ui ? ui->FinishPage() : nullptr;
+    auto* results = finish ? finish->ResultsPanel() : nullptr;
+    if (!results || !_currentGameMode) return;
+    const bool hasKey = _finishType == FinishType::Win || IsHasKeyAlready();
+    const int perTask = _gameConfig ? _gameConfig->CoinsPerTask() : 0;
+    if (_currentGameMode->PlayerSurvivor()) {
+        std::vector<LevelTasks::GameplayTask*> active;
+        for (LevelTasks::GameplayTask* task : Tasks()) {
+            if (task->Active) active.push_back(task);
+        }
+        results->ShowResults(active, perTask, hasKey);
+        return;
+    }
+    std::vector<Characters::Survivor::Survivor*> bots;
+    for (auto* bot : _currentGameMode->Bots()) bots.push_back(bot->Survivor());
+    results->ShowResults(bots, perTask, hasKey);
+}
+
+void GameConfigurator::OnFinishPageClosed() {
+    if (Base::Wallet* wallet = Base::Wallet::Instance()) {
+        wallet->AddCoins(CurrentReward);
+    } else {
+        GameData::GameDataStorage::SetCoins(GameData::GameDataStorage::Coins() + CurrentReward);
+    }
+    if (_finishType == FinishType::Win) {
+        GameData::GameDataStorage::SetLevelsPassedCount(GameData::GameDataStorage::LevelsPassedCount() + 1);
+        return;
+    }
+    // A second time-out has sent the fail events already.
+    if (_timeOverNumber > 1) return;
+    SendFailAnalyticsEvents();
+    StopCountFPS();
+}
+
+void GameConfigurator::OnBonusMoneyClick() {
+    if (_finishType == FinishType::Win) {
+        GameData::GameDataStorage::SetLevelsPassedCount(GameData::GameDataStorage::LevelsPassedCount() + 1);
     }
 }
 
@@ -246,6 +353,7 @@ void GameConfigurator::OnTaskCompleted(LevelTasks::GameplayTask& task) {
 
 void GameConfigurator::OnDestroy() {
     LevelTasks::GameplayTask::OnComplete().Remove(this, &GameConfigurator::OnTaskCompleted);
+    ListenToPages(false);
     UserInterface::Gameplay::GameplayPage* page = PageOf(UISystem());
     if (auto* screen = page ? page->PowerUpsScreen() : nullptr) {
         screen->OnHide.Remove(this, &GameConfigurator::OnPowerUpsScreenHide);

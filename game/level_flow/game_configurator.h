@@ -8,9 +8,7 @@
 // and the tutorial, starts the mode and feeds it the frame time; it records the outcome of the
 // mode (finish type, the first pass of the level with its key) and raises OnWin / OnLose.
 //
-// Not here yet, because the pieces do not exist: seek mode, the leaderboard and finish page
-// steps of the outcome with its rewards, the task list and pointers, the exit, the key roll
-// on task completion, and analytics.
+// Not here yet: seek mode, the exit's marker and analytics.
 
 #include <memory>
 #include <vector>
@@ -99,6 +97,17 @@ public:
     void OnTaskCompleted(LevelTasks::GameplayTask& task);
     bool KeyHandedOut() const { return _keyCollected; }
 
+    // The results: the leaderboard closed opens the finish page with the reward; the finish
+    // page's skip pays it; its bonus money counts the pass.
+    void OnLeaderBoardClosed();
+    void OnFinishPageClosed();
+    void OnBonusMoneyClick();
+    // Coins of this run: completed active tasks × CoinsPerTask.
+    int CurrentReward = 0;
+    int GetCompletedTasksCount() const;
+    // Whether this level's key of the running mode was earned before.
+    bool IsHasKeyAlready() const;
+
     FinishType CurrentFinishType() const { return _finishType; }
     int TimeOverNumber() const { return _timeOverNumber; }
     bool IsKeyCollected() const { return _finishType == FinishType::Win; }
@@ -158,6 +167,8 @@ private:
     void OnGameLose(bool isTimeOver);
     void SaveCompleteLevelData();
     void SendFailAnalyticsEvents();
+    void ShowGameResults();
+    void ListenToPages(bool listen);
 
     Engine::Ref<UserInterface::UISystem> _uiSystem;
     Engine::Ref<LevelOrganization::LevelsManager> _levelsManager;

@@ -13,6 +13,7 @@
 #include "game/interface/gameplay/alarm_screen.h"
 #include "game/interface/gameplay/gameplay_page.h"
 #include "game/interface/gameplay/power/power_up_panel.h"
+#include "game/interface/leader_board.h"
 #include "game/interface/ui_system.h"
 #include "game/level_flow/game_configurator.h"
 #include "game/level_flow/gameplay_task.h"
@@ -196,8 +197,14 @@ void HideGameMode::OnPlayerExit() {
 }
 
 void HideGameMode::ShowGameResults() {
-    if (GameplayPage* page = PageOf(UISystem())) page->HideBaseUI(true);
-    // The leaderboard of the results is shown here once it exists.
+    GameplayPage* page = PageOf(UISystem());
+    if (!page) return;
+    page->HideBaseUI(true);
+    auto* board = page->LeaderBoard();
+    auto* player = PlayerSurvivor();
+    if (!board || !player) return;
+    board->Show();
+    board->ShowGameResults(*player, Survivors());
 }
 
 void HideGameMode::UpdateGameTimerText() {

@@ -3,9 +3,7 @@
 // them. A hiding phase holds the hunter back; then it roams and kills. Each finished task adds
 // play time and each kill adds time for those still alive; the play time includes the hiding
 // phase. Being killed, or running out of time while alive, loses; escaping with the key wins.
-//
-// Not wired yet, because the pieces do not exist: the exit's escape events (the win path) and
-// the leaderboard of the results; the results step hides the base interface today.
+
 
 #include <vector>
 

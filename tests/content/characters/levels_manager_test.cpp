@@ -18,6 +18,7 @@
 #include "engine/storage/preferences.h"
 #include "engine/storage/preferences_store.h"
 #include "game/characters/survivor/player_survivor.h"
+#include "game/characters/survivor/survivor.h"
 #include "game/game_data/asset_registry.h"
 #include "game/game_data/game_data_storage.h"
 #include "game/interface/finish/finish_page.h"
@@ -190,6 +191,51 @@ TEST_F(LevelsManagerTest, TheLevelsEndClearsTheActivePowerUps) {
     EXPECT_TRUE(powerUps.ActivePowerUps().empty());
     EXPECT_TRUE(GameData::GameDataStorage::GetLevelData("level_01").IsSurvivorPassed);
     EXPECT_EQ(GameData::GameDataStorage::Keys(), 1) << "the first pass in hide mode earns a key";
+}
+
+TEST_F(LevelsManagerTest, TheSkipPaysTheRewardCountsAWinAndReportsADeathOnce) {
+    const int perTask = _tuning.asset->gameConfig->CoinsPerTask();
+    int losses = 0;
+    _manager->OnLevelLose.Add([&] { ++losses; });
+
+    // A win with two tasks done.
+    _lobbyPage->OnHideLevelStart.Invoke(Level("level_01"));
+    _runtime.Step();
+    LevelOrganization::GameConfigurator* level = _manager->CurrentLevel();
+    auto* mode = dynamic_cast<GameModeLogic::HideGameMode*>(level->CurrentGameMode());
+    ASSERT_NE(mode, nullptr);
+    int done = 0;
+    for (LevelTasks::GameplayTask* task : level->Tasks()) {
+        if (task->Active && done < 2) {
+            task->AddCompletionTime(1000);
+            ++done;
+        }
+    }
+    ASSERT_EQ(done, 2);
+    mode->OnPlayerExit();
+    level->OnLeaderBoardClosed();  // the leaderboard is not on this page: its close is called
+    EXPECT_EQ(level->CurrentReward, 2 * perTask);
+    EXPECT_TRUE(_finishPage->GetGameObject().ActiveSelf());
+    _finishPage->OnSkipButtonClick.Invoke();
+    EXPECT_EQ(GameData::GameDataStorage::Coins(), 2 * perTask);
+    EXPECT_EQ(GameData::GameDataStorage::LevelsPassedCount(), 1);
+    EXPECT_EQ(losses, 0);
+    _runtime.Step();
+
+    // A death: the loss reaches the launcher when the player leaves the finish page.
+    _lobbyPage->OnHideLevelStart.Invoke(Level("level_01"));
+    _runtime.Step();
+    level = _manager->CurrentLevel();
+    mode = dynamic_cast<GameModeLogic::HideGameMode*>(level->CurrentGameMode());
+    _runtime.Step();
+    mode->PlayerSurvivor()->Survivor()->Kill();
+    EXPECT_EQ(losses, 0) << "nothing is sent at the death itself";
+    level->OnLeaderBoardClosed();
+    EXPECT_EQ(level->CurrentReward, 0);
+    _finishPage->OnSkipButtonClick.Invoke();
+    EXPECT_EQ(losses, 1);
+    EXPECT_EQ(GameData::GameDataStorage::LevelsPassedCount(), 1) << "a loss counts no pass";
+    EXPECT_EQ(GameData::GameDataStorage::Keys(), 1) << "the second run earns no key";
 }
 
 TEST_F(LevelsManagerTest, ALaterDuplicateRemovesItself) {
