@@ -1,6 +1,7 @@
 #include "game/level_flow/level_exit.h"
 
 #include "engine/core/game_object.h"
+#include "engine/core/log.h"
 #include "engine/core/transform.h"
 #include "engine/physics/collider.h"
 #include "engine/render/camera.h"
@@ -66,7 +67,9 @@ void LevelExit::StartAnimation(PlayerSurvivor& player) {
     Props::Elevator* elevator = _elevator.Get();
     Engine::GameObject* key = player.Survivor() ? player.Survivor()->Key.Get() : nullptr;
     if (!elevator || !key) {
-        // A level without its elevator still ends: the escape is what the mode waits for.
+        // The level still ends: the escape's end is what the mode waits for.
+        Engine::Log::Error("Exit '{}': {}; the escape ends at once", GetGameObject().Name(),
+                           elevator ? "the player's key is gone" : "no elevator");
         OnAnimationEnd.Invoke();
         return;
     }

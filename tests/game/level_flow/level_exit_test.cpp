@@ -11,9 +11,13 @@
 #include "engine/physics/collider.h"
 #include "engine/physics/layers.h"
 #include "engine/render/camera.h"
+#include "game/game_data/game_config.h"
 #include "game/level_flow/game_configurator.h"
 #include "game/level_flow/props/elevator.h"
+#include "game/power_ups/ghost.h"
+#include "game/power_ups/power_ups_manager.h"
 #include "tests/game/characters/character_scene.h"
+#include "tests/game/level_flow/bare_mode.h"
 
 namespace Shadehold::LevelOrganization {
 namespace {
@@ -106,7 +110,9 @@ protected:
         elevator->OnSurvivorPlaced.Add([this] { Record("SurvivorPlaced"); });
         elevator->OnDoorClose.Add([this] { Record("DoorClose"); });
         exit->OnAnimationEnd.Add([this] { Record("AnimationEnd"); });
+        powerUps = &GameObject::Create("PowerUps").AddComponent<PowerUps::PowerUpsManager>();
         runtime.RunFrames(1);
+        powerUps->ActivatePowerUp(ghost);
     }
 
     SurvivorRig MakeCarrier(bool player, bool withKey, Vector3 at = Outside) {
@@ -138,6 +144,8 @@ protected:
         return -1;
     }
 
+    PowerUps::Ghost ghost{PowerUps::PowerUpDef{.id = "ghost", .duration = 60}};
+    PowerUps::PowerUpsManager* powerUps = nullptr;
     Engine::Camera* camera = nullptr;
     GameConfigurator* configurator = nullptr;
     LevelExit* exit = nullptr;
@@ -179,6 +187,7 @@ TEST_F(LevelExitTest, BotsAKeylessPlayerAndThePlayersFarTriggerStartNothing) {
         runtime.RunFrames(4);
         EXPECT_TRUE(events.empty()) << c.who;
         EXPECT_FALSE(exit->Triggered()) << c.who;
+        EXPECT_EQ(powerUps->ActivePowerUps().size(), 1u) << c.who;
         if (c.withKey) {
             EXPECT_EQ(walker.survivor->Key->GetTransform().Parent(), walker.keyPoint) << c.who;
         }
@@ -193,6 +202,7 @@ TEST_F(LevelExitTest, TheEscapeRunsItsStepsInOrderWithTheirTimingsOnce) {
     Teleport(rig, InsideTheZone);
     runtime.RunFrames(2);
     ASSERT_TRUE(events.empty()) << "no key yet";
+    ASSERT_EQ(powerUps->ActivePowerUps().size(), 1u);
     // Leaves, takes the key, comes back.
     Teleport(rig, Outside);
     runtime.RunFrames(2);
@@ -223,6 +233,7 @@ TEST_F(LevelExitTest, TheEscapeRunsItsStepsInOrderWithTheirTimingsOnce) {
     const std::vector<std::string> order{"AnimationStart", "KeyPlaced", "DoorOpen",
                                          "SurvivorPlaced", "DoorClose", "AnimationEnd"};
     ASSERT_EQ(Names(events), order);
+    EXPECT_TRUE(powerUps->ActivePowerUps().empty()) << "the escape ends the running power-ups";
     // Seconds from the step before; the key already moves in the frame of the entry.
     const float expected[] = {0,
                               3 * KeyDuration - Frame,
@@ -283,6 +294,54 @@ TEST_F(LevelExitTest, ADoorCallWhileTheDoorsMoveIsIgnored) {
     runtime.RunFrames(int((CapDoorDelay + DoorMoveDuration) / Frame) + 2);
     EXPECT_EQ(closed, 1);
     EXPECT_NEAR(frontDoorL->LocalPosition().x, 0, 1e-4f);
+}
+
+TEST_F(LevelExitTest, AnExitWithoutItsElevatorStillEndsTheEscape) {
+    GameObject& bare = GameObject::Create("BareExit");
+    bare.GetTransform().SetPosition({20, 0, 0});
+    bare.AddComponent<Engine::BoxCollider>(
+        Engine::BoxColliderDef{.size = {2, 2, 2}, .center = {0, 1, 0}, .isTrigger = true});
+    auto& lonely = bare.AddComponent<LevelExit>();
+    lonely.Initialize(*configurator);
+    std::vector<std::string> raised;
+    lonely.OnAnimationStart.Add([&] { raised.push_back("start"); });
+    lonely.OnAnimationEnd.Add([&] { raised.push_back("end"); });
+    rig = MakeCarrier(true, true);
+    runtime.RunFrames(1);
+    Teleport(rig, {20, 0, 0});
+    runtime.RunFrames(2);
+    EXPECT_EQ(raised, (std::vector<std::string>{"start", "end"}));
+}
+
+TEST(LevelExitReads, TheSurvivorVisualIsTheRunningModesPlayers) {
+    Engine::PreferencesScope preferences;
+    Engine::Runtime runtime;
+    GameData::SurvivorConfig playerConfig;
+    GameData::GameConfig gameConfig({.playerSurvivorConfig = &playerConfig});
+    GameObject& level = GameObject::Create("Level");
+    auto& configurator = level.AddComponent<GameConfigurator>(GameConfiguratorDef{
+        .gameConfig = &gameConfig,
+        .playerSurvivorTemplate = {"Player",
+                                   [](GameObject& root) {
+                                       root.AddComponent<CharacterTest::PlayerSurvivor>();
+                                       root.AddComponent<Engine::CharacterController>();
+                                       auto& visual =
+                                           root.AddComponent<CharacterTest::SurvivorVisual>();
+                                       root.AddComponent<CharacterTest::Survivor>(
+                                           Characters::Survivor::SurvivorDef{.visual = &visual});
+                                   }},
+        .charactersParent =
+            &GameObject::Create("Characters", &level.GetTransform()).GetTransform()});
+    auto& exit = GameObject::Create("Exit", &level.GetTransform()).AddComponent<LevelExit>();
+    exit.Initialize(configurator);
+    EXPECT_EQ(exit.SurvivorVisual(), nullptr) << "no mode runs yet";
+
+    auto mode = std::make_unique<GameModeLogic::Testing::BareMode>(configurator);
+    CharacterTest::PlayerSurvivor* player = mode->CreatePlayerSurvivor();
+    ASSERT_NE(player, nullptr);
+    configurator.SetCurrentGameMode(std::move(mode));
+    ASSERT_NE(player->Survivor()->Visual(), nullptr);
+    EXPECT_EQ(exit.SurvivorVisual(), player->Survivor()->Visual());
 }
 
 }  // namespace
