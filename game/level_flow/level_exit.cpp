@@ -87,6 +87,9 @@ void LevelExit::OnKeyPlaced() {
     Engine::Camera* camera = configurator ? configurator->PlayerCamera() : nullptr;
     if (Engine::Transform* point = elevator.CameraPoint(); camera && point) {
         Engine::Transform& view = camera->GetTransform();
+        // The camera rides on the player's survivor, whose model walks in next; the view
+        // must stay on the elevator, so it moves to the level's root.
+        view.SetParent(&configurator->GetTransform(), true);
         _cameraTween = Tweening::CreateSequence()
                            .Append(Tweening::Move(view, point->Position(), _cameraAnimDuration))
                            .Join(Tweening::Rotate(view, point->Rotation(), _cameraAnimDuration));

@@ -207,6 +207,8 @@ TEST_F(LevelExitTest, TheEscapeRunsItsStepsInOrderWithTheirTimingsOnce) {
     Teleport(rig, Outside);
     runtime.RunFrames(2);
     rig.survivor->AddKey(GameObject::Create("Key", rig.keyPoint));
+    // Mounted on what walks in, as the player's camera is.
+    camera->GetTransform().SetParent(&rig.visual->GetTransform(), false);
     Teleport(rig, InsideTheZone);
 
     float lockTurned = 0;  // degrees, summed frame by frame
