@@ -33,6 +33,7 @@
 #include "game/level_flow/game_mode.h"
 #include "game/level_flow/gameplay_task.h"
 #include "game/level_flow/hide_game_mode.h"
+#include "game/level_flow/level_exit.h"
 #include "game/level_flow/level_so.h"
 #include "game/level_flow/levels_manager.h"
 #include "game/level_flow/list_extension.h"
@@ -55,6 +56,7 @@ Engine::Transform* TransformOf(const Engine::Ref<Engine::GameObject>& object) {
 GameConfigurator::GameConfigurator(GameConfiguratorDef def)
     : _map(def.map),
       _playerCamera(def.playerCamera),
+      _levelExit(def.levelExit),
       _tasks(def.tasks.begin(), def.tasks.end()),
       _gameConfig(def.gameConfig),
       _botsNames(def.botsNames),
@@ -83,6 +85,7 @@ void GameConfigurator::Initialize(UserInterface::UISystem* uiSystem,
     _uiSystem = uiSystem;
     _levelsManager = levelsManager;
     ListenToPages(true);
+    if (LevelOrganization::LevelExit* exit = LevelExit()) exit->Initialize(*this);
     // Every power-up of both sides reaches this level through it.
     if (PowerUps::PowerUpsManager* powerUps = PowerUps::PowerUpsManager::Instance()) {
         for (PowerUps::PowerUp* powerUp : powerUps->SurvivorPowerUps()) powerUp->Initialize(this);
@@ -346,8 +349,13 @@ void GameConfigurator::OnTaskCompleted(LevelTasks::GameplayTask& task) {
     }
     if (_keyCollected) return;
     if (Engine::Random::Value() > chance) return;
-    // The exit marker shows on screen here once the exit exists.
     _keyCollected = true;
+    // The exit is marked on screen from now on.
+    UserInterface::Gameplay::GameplayPage* page = PageOf(UISystem());
+    auto* pointers = page ? page->TasksPointersScreen() : nullptr;
+    LevelOrganization::LevelExit* exit = LevelExit();
+    Engine::Transform* pointerPoint = exit ? exit->PointerPoint() : nullptr;
+    if (pointers && pointerPoint) pointers->ShowExitMarker(*pointerPoint, exit->GetTransform());
     task.GiveKeyToSurvivor(*survivor);
 }
 

@@ -8,7 +8,7 @@
 // and the tutorial, starts the mode and feeds it the frame time; it records the outcome of the
 // mode (finish type, the first pass of the level with its key) and raises OnWin / OnLose.
 //
-// Not here yet: seek mode, the exit's marker and analytics.
+// Not here yet: seek mode and analytics.
 
 #include <memory>
 #include <vector>
@@ -47,6 +47,7 @@ class PowerUpCard;
 
 namespace Shadehold::LevelOrganization {
 
+class LevelExit;
 class LevelsManager;
 
 // How the last level run ended so far; TimeIsOver is the first loss by time of a run, for
@@ -56,6 +57,7 @@ enum class FinishType { Win = 0, Lose = 1, TimeIsOver = 2 };
 struct GameConfiguratorDef {
     Map* map = nullptr;
     Engine::Camera* playerCamera = nullptr;
+    LevelOrganization::LevelExit* levelExit = nullptr;
     std::vector<LevelTasks::GameplayTask*> tasks{};    // every task point, in authored order
     const GameData::GameConfig* gameConfig = nullptr;  // shared tuning, outlives the level
     const GameData::NamesList* botsNames = nullptr;    // shared
@@ -134,6 +136,7 @@ public:
 
     LevelOrganization::Map* Map() const { return _map.Get(); }
     Engine::Camera* PlayerCamera() const { return _playerCamera.Get(); }
+    LevelOrganization::LevelExit* LevelExit() const { return _levelExit.Get(); }
     // Tasks still alive, in authored order.
     std::vector<LevelTasks::GameplayTask*> Tasks() const;
     const GameData::GameConfig* GameConfig() const { return _gameConfig; }
@@ -151,6 +154,7 @@ public:
 private:
     Engine::Ref<LevelOrganization::Map> _map;
     Engine::Ref<Engine::Camera> _playerCamera;
+    Engine::Ref<LevelOrganization::LevelExit> _levelExit;
     std::vector<Engine::Ref<LevelTasks::GameplayTask>> _tasks;
     const GameData::GameConfig* _gameConfig;
     const GameData::NamesList* _botsNames;

@@ -17,6 +17,7 @@
 #include "game/interface/ui_system.h"
 #include "game/level_flow/game_configurator.h"
 #include "game/level_flow/gameplay_task.h"
+#include "game/level_flow/level_exit.h"
 
 namespace Shadehold::GameModeLogic {
 
@@ -65,6 +66,11 @@ HideGameMode::HideGameMode(LevelOrganization::GameConfigurator& configurator)
         if (auto* alarm = page->AlarmScreen())
             alarm->Initialize(player ? player->Survivor() : nullptr, hunter);
     }
+    if (LevelOrganization::LevelExit* exit = configurator.LevelExit()) {
+        _levelExit = exit;
+        exit->OnAnimationStart.Add(this, &HideGameMode::OnPlayerFinishAnimationStart);
+        exit->OnAnimationEnd.Add(this, &HideGameMode::OnPlayerExit);
+    }
     LevelTasks::GameplayTask::OnComplete().Add(this, &HideGameMode::OnTaskCompleted);
 
     // Everything is held until the mode starts.
@@ -75,6 +81,10 @@ HideGameMode::HideGameMode(LevelOrganization::GameConfigurator& configurator)
 
 HideGameMode::~HideGameMode() {
     LevelTasks::GameplayTask::OnComplete().Remove(this, &HideGameMode::OnTaskCompleted);
+    if (LevelOrganization::LevelExit* exit = _levelExit.Get()) {
+        exit->OnAnimationStart.Remove(this, &HideGameMode::OnPlayerFinishAnimationStart);
+        exit->OnAnimationEnd.Remove(this, &HideGameMode::OnPlayerExit);
+    }
     Characters::Hunter::HunterAI* hunterAI = HunterAI();
     if (Characters::Hunter::Hunter* hunter = hunterAI ? hunterAI->Hunter() : nullptr) {
         hunter->OnKill.Remove(this, &HideGameMode::IncreaseGameTimer);

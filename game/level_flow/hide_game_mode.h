@@ -18,6 +18,9 @@ class GameplayTask;
 namespace Shadehold::UserInterface {
 class UISystem;
 }
+namespace Shadehold::LevelOrganization {
+class LevelExit;
+}
 
 namespace Shadehold::GameModeLogic {
 
@@ -58,6 +61,7 @@ private:
     Base::Timer _gameTimer;
     Base::Timer _hideTimer;
     std::vector<Engine::Ref<Characters::Survivor::Survivor>> _survivors;
+    Engine::Ref<LevelOrganization::LevelExit> _levelExit;
     bool _gameStarted = false;
     Engine::Event<> _onWin;
     Engine::Event<bool> _onLose;
