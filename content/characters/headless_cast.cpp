@@ -13,6 +13,7 @@
 #include "game/game_data/asset_registry.h"
 #include "game/level_flow/game_configurator.h"
 #include "game/level_flow/gameplay_task.h"
+#include "game/level_flow/level_exit.h"
 #include "game/level_flow/nav_mesh_helper.h"
 
 namespace Shadehold::Content {
@@ -72,6 +73,7 @@ LevelOrganization::GameConfigurator& ConfigureLevel(const BuiltLevel& level,
         LevelOrganization::GameConfiguratorDef{
             .map = level.map.Get(),
             .playerCamera = &camera,
+            .levelExit = level.exit ? level.exit->GetComponent<LevelOrganization::LevelExit>() : nullptr,
             .tasks = AddTasks(level, templates.key),
             .gameConfig = tuning.gameConfig.get(),
             .botsNames = botsNames,

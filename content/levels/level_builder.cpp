@@ -14,6 +14,8 @@
 #include "engine/render/renderer.h"
 #include "engine/render/sprite_renderer.h"
 #include "game/level_flow/coin_point.h"
+#include "game/level_flow/level_exit.h"
+#include "game/level_flow/props/elevator.h"
 
 namespace Shadehold::Content {
 
@@ -257,8 +259,10 @@ void BuildExit(const LevelPlan& plan, const LevelMaterials& looks, GameObject& r
     GameObject& elevator = Child("Elevator", exit, {0, 0, cs * 0.5f});
     ElevatorAnchors& a = out.elevator;
     a.elevator = elevator;
+    // A leaf sits at the origin of a slot at its closed place, and opens along its local x.
     const auto leaf = [&](const char* name, float x, float z) {
-        GameObject& door = Child(name, elevator, {x, 1.1f, z});
+        GameObject& slot = Child(fmt::format("{}Slot", name), elevator, {x, 1.1f, z});
+        GameObject& door = Child(name, slot);
         AddRenderer(door, Engine::MeshKind::Box, {0.6f, 2.2f, 0.05f}, {looks.elevator});
         return Ref<GameObject>(door);
     };
@@ -277,6 +281,23 @@ void BuildExit(const LevelPlan& plan, const LevelMaterials& looks, GameObject& r
     sign.GetTransform().SetLocalEulerAngles({0, 180, 0});
     sign.AddComponent<Engine::SpriteRenderer>(Engine::SpriteRendererDef{
         .sprite = "exit_sign", .color = {0.2f, 1, 0.3f, 1}, .size = {0.8f, 0.3f}});
+
+    // The escape: the doors open outwards (the left leaves to -x, the right ones to +x), the
+    // key is pushed into the lock along +z (into the cabin).
+    auto& lift = elevator.AddComponent<Props::Elevator>(Props::ElevatorDef{
+        .frontDoorL = &a.frontDoorL->GetTransform(),
+        .frontDoorR = &a.frontDoorR->GetTransform(),
+        .capDoorL = &a.capDoorL->GetTransform(),
+        .capDoorR = &a.capDoorR->GetTransform(),
+        .keyPlace = &a.keyPlace->GetTransform(),
+        .keyPoint = &a.keyPoint->GetTransform(),
+        .survInnerPoint = &a.survInnerPoint->GetTransform(),
+        .survivorOuterPoint = &a.survivorOuterPoint->GetTransform(),
+        .cameraPoint = &a.cameraPoint->GetTransform(),
+        .doorMoveDistance = -0.6f,
+        .keyDeepValue = 0.02f});
+    exit.AddComponent<LevelOrganization::LevelExit>(LevelOrganization::LevelExitDef{
+        .pointerPoint = &out.exitPointerPoint->GetTransform(), .elevator = &lift});
 }
 
 }  // namespace

@@ -148,4 +148,26 @@ TEST_F(HideRoundTest, ATimeOutLosesByTimeAndExtraTimeRestartsTheHunt) {
         << "a second time-out is a plain loss";
 }
 
+TEST_F(HideRoundTest, TheKeyAndTheExitWinTheRound) {
+    int wins = 0;
+    _mode->OnWin().Add([&] { ++wins; });
+    Player().InvisibilityModeEnabled = true;  // no kill of the player in this run
+    _runtime.Step();
+    // Working every active task hands out the key by the last one at the latest.
+    for (LevelTasks::GameplayTask* task : _configurator->Tasks()) {
+        if (task->Active) task->AddCompletionTime(1000);
+    }
+    ASSERT_TRUE(Player().HasKey());
+    ASSERT_TRUE(_configurator->KeyHandedOut());
+    // Into the exit: the escape pauses the round, runs, and wins it at its end.
+    Player().GetTransform().SetPosition(_level.exit->GetTransform().Position() + Engine::Vector3(0, 0.1f, 0));
+    _runtime.RunFor(0.1f);
+    EXPECT_TRUE(_mode->IsPaused()) << "the escape holds everyone";
+    EXPECT_EQ(wins, 0);
+    _runtime.RunFor(10);
+    EXPECT_EQ(wins, 1);
+    EXPECT_EQ(_configurator->CurrentFinishType(), LevelOrganization::FinishType::Win);
+    EXPECT_TRUE(_losses.empty());
+}
+
 }  // namespace
