@@ -73,7 +73,8 @@ LevelOrganization::GameConfigurator& ConfigureLevel(const BuiltLevel& level,
         LevelOrganization::GameConfiguratorDef{
             .map = level.map.Get(),
             .playerCamera = &camera,
-            .levelExit = level.exit ? level.exit->GetComponent<LevelOrganization::LevelExit>() : nullptr,
+            .levelExit =
+                level.exit ? level.exit->GetComponent<LevelOrganization::LevelExit>() : nullptr,
             .tasks = AddTasks(level, templates.key),
             .gameConfig = tuning.gameConfig.get(),
             .botsNames = botsNames,

@@ -284,18 +284,18 @@ void BuildExit(const LevelPlan& plan, const LevelMaterials& looks, GameObject& r
 
     // The escape: the doors open outwards (the left leaves to -x, the right ones to +x), the
     // key is pushed into the lock along +z (into the cabin).
-    auto& lift = elevator.AddComponent<Props::Elevator>(Props::ElevatorDef{
-        .frontDoorL = &a.frontDoorL->GetTransform(),
-        .frontDoorR = &a.frontDoorR->GetTransform(),
-        .capDoorL = &a.capDoorL->GetTransform(),
-        .capDoorR = &a.capDoorR->GetTransform(),
-        .keyPlace = &a.keyPlace->GetTransform(),
-        .keyPoint = &a.keyPoint->GetTransform(),
-        .survInnerPoint = &a.survInnerPoint->GetTransform(),
-        .survivorOuterPoint = &a.survivorOuterPoint->GetTransform(),
-        .cameraPoint = &a.cameraPoint->GetTransform(),
-        .doorMoveDistance = -0.6f,
-        .keyDeepValue = 0.02f});
+    auto& lift = elevator.AddComponent<Props::Elevator>(
+        Props::ElevatorDef{.frontDoorL = &a.frontDoorL->GetTransform(),
+                           .frontDoorR = &a.frontDoorR->GetTransform(),
+                           .capDoorL = &a.capDoorL->GetTransform(),
+                           .capDoorR = &a.capDoorR->GetTransform(),
+                           .keyPlace = &a.keyPlace->GetTransform(),
+                           .keyPoint = &a.keyPoint->GetTransform(),
+                           .survInnerPoint = &a.survInnerPoint->GetTransform(),
+                           .survivorOuterPoint = &a.survivorOuterPoint->GetTransform(),
+                           .cameraPoint = &a.cameraPoint->GetTransform(),
+                           .doorMoveDistance = -0.6f,
+                           .keyDeepValue = 0.02f});
     exit.AddComponent<LevelOrganization::LevelExit>(LevelOrganization::LevelExitDef{
         .pointerPoint = &out.exitPointerPoint->GetTransform(), .elevator = &lift});
 }

@@ -21,13 +21,13 @@
 #include "game/interface/finish/level_results_panel.h"
 #include "game/interface/finish/minigame_multiplier.h"
 #include "game/interface/gameplay/gameplay_page.h"
-#include "game/interface/leader_board.h"
 #include "game/interface/gameplay/power/power_up_card.h"
-#include "game/interface/gameplay/tasks/tasks_list.h"
-#include "game/interface/gameplay/tasks/tasks_pointers_screen.h"
 #include "game/interface/gameplay/power/power_up_panel.h"
 #include "game/interface/gameplay/power/power_ups_screen.h"
+#include "game/interface/gameplay/tasks/tasks_list.h"
+#include "game/interface/gameplay/tasks/tasks_pointers_screen.h"
 #include "game/interface/gameplay/tutorial_screen.h"
+#include "game/interface/leader_board.h"
 #include "game/interface/ui_system.h"
 #include "game/level_flow/chapter_so.h"
 #include "game/level_flow/game_mode.h"
@@ -178,7 +178,8 @@ void GameConfigurator::OnFinishPageClosed() {
         GameData::GameDataStorage::SetCoins(GameData::GameDataStorage::Coins() + CurrentReward);
     }
     if (_finishType == FinishType::Win) {
-        GameData::GameDataStorage::SetLevelsPassedCount(GameData::GameDataStorage::LevelsPassedCount() + 1);
+        GameData::GameDataStorage::SetLevelsPassedCount(
+            GameData::GameDataStorage::LevelsPassedCount() + 1);
         return;
     }
     // A second time-out has sent the fail events already.
@@ -189,7 +190,8 @@ void GameConfigurator::OnFinishPageClosed() {
 
 void GameConfigurator::OnBonusMoneyClick() {
     if (_finishType == FinishType::Win) {
-        GameData::GameDataStorage::SetLevelsPassedCount(GameData::GameDataStorage::LevelsPassedCount() + 1);
+        GameData::GameDataStorage::SetLevelsPassedCount(
+            GameData::GameDataStorage::LevelsPassedCount() + 1);
     }
 }
 

@@ -4,7 +4,6 @@
 // play time and each kill adds time for those still alive; the play time includes the hiding
 // phase. Being killed, or running out of time while alive, loses; escaping with the key wins.
 
-
 #include <vector>
 
 #include "engine/core/event.h"

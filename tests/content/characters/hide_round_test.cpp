@@ -160,7 +160,8 @@ TEST_F(HideRoundTest, TheKeyAndTheExitWinTheRound) {
     ASSERT_TRUE(Player().HasKey());
     ASSERT_TRUE(_configurator->KeyHandedOut());
     // Into the exit: the escape pauses the round, runs, and wins it at its end.
-    Player().GetTransform().SetPosition(_level.exit->GetTransform().Position() + Engine::Vector3(0, 0.1f, 0));
+    Player().GetTransform().SetPosition(_level.exit->GetTransform().Position() +
+                                        Engine::Vector3(0, 0.1f, 0));
     _runtime.RunFor(0.1f);
     EXPECT_TRUE(_mode->IsPaused()) << "the escape holds everyone";
     EXPECT_EQ(wins, 0);

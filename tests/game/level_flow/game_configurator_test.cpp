@@ -14,8 +14,8 @@
 #include "game/characters/survivor/player_survivor.h"
 #include "game/characters/survivor/survivor.h"
 #include "game/characters/survivor/survivor_visual.h"
-#include "game/game_data/survivor_config.h"
 #include "game/game_data/game_config.h"
+#include "game/game_data/survivor_config.h"
 #include "game/level_flow/game_mode.h"
 #include "game/level_flow/gameplay_task.h"
 #include "tests/game/level_flow/bare_mode.h"
@@ -49,11 +49,11 @@ struct Level {
             all.push_back(&point.AddComponent<GameplayTask>(LevelTasks::GameplayTaskDef{
                 .completeDuration = 1, .keyTemplate = {"Key", [](GameObject&) {}}}));
         }
-        configurator = &root.AddComponent<GameConfigurator>(GameConfiguratorDef{
-            .tasks = all,
-            .gameConfig = &config,
-            .playerSurvivorTemplate = {"Player", BuildPlayer},
-            .charactersParent = &root.GetTransform()});
+        configurator = &root.AddComponent<GameConfigurator>(
+            GameConfiguratorDef{.tasks = all,
+                                .gameConfig = &config,
+                                .playerSurvivorTemplate = {"Player", BuildPlayer},
+                                .charactersParent = &root.GetTransform()});
         tasks = all;
     }
     // A mode with the player's survivor, as hide mode has.
@@ -148,7 +148,8 @@ TEST(GameConfigurator, TheKeyComesWithTheSecondToLastOrTheLastActiveTaskOnce) {
             ++completed;
             if (player.HasKey() && keyAfter == 0) keyAfter = completed;
         }
-        EXPECT_EQ(keyAfter, c.keyAfter) << c.active << " active, chances " << c.previous << "/" << c.last;
+        EXPECT_EQ(keyAfter, c.keyAfter)
+            << c.active << " active, chances " << c.previous << "/" << c.last;
         EXPECT_EQ(level.configurator->KeyHandedOut(), c.keyAfter > 0);
         if (c.keyAfter > 0) {
             EXPECT_EQ(player.Key->GetTransform().Parent(), &player.Visual()->KeyPoint())
