@@ -1,5 +1,6 @@
 #pragma once
-// A run of the game on the shipped assets, headless and seeded: an in-memory saved game, the
+// A run of the game on the shipped assets, headless and seeded: a saved game (in memory unless
+// a store is given), the
 // game started (assets, scenes, the lobby asked for) and two frames run, so the lobby is up and
 // listening.
 
@@ -19,7 +20,9 @@ inline const std::filesystem::path Assets = SHADEHOLD_ASSETS_DIR;
 
 class Run {
 public:
-    explicit Run(uint64_t seed) : runtime({.seed = seed}) {
+    explicit Run(uint64_t seed, std::unique_ptr<Engine::PreferencesStore> savedGame =
+                                    Engine::PreferencesStore::OpenInMemory())
+        : store(std::move(savedGame)), runtime({.seed = seed}) {
         Engine::Preferences::Register(store.get());
         game = Shadehold::Content::Game::Start(runtime, Assets);
         EXPECT_TRUE(game.Ok()) << (game.errors.empty() ? "" : game.errors.front());
@@ -34,7 +37,7 @@ public:
     Run& operator=(const Run&) = delete;
 
     // The game's assets outlive every object of the runtime.
-    std::unique_ptr<Engine::PreferencesStore> store = Engine::PreferencesStore::OpenInMemory();
+    std::unique_ptr<Engine::PreferencesStore> store;
     Shadehold::GameData::AssetLoad<Shadehold::Content::Game> game;
     Engine::Runtime runtime;
 };
