@@ -73,8 +73,7 @@ protected:
     ~HideRoundWonTest() override { std::filesystem::remove_all(_folder); }
 
     bool StepUntil(int maxFrames, const std::function<bool()>& done) {
-        for (int frame = 0; frame < maxFrames && !done(); ++frame) _hand->Step();
-        return done();
+        return GameTest::StepUntil(*_hand, maxFrames, done);
     }
 
     Characters::Survivor::Survivor& Body() { return *_player->Survivor(); }
@@ -250,26 +249,17 @@ TEST_F(HideRoundWonTest, AScriptedFingerWinsTheRoundAndTheSavedGameKeepsItsRewar
     EXPECT_EQ(level->CurrentFinishType(), LevelOrganization::FinishType::Win);
 
     // The leaderboard, then the finish page, each left through its own button.
-    UserInterface::LeaderBoard* board = _page->LeaderBoard();
-    ASSERT_NE(board, nullptr);
-    ASSERT_TRUE(StepUntil(perSecond, [&] { return board->GetGameObject().ActiveInHierarchy(); }));
-    EXPECT_EQ(board->Items().size(), _mode->Survivors().size()) << "one row per survivor";
-    _hand->RunFrames(perSecond / 2);  // the pop-up has grown
-    auto* close = board->GetGameObject().GetComponentInChildren<Engine::UI::Button>();
-    ASSERT_NE(close, nullptr);
-    ASSERT_TRUE(Engine::UI::TapButton(*_finger, *close));
+    ASSERT_TRUE(GameTest::CloseLeaderBoard(*_hand, *_finger, *ui));
+    EXPECT_EQ(_page->LeaderBoard()->Items().size(), _mode->Survivors().size())
+        << "one row per survivor";
     UserInterface::Finish::FinishPage* finish = ui->FinishPage();
-    ASSERT_TRUE(
-        StepUntil(2 * perSecond, [&] { return finish->GetGameObject().ActiveInHierarchy(); }));
     EXPECT_EQ(finish->TitleText()->GetText(), UserInterface::Finish::FinishPage::WinTitle);
-    _hand->RunFrames(perSecond);
+    _hand->RunFrames(perSecond);  // the results tick and the multiplier sweeps meanwhile
 
     const int coinsBefore = GameData::GameDataStorage::Coins();
     const int paid = active * level->GameConfig()->CoinsPerTask();
     Engine::Ref<Engine::GameObject> root(&level->GetGameObject());
-    ASSERT_TRUE(Engine::UI::TapButton(*_finger, *finish->SkipButton()));
-    _hand->RunUntilIdle(5);
-    _hand->Step();
+    ASSERT_TRUE(GameTest::SkipFinishPage(*_hand, *_finger, *ui));
 
     EXPECT_EQ(GameData::GameDataStorage::Coins() - coinsBefore, paid);
     EXPECT_TRUE(ui->LobbyPage()->GetGameObject().ActiveSelf());
