@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <vector>
 
 #include "engine/core/game_object.h"
 #include "engine/core/runtime.h"
@@ -31,6 +32,9 @@
 #include "game/interface/finish/finish_page.h"
 #include "game/interface/gameplay/gameplay_page.h"
 #include "game/interface/gameplay/power/power_ups_screen.h"
+#include "game/interface/gameplay/tasks/task_row.h"
+#include "game/interface/gameplay/tasks/tasks_list.h"
+#include "game/interface/gameplay/tasks/tasks_pointers_screen.h"
 #include "game/interface/gameplay/tutorial_screen.h"
 #include "game/interface/leader_board.h"
 #include "game/interface/lobby/lobby_page.h"
@@ -225,20 +229,31 @@ TEST_F(HideRoundWonTest, AScriptedFingerWinsTheRoundAndTheSavedGameKeepsItsRewar
         trigger->SetSize({trigger->Size().x, 4.0f, trigger->Size().z});
     }
 
+    // The task list holds a row per active task, the pointers screen a label per task.
+    const std::vector<Engine::Ref<UserInterface::Gameplay::Tasks::TaskRow>>& rows =
+        _page->TasksList()->Rows();
+    EXPECT_EQ(_page->TasksPointersScreen()->Pointers().size(), level->Tasks().size());
     const int perSecond = int(std::lround(1 / Engine::Time::DeltaTime()));
-    int active = 0;
+    size_t active = 0;
     for (LevelTasks::GameplayTask* task : level->Tasks()) {
         if (!task->Active) continue;
-        ++active;
+        ASSERT_LT(active, rows.size());
+        UserInterface::Gameplay::Tasks::TaskRow* row = rows[active++].Get();
+        ASSERT_NE(row, nullptr);
+        EXPECT_EQ(row->Task(), task);
+        EXPECT_FALSE(row->CompleteImage()->GetGameObject().ActiveSelf());
         const Vector3 place = task->GetTransform().Position();
         ASSERT_TRUE(WalkTo(place, 1.1f, 40 * perSecond)) << task->Name();
         ASSERT_TRUE(TurnTo(place)) << task->Name();
         EXPECT_TRUE(StepUntil(int((task->CompleteDuration() + 1) * float(perSecond)),
                               [&] { return task->Completed; }))
             << task->Name() << ": looked at until done";
+        EXPECT_TRUE(row->CompleteImage()->GetGameObject().ActiveSelf()) << "ticked";
     }
-    ASSERT_GT(active, 0);
+    ASSERT_GT(active, 0u);
+    EXPECT_EQ(rows.size(), active);
     ASSERT_TRUE(Body().HasKey()) << "the key is handed out by the last task at the latest";
+    EXPECT_NE(_page->TasksPointersScreen()->ExitPointer(), nullptr) << "the exit is marked";
     EXPECT_EQ(losses, 0);
 
     // Into the exit: the escape holds the round, the elevator runs, and its end wins.
@@ -257,7 +272,7 @@ TEST_F(HideRoundWonTest, AScriptedFingerWinsTheRoundAndTheSavedGameKeepsItsRewar
     _hand->RunFrames(perSecond);  // the results tick and the multiplier sweeps meanwhile
 
     const int coinsBefore = GameData::GameDataStorage::Coins();
-    const int paid = active * level->GameConfig()->CoinsPerTask();
+    const int paid = int(active) * level->GameConfig()->CoinsPerTask();
     Engine::Ref<Engine::GameObject> root(&level->GetGameObject());
     ASSERT_TRUE(GameTest::SkipFinishPage(*_hand, *_finger, *ui));
 
