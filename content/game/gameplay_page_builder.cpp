@@ -17,8 +17,15 @@
 #include "game/interface/gameplay/power/power_ups_screen.h"
 #include "game/interface/gameplay/survivor_status_frame.h"
 #include "game/interface/gameplay/survivors_status_panel.h"
+#include "game/interface/gameplay/tasks/task_pointer.h"
+#include "game/interface/gameplay/tasks/task_row.h"
+#include "game/interface/gameplay/tasks/tasks_list.h"
+#include "game/interface/gameplay/tasks/tasks_pointers_screen.h"
 #include "game/interface/gameplay/tutorial_screen.h"
+#include "game/interface/leader_board.h"
+#include "game/interface/leader_board_item.h"
 #include "game/interface/swipe_controller.h"
+#include "game/level_flow/gameplay_task.h"  // the task rows hold their tasks
 
 namespace Shadehold::Content {
 
@@ -32,6 +39,7 @@ using Engine::Transform;
 using Engine::Vector2;
 namespace Gameplay = UserInterface::Gameplay;
 namespace Power = UserInterface::Gameplay::Power;
+namespace Tasks = UserInterface::Gameplay::Tasks;
 
 constexpr Color Clear{0, 0, 0, 0};
 constexpr Color Dim{0, 0, 0, 0.75f};
@@ -40,6 +48,13 @@ constexpr Color Panel{0.1f, 0.1f, 0.12f, 0.9f};
 constexpr Vector2 StatusFrameSize{72, 72};
 constexpr Vector2 CardSize{300, 440};
 constexpr Vector2 PowerButtonSize{140, 140};
+constexpr Vector2 TaskRowSize{460, 40};
+constexpr float TaskRowSpacing = 2;
+constexpr int TaskRowsShown = 5;  // the most active tasks a level has
+constexpr Vector2 TaskPointerSize{320, 130};
+constexpr Vector2 ArrowSize{90, 60};
+constexpr Vector2 LeaderRowSize{900, 96};
+constexpr int LeaderRowsShown = 8;  // a level's survivors at most
 
 Engine::Template StatusFrameTemplate() {
     return Engine::Template(
@@ -101,6 +116,152 @@ Engine::Template PowerUpButtonTemplate() {
                                         .group = &root.AddComponent<CanvasGroup>()});
         },
         &MakeRectTransform);
+}
+
+Engine::Template TaskRowTemplate() {
+    return Engine::Template(
+        "TaskRow",
+        [](GameObject& root) {
+            Shape(root, TaskRowSize);
+            Transform* parent = &root.GetTransform();
+            Image& tick =
+                MakeOverlayImage("Tick", parent, Pin({0, 0.5f}, {0, 0}, {36, 36}), Color::Green());
+            tick.SetSprite("task_tick");
+            tick.GetGameObject().SetActive(false);
+            Text& name = MakeText("Name", parent, Pin({1, 0.5f}, {0, 0}, {410, 40}), "", 34,
+                                  TextAlignment::Left);
+            root.AddComponent<Tasks::TaskRow>(
+                Tasks::TaskRowDef{.completeImage = &tick, .text = &name});
+        },
+        &MakeRectTransform);
+}
+
+// The screen places labels and arrows by their bottom-left anchored position.
+Engine::Template TaskPointerTemplate() {
+    return Engine::Template(
+        "TaskPointer",
+        [](GameObject& root) {
+            auto& rect = *RectTransform::Of(root);
+            rect.SetAnchors({0, 0}, {0, 0});
+            Shape(root, TaskPointerSize);
+            Transform* parent = &root.GetTransform();
+            Text& name = MakeText("Name", parent, Pin({0.5f, 1}, {0, 0}, {320, 56}), "", 40);
+            Text& distance =
+                MakeText("Distance", parent, Pin({0.5f, 0.5f}, {0, 0}, {320, 40}), "", 32);
+            Image& icon =
+                MakeOverlayImage("Icon", parent, Pin({0.5f, 0}, {0, 0}, {36, 36}), Color::White());
+            icon.SetSprite("task_marker");
+            root.AddComponent<Tasks::TaskPointer>(Tasks::TaskPointerDef{
+                .nameText = &name, .distanceText = &distance, .pointerIcon = &icon});
+        },
+        &MakeRectTransform);
+}
+
+Engine::Template DirectionArrowTemplate() {
+    return Engine::Template(
+        "DirectionArrow",
+        [](GameObject& root) {
+            auto& rect = *RectTransform::Of(root);
+            rect.SetAnchors({0, 0}, {0, 0});
+            Shape(root, ArrowSize);
+            Image& arrow = root.AddComponent<Image>();
+            arrow.SetSprite("direction_arrow");
+            arrow.SetRaycastTarget(false);
+        },
+        &MakeRectTransform);
+}
+
+Engine::Template LeaderRowTemplate() {
+    return Engine::Template(
+        "LeaderBoardItem",
+        [](GameObject& root) {
+            Shape(root, LeaderRowSize);
+            Image& background = root.AddComponent<Image>();
+            background.SetRaycastTarget(false);
+            Transform* parent = &root.GetTransform();
+            Text& place = MakeText("Place", parent, Pin({0, 0.5f}, {10, 0}, {70, 80}), "", 44);
+            Image& role =
+                MakeOverlayImage("Role", parent, Pin({0, 0.5f}, {90, 0}, {72, 72}), Color::White());
+            Text& name = MakeText("Name", parent, Pin({0, 0.5f}, {175, 0}, {340, 80}), "", 40,
+                                  TextAlignment::Left);
+            Text& points = MakeText("Points", parent, Pin({1, 0.5f}, {-260, 0}, {130, 80}), "", 40);
+            Text& status = MakeText("Status", parent, Pin({1, 0.5f}, {-90, 0}, {160, 80}), "", 36);
+            Image& statusIcon = MakeOverlayImage(
+                "StatusIcon", parent, Pin({1, 0.5f}, {-10, 0}, {72, 72}), Color::White());
+            RectTransform& skulls = MakeRect("Skulls", parent, Pin({1, 0.5f}, {-90, 0}, {160, 60}));
+            skulls.GetGameObject().AddComponent<StackLayout>(StackLayoutDef{.spacing = 4});
+            root.AddComponent<UserInterface::LeaderBoardItem>(UserInterface::LeaderBoardItemDef{
+                .nameText = &name,
+                .placeText = &place,
+                .statusText = &status,
+                .rewardText = &points,
+                .roleImage = &role,
+                .statusImage = &statusIcon,
+                .backgroundImage = &background,
+                .skullsContainer = &skulls.GetGameObject(),
+                .skullTemplate = Engine::Template(
+                    "Skull",
+                    [](GameObject& skull) {
+                        Shape(skull, {36, 36});
+                        Image& image = skull.AddComponent<Image>();
+                        image.SetSprite("skull");
+                        image.SetRaycastTarget(false);
+                    },
+                    &MakeRectTransform),
+                .hunterIcon = "hunter_icon",
+                .survivorIcon = "survivor_icon",
+                .deadStatusIcon = "status_cross",
+                .playerStatusIcon = "crown",
+                .playerBackground = "row_player",
+                .defaultBackground = "row_default"});
+        },
+        &MakeRectTransform);
+}
+
+Tasks::TasksList& BuildTasksList(Transform* parent) {
+    // Between the survivors' frames and the banners.
+    const float height = TaskRowsShown * (TaskRowSize.y + TaskRowSpacing) - TaskRowSpacing;
+    RectTransform& list =
+        MakeRect("TasksList", parent, Pin({0, 1}, {40, -280}, {TaskRowSize.x, height}));
+    list.GetGameObject().AddComponent<StackLayout>(StackLayoutDef{
+        .axis = Axis::Vertical, .spacing = TaskRowSpacing, .centred = false, .topFirst = true});
+    return list.GetGameObject().AddComponent<Tasks::TasksList>(
+        Tasks::TasksListDef{.taskRowTemplate = TaskRowTemplate()});
+}
+
+Tasks::TasksPointersScreen& BuildTasksPointers(Transform* parent) {
+    RectTransform& screen = MakeRect("TasksPointersScreen", parent, Stretch());
+    return screen.GetGameObject().AddComponent<Tasks::TasksPointersScreen>(
+        Tasks::TasksPointersScreenDef{.taskPointerTemplate = TaskPointerTemplate(),
+                                      .directionArrow = DirectionArrowTemplate(),
+                                      .arrowsOffset = {70, 120}});
+}
+
+UserInterface::LeaderBoard& BuildLeaderBoard(Transform* parent,
+                                             const GameplayPageSettings& settings) {
+    Image& backdrop = MakeTouchImage("LeaderBoard", parent, Stretch(), Dim);  // blocks the game
+    GameObject& board = backdrop.GetGameObject();
+    board.SetActive(false);
+    const float listHeight = LeaderRowsShown * (LeaderRowSize.y + 8);
+    Image& window = MakeOverlayImage("PopUp", &board.GetTransform(),
+                                     Pin(Vector2(0.5f), {0, 0}, {980, listHeight + 420}), Panel);
+    Transform* inside = &window.GetTransform();
+    MakeText("Title", inside, Pin({0.5f, 1}, {0, -40}, {900, 100}), "Results", 64);
+    RectTransform& rows =
+        MakeRect("Items", inside, Pin({0.5f, 1}, {0, -170}, {LeaderRowSize.x, listHeight}));
+    rows.GetGameObject().AddComponent<StackLayout>(
+        StackLayoutDef{.axis = Axis::Vertical, .spacing = 8, .centred = false, .topFirst = true});
+    Image& closeFace =
+        MakeTouchImage("Close", inside, Pin({0.5f, 0}, {0, 50}, {400, 130}), Color::Green());
+    MakeText("Label", &closeFace.GetTransform(), Stretch(), "Continue", 48);
+    auto& close = closeFace.GetGameObject().AddComponent<Button>();
+    close.SetTargetGraphic(&closeFace);
+    return board.AddComponent<UserInterface::LeaderBoard>(
+        UserInterface::LeaderBoardDef{.popUp = &window.GetGameObject(),
+                                      .closeButton = &close,
+                                      .itemTemplate = LeaderRowTemplate(),
+                                      .itemsContainer = &rows.GetGameObject(),
+                                      .ratingConfig = settings.ratingConfig});
 }
 
 Joystick& BuildJoystick(Transform* parent) {
@@ -194,6 +355,10 @@ Gameplay::GameplayPage& BuildGameplayPage(Transform& canvas, const GameplayPageS
     auto& statusPanel = statusRow.GetGameObject().AddComponent<Gameplay::SurvivorsStatusPanel>(
         Gameplay::SurvivorsStatusPanelDef{.statusFrameTemplate = StatusFrameTemplate()});
 
+    Tasks::TasksList& tasksList = BuildTasksList(&pageRect);
+    // Under the overlays: a label never hides the offer, the tutorial or the results.
+    Tasks::TasksPointersScreen& pointers = BuildTasksPointers(&pageRect);
+
     // Above the joystick's area, below the banners.
     Image& taskProgress = MakeOverlayImage("TaskProgressBar", &pageRect,
                                            Pin({0.5f, 0}, {0, 660}, {640, 36}), Color::Green());
@@ -222,6 +387,7 @@ Gameplay::GameplayPage& BuildGameplayPage(Transform& canvas, const GameplayPageS
 
     Power::PowerUpsScreen& powerUpsScreen = BuildPowerUpsScreen(&pageRect, settings);
     Gameplay::TutorialScreen& tutorial = BuildTutorial(&pageRect, settings);
+    UserInterface::LeaderBoard& leaderBoard = BuildLeaderBoard(&pageRect, settings);
 
     return page.AddComponent<Gameplay::GameplayPage>(Gameplay::GameplayPageDef{
         .moveJoystick = &joystick,
@@ -233,9 +399,12 @@ Gameplay::GameplayPage& BuildGameplayPage(Transform& canvas, const GameplayPageS
         .levelPassedText = &levelPassedText,
         .startText = &startText,
         .countdown = &countdown,
+        .leaderBoard = &leaderBoard,
         .survivorsStatusPanel = &statusPanel,
         .bloodScreen = &blood,
         .alarmScreen = &alarm,
+        .tasksPointersScreen = &pointers,
+        .tasksList = &tasksList,
         .powerUpsScreen = &powerUpsScreen,
         .powerUpPanel = &powerPanel,
         .tutorialScreen = &tutorial,

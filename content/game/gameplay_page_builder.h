@@ -3,12 +3,14 @@
 // the controls at the bottom (the movement joystick lower left, the power-up column lower right,
 // the swipe area behind them over the rest of the screen), the time, the alive count and the
 // survivors' frames at the top, the banners and the countdown in the middle, the full-screen
-// alarm and blood, and over everything the power-up offer and the tutorial.
-//
-// Not built yet: the leaderboard, the task list and the task pointers (the page skips them).
+// alarm and blood, the task list top left under the alive count, the task labels and arrows
+// over the world, and over everything the power-up offer, the tutorial and the leaderboard.
 
 #include "engine/core/transform.h"
 
+namespace Shadehold::GameData {
+class RatingCalculationConfig;
+}
 namespace Shadehold::UserInterface::Gameplay {
 class GameplayPage;
 }
@@ -19,6 +21,8 @@ struct GameplayPageSettings {
     float showSkipButtonDelay = 2;  // real-time seconds before the offer's skip button shows
     int tutorialLevelMin = 0;       // the stored level numbers that show the tutorial
     int tutorialLevelMax = 0;
+    // The leaderboard's points per place; outlives the page. Absent, every place scores 0.
+    const GameData::RatingCalculationConfig* ratingConfig = nullptr;
 };
 
 // The page's object covers `canvas` and is inactive (UISystem shows it).

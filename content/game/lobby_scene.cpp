@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <functional>
 
+#include "content/game/finish_page_builder.h"
 #include "content/game/game_assets.h"
 #include "content/game/gameplay_page_builder.h"
 #include "content/game/ui_layout_internal.h"
@@ -11,7 +12,6 @@
 #include "engine/ui/canvas.h"
 #include "game/game_data/wallet.h"
 #include "game/interface/currency_frame.h"
-#include "game/interface/finish/finish_page.h"
 #include "game/interface/gameplay/gameplay_page.h"
 #include "game/interface/lobby/lobby_page.h"
 #include "game/interface/overlay_page.h"
@@ -70,7 +70,7 @@ UI::CurrencyFrame& BuildCounter(const char* name, Engine::Transform* strip, floa
     return counter;
 }
 
-UI::UISystem& BuildInterface() {
+UI::UISystem& BuildInterface(const GameAssets& assets) {
     GameObject& root = GameObject::CreateWith<Engine::UI::RectTransform>("UISystem");
     root.AddComponent<Core::DoNotDestroyOnLoad>();
     auto& canvas = root.AddComponent<Engine::UI::Canvas>();
@@ -83,10 +83,9 @@ UI::UISystem& BuildInterface() {
     auto& lobby = MakeRect("LobbyPage", screen, Stretch())
                       .GetGameObject()
                       .AddComponent<UI::Lobby::LobbyPage>();
-    UI::Gameplay::GameplayPage& gameplay = BuildGameplayPage(*screen);
-    GameObject& finishObject = MakeRect("FinishPage", screen, Stretch()).GetGameObject();
-    finishObject.SetActive(false);
-    auto& finish = finishObject.AddComponent<UI::Finish::FinishPage>();
+    UI::Gameplay::GameplayPage& gameplay =
+        BuildGameplayPage(*screen, {.ratingConfig = &assets.registry->RatingConfig()});
+    UI::Finish::FinishPage& finish = BuildFinishPage(*screen);
 
     // Over every page, top right, clear of the gameplay page's timer and alive count.
     Engine::UI::RectTransform& strip =
@@ -104,7 +103,7 @@ UI::UISystem& BuildInterface() {
 }  // namespace
 
 void BuildLobby(const GameAssets& assets) {
-    UI::UISystem& ui = BuildInterface();
+    UI::UISystem& ui = BuildInterface(assets);
 
     GameObject& launcher = LongLivedRoot("LevelsManager");
     auto& loader = launcher.AddComponent<Core::LevelsLoader>();

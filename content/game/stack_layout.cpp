@@ -20,13 +20,18 @@ void StackLayout::Layout() {
         items.push_back(rect);
     }
     // Each item's near edge sits at `at` along the axis, centred across it.
-    const Engine::Vector2 anchor = horizontal ? Engine::Vector2(_def.centred ? 0.5f : 0, 0.5f)
-                                              : Engine::Vector2(0.5f, _def.centred ? 0.5f : 0);
+    const bool down = !horizontal && _def.topFirst;
+    const float start = _def.centred ? 0.5f : (down ? 1.0f : 0.0f);
+    const Engine::Vector2 anchor =
+        horizontal ? Engine::Vector2(start, 0.5f) : Engine::Vector2(0.5f, start);
     float at = _def.centred ? -total / 2 : 0;
     for (Engine::UI::RectTransform* rect : items) {
         rect->SetAnchors(anchor, anchor);
-        rect->SetPivot(horizontal ? Engine::Vector2(0, 0.5f) : Engine::Vector2(0.5f, 0));
-        rect->SetAnchoredPosition(horizontal ? Engine::Vector2(at, 0) : Engine::Vector2(0, at));
+        rect->SetPivot(horizontal ? Engine::Vector2(0, 0.5f)
+                                  : Engine::Vector2(0.5f, down ? 1.0f : 0.0f));
+        const float along = down ? -at : at;
+        rect->SetAnchoredPosition(horizontal ? Engine::Vector2(along, 0)
+                                             : Engine::Vector2(0, along));
         at += length(*rect) + _def.spacing;
     }
 }

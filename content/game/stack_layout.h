@@ -14,6 +14,9 @@ struct StackLayoutDef {
     // True: the stack is centred on the rectangle; false: it starts at its left (or bottom)
     // edge, so a growing row never runs past that edge's side of the screen.
     bool centred = true;
+    // Vertical only: the first child on top and the rest below it, the way a list reads;
+    // an uncentred stack then starts at the top edge.
+    bool topFirst = false;
 };
 
 class StackLayout final : public Engine::Component {

@@ -1,6 +1,6 @@
 // A run of the game: the assets load all or nothing, and a hide round on level_01 is played
 // from the lobby to its end and back, headless and seeded, through the on-screen controls only
-// (a scripted finger on the joystick, the swipe area and the overlays).
+// (a scripted finger on the joystick, the swipe area, the overlays and the results' buttons).
 
 #include "content/game/game.h"
 
@@ -19,6 +19,7 @@
 #include "engine/ui/joystick.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/scripted_gestures.h"
+#include "engine/ui/text.h"
 #include "game/characters/hunter/hunter_ai.h"
 #include "game/characters/survivor/player_survivor.h"
 #include "game/characters/survivor/survivor.h"
@@ -79,8 +80,7 @@ class HideRoundFromLobbyTest : public testing::Test {
 protected:
     // Steps until `done` holds, at most `maxFrames`; false when it never did.
     bool StepUntil(Engine::ScriptedInput& hand, int maxFrames, const std::function<bool()>& done) {
-        for (int frame = 0; frame < maxFrames && !done(); ++frame) hand.Step();
-        return done();
+        return GameTest::StepUntil(hand, maxFrames, done);
     }
 
     void PlayRound(uint64_t seed, RoundTrace& trace) {
@@ -189,10 +189,13 @@ protected:
         EXPECT_TRUE(mode->IsPaused());
         trace.endFrame = frames;
 
-        // The finish page's buttons are not built yet: its skip event is the second shortcut.
+        // The results are left through the leaderboard's close and the finish page's skip.
         Engine::Ref<Engine::GameObject> root(&level->GetGameObject());
-        ui->FinishPage()->OnSkipButtonClick.Invoke();
-        hand.Step();
+        ASSERT_TRUE(GameTest::CloseLeaderBoard(hand, finger, *ui));
+        EXPECT_EQ(ui->FinishPage()->TitleText()->GetText(),
+                  trace.losses.front() ? UserInterface::Finish::FinishPage::TimeIsOverTitle
+                                       : UserInterface::Finish::FinishPage::LoseTitle);
+        ASSERT_TRUE(GameTest::SkipFinishPage(hand, finger, *ui));
         EXPECT_FALSE(root) << "the level's root is gone";
         EXPECT_EQ(manager->CurrentLevel(), nullptr);
         EXPECT_EQ(Engine::AudioListener::Active(), lobbyListener) << "the lobby's listener is back";

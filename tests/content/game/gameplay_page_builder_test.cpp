@@ -22,11 +22,15 @@
 #include "game/interface/gameplay/power/power_up_panel.h"
 #include "game/interface/gameplay/power/power_ups_screen.h"
 #include "game/interface/gameplay/survivors_status_panel.h"
+#include "game/interface/gameplay/tasks/tasks_list.h"
+#include "game/interface/leader_board.h"
+#include "game/interface/leader_board_item.h"
 #include "game/interface/overlay_page.h"
 #include "game/interface/swipe_controller.h"
 #include "game/interface/ui_system.h"
 #include "game/power_ups/power_ups_manager.h"
 #include "tests/content/game/game_test_util.h"
+#include "tests/content/game/layout_test_util.h"
 
 using namespace Shadehold;
 using Engine::UI::Rect;
@@ -34,26 +38,8 @@ using Engine::UI::RectTransform;
 
 namespace {
 
-Rect ScreenRect(const Engine::Component& widget) {
-    const auto corners = RectTransform::Of(widget)->WorldCorners();
-    return {Engine::Vector2(corners[0]), Engine::Vector2(corners[2] - corners[0])};
-}
-
-bool Overlap(const Rect& a, const Rect& b) {
-    return a.min.x < b.Max().x && b.min.x < a.Max().x && a.min.y < b.Max().y && b.min.y < a.Max().y;
-}
-
-void ExpectApartOnTheScreen(const std::vector<std::pair<std::string, Rect>>& widgets) {
-    const Rect screen{{0, 0}, Engine::Screen::Size()};
-    for (size_t i = 0; i < widgets.size(); ++i) {
-        const auto& [name, rect] = widgets[i];
-        EXPECT_TRUE(screen.Contains(rect.min) && screen.Contains(rect.Max())) << name;
-        EXPECT_GT(rect.Width() * rect.Height(), 0) << name;
-        for (size_t j = i + 1; j < widgets.size(); ++j) {
-            EXPECT_FALSE(Overlap(rect, widgets[j].second)) << name << " over " << widgets[j].first;
-        }
-    }
-}
+using LayoutTest::ExpectApartOnTheScreen;
+using LayoutTest::ScreenRect;
 
 class GameplayPageLayoutTest : public testing::Test {
 protected:
@@ -77,6 +63,7 @@ TEST_F(GameplayPageLayoutTest, EveryWidgetIsOnTheScreenAndNoneCoversAnother) {
         {"timer", ScreenRect(*_page->TimerText())},
         {"alive count", ScreenRect(*_page->SurvivorsCountText())},
         {"status panel", ScreenRect(*_page->SurvivorsStatusPanel())},
+        {"task list", ScreenRect(*_page->TasksList())},
         {"task progress", ScreenRect(*_page->TaskProgressBar())},
         {"banner", ScreenRect(*_page->StartText())},
         {"overlay", ScreenRect(*_ui->OverlayPage())},
@@ -111,6 +98,25 @@ TEST_F(GameplayPageLayoutTest, TheOfferedCardsStandApartAboveTheSkipButton) {
             << "card " << i;
     }
     ExpectApartOnTheScreen(widgets);
+}
+
+TEST_F(GameplayPageLayoutTest, TheLeaderBoardsRowsStandApartAboveItsReachableCloseButton) {
+    UserInterface::LeaderBoard& board = *_page->LeaderBoard();
+    board.Show();
+    const int survivors = 8;  // the most a level holds
+    board.AddItems(survivors);
+    _run.runtime.RunFor(1);  // the pop-up has grown and the rows are laid out
+    ASSERT_EQ(board.Items().size(), size_t(survivors));
+    std::vector<std::pair<std::string, Rect>> widgets{
+        {"close", ScreenRect(*board.GetGameObject().GetComponentInChildren<Engine::UI::Button>())}};
+    for (size_t i = 0; i < board.Items().size(); ++i) {
+        widgets.emplace_back("row " + std::to_string(i), ScreenRect(*board.Items()[i].Get()));
+    }
+    ExpectApartOnTheScreen(widgets);
+    EXPECT_GT(widgets[1].second.min.y, widgets[2].second.min.y) << "the first place on top";
+    const auto& close = *board.GetGameObject().GetComponentInChildren<Engine::UI::Button>();
+    EXPECT_TRUE(Engine::UI::Reaches(Engine::UI::ScreenCenter(*RectTransform::Of(close)),
+                                    close.GetGameObject()));
 }
 
 TEST_F(GameplayPageLayoutTest, AFingerReachesEachControlAndTheSwipeAreaElsewhere) {

@@ -1,5 +1,5 @@
 // Rows and columns of template items: side by side at their own sizes plus the spacing,
-// centred or from the near edge, inactive items skipped.
+// centred or from the near edge (a column also top first), inactive items skipped.
 
 #include "content/game/stack_layout.h"
 
@@ -56,8 +56,14 @@ INSTANTIATE_TEST_SUITE_P(
                     Case{"ColumnFromTheBottom",
                          {.axis = Axis::Vertical, .spacing = 20, .centred = false},
                          {100, 170, 270}},
+                    Case{"ColumnCentred", {.axis = Axis::Vertical}, {300 - 80, 300 - 30, 300 + 50}},
                     Case{
-                        "ColumnCentred", {.axis = Axis::Vertical}, {300 - 80, 300 - 30, 300 + 50}}),
+                        "ColumnFromTheTop",
+                        {.axis = Axis::Vertical, .spacing = 20, .centred = false, .topFirst = true},
+                        {450, 350, 300}},
+                    Case{"ColumnCentredTopFirst",
+                         {.axis = Axis::Vertical, .topFirst = true},
+                         {300 + 80 - 50, 300 + 80 - 130, 300 + 80 - 160}}),
     [](const testing::TestParamInfo<Case>& info) { return info.param.name; });
 
 }  // namespace
