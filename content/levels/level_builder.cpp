@@ -221,9 +221,11 @@ void BuildTasksAndCoins(const LevelPlan& plan, const LevelMaterials& looks, Game
         object.GetTransform().SetPosition(plan.CellCenter(task.cell));
         out.tasks.emplace_back(&object.AddComponent<LevelTasks::TaskPoint>(
             LevelTasks::TaskPointDef{.name = task.name, .completeDuration = task.duration}));
-        // A trigger, so the player's facing ray can find it without it blocking the way.
+        // A trigger, so the player's facing ray can find it without it blocking the way. It
+        // reaches well above the player's eye (its look ray runs level from there, higher while
+        // the head bobs), so looking at the task finds it.
         object.AddComponent<Engine::BoxCollider>(Engine::BoxColliderDef{
-            .size = {0.8f, 1.2f, 0.8f}, .center = {0, 0.6f, 0}, .isTrigger = true});
+            .size = {0.8f, 2.6f, 0.8f}, .center = {0, 1.3f, 0}, .isTrigger = true});
         AddRenderer(object, Engine::MeshKind::Box, {0.6f, 1.0f, 0.6f}, {looks.task}, {0, 0.5f, 0});
         Child("PointerPoint", object, {0, 1.6f, 0});
         Child("KeyPoint", object, {0, 1.1f, 0});

@@ -220,14 +220,6 @@ TEST_F(HideRoundWonTest, AScriptedFingerWinsTheRoundAndTheSavedGameKeepsItsRewar
     // The hunter is made harmless to the player: this round is about the way to the exit,
     // not about hiding (the round lost to the hunter is played in game_test.cpp).
     Body().InvisibilityModeEnabled = true;
-    // The eye looks level from 1.6 m (higher while the head bobs) while a task's look trigger
-    // stands 1.2 m tall, so the look ray passes over every task of a shipped level. Until the
-    // level builder raises the trigger, it is stretched here to 2.6 m (centre kept).
-    for (LevelTasks::GameplayTask* task : level->Tasks()) {
-        auto* trigger = task->GetGameObject().GetComponent<Engine::BoxCollider>();
-        ASSERT_NE(trigger, nullptr);
-        trigger->SetSize({trigger->Size().x, 4.0f, trigger->Size().z});
-    }
 
     // The task list holds a row per active task, the pointers screen a label per task.
     const std::vector<Engine::Ref<UserInterface::Gameplay::Tasks::TaskRow>>& rows =
