@@ -209,6 +209,8 @@ TEST_F(LevelsManagerTest, TheSkipPaysTheRewardCountsAWinAndReportsADeathOnce) {
         if (task->Active && done < 2) {
             task->AddCompletionTime(1000);
             ++done;
+        } else if (!task->Active && !task->Completed) {
+            task->AddCompletionTime(1000);  // an inactive task finished earns nothing
         }
     }
     ASSERT_EQ(done, 2);
@@ -236,6 +238,18 @@ TEST_F(LevelsManagerTest, TheSkipPaysTheRewardCountsAWinAndReportsADeathOnce) {
     EXPECT_EQ(losses, 1);
     EXPECT_EQ(GameData::GameDataStorage::LevelsPassedCount(), 1) << "a loss counts no pass";
     EXPECT_EQ(GameData::GameDataStorage::Keys(), 1) << "the second run earns no key";
+    _runtime.Step();
+
+    // A second win of the same level in the same mode earns no second key.
+    _lobbyPage->OnHideLevelStart.Invoke(Level("level_01"));
+    _runtime.Step();
+    level = _manager->CurrentLevel();
+    mode = dynamic_cast<GameModeLogic::HideGameMode*>(level->CurrentGameMode());
+    mode->OnPlayerExit();
+    level->OnLeaderBoardClosed();
+    _finishPage->OnSkipButtonClick.Invoke();
+    EXPECT_EQ(GameData::GameDataStorage::Keys(), 1);
+    EXPECT_EQ(GameData::GameDataStorage::LevelsPassedCount(), 2);
 }
 
 TEST_F(LevelsManagerTest, ALaterDuplicateRemovesItself) {
