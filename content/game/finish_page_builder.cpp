@@ -1,5 +1,7 @@
 #include "content/game/finish_page_builder.h"
 
+#include <fmt/format.h>
+
 #include <vector>
 
 #include "content/game/stack_layout.h"
@@ -141,7 +143,7 @@ Finish::MinigameMultiplier& BuildMultiplier(Transform* parent) {
             {shade, shade * 0.8f, 0.1f, 1});
         MakeText("Multiplier", &bar,
                  Pin(Vector2(0.5f), {(zone.min + zone.max) / 2, 0}, {zone.max - zone.min, 80}),
-                 "x" + std::to_string(int(zone.multiplier)), 44);
+                 fmt::format("x{}", int(zone.multiplier)), 44);
     }
     // Anchored on the bar's centre, its pivot, as the sweep needs.
     Image& arrow =

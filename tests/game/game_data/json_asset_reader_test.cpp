@@ -1,5 +1,6 @@
 #include "game/game_data/json_asset_reader.h"
 
+#include <fmt/format.h>
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -88,7 +89,7 @@ TEST(JsonAssetReader, AValueIsDescribedWithoutWalkingAllOfIt) {
     EXPECT_EQ(DescribeJsonValue(deep), std::string(37, '[') + "...");
     EXPECT_EQ(DescribeJsonValue(nlohmann::json::parse(R"({"k": [1, "two"]})")),
               R"({"k":[1,"two"]})");
-    EXPECT_EQ(DescribeJsonValue(std::string(100, 'x')), "\"" + std::string(36, 'x') + "...");
+    EXPECT_EQ(DescribeJsonValue(std::string(100, 'x')), fmt::format("\"{}...", std::string(36, 'x')));
 }
 
 TEST(JsonAssetReader, FloatsAreCheckedAsTheyAreKept) {

@@ -1,3 +1,4 @@
+#include <fmt/format.h>
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -183,8 +184,7 @@ protected:
 
 // "mm:ss" of whole seconds under an hour.
 std::string Clock(int seconds) {
-    auto twoDigits = [](int value) { return (value < 10 ? "0" : "") + std::to_string(value); };
-    return twoDigits(seconds / 60) + ":" + twoDigits(seconds % 60);
+    return fmt::format("{:02}:{:02}", seconds / 60, seconds % 60);
 }
 
 struct OwnedCase {
