@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -68,11 +69,24 @@ float SignedYaw(Vector2 from, Vector2 to) {
     return degrees;
 }
 
+// Under CTest the saved game is kept in the build folder, where a second process reads it back
+// (SavedRound.AFreshProcessReadsTheRewardsBack); run alone, it goes to a temporary folder.
+std::filesystem::path KeptSaveFile() {
+    const char* kept = std::getenv("SHADEHOLD_ROUND_SAVE");
+    return kept ? std::filesystem::path(kept) : std::filesystem::path();
+}
+
 class HideRoundWonTest : public testing::Test {
 protected:
     HideRoundWonTest() {
         std::filesystem::remove_all(_folder);
         std::filesystem::create_directories(_folder);
+        if (!KeptSaveFile().empty()) {
+            std::filesystem::create_directories(KeptSaveFile().parent_path());
+            for (const char* suffix : {"", "-wal", "-shm"}) {
+                std::filesystem::remove(KeptSaveFile().string() + suffix);
+            }
+        }
     }
     ~HideRoundWonTest() override { std::filesystem::remove_all(_folder); }
 
@@ -162,7 +176,8 @@ protected:
 
     const std::filesystem::path _folder =
         std::filesystem::path(testing::TempDir()) / "hide_round_won";
-    const std::filesystem::path _file = _folder / "saved_game.db";
+    const std::filesystem::path _file =
+        KeptSaveFile().empty() ? _folder / "saved_game.db" : KeptSaveFile();
     float _cellSize = 0;  // of the level's grid, metres
     std::unique_ptr<GameTest::Run> _run;
     std::unique_ptr<Engine::ScriptedInput> _hand;
@@ -289,6 +304,21 @@ TEST_F(HideRoundWonTest, AScriptedFingerWinsTheRoundAndTheSavedGameKeepsItsRewar
     EXPECT_TRUE(GameData::GameDataStorage::GetLevelData(LevelId).IsSurvivorPassed);
     EXPECT_FALSE(GameData::GameDataStorage::GetLevelData(LevelId).IsHunterPassed);
     EXPECT_EQ(GameData::GameDataStorage::Keys(), 1);
+    Engine::Preferences::Register(nullptr);
+}
+
+// Run by CTest as its own process after the round above has saved its game.
+TEST(SavedRound, AFreshProcessReadsTheRewardsBack) {
+    const std::filesystem::path file = KeptSaveFile();
+    if (file.empty()) GTEST_SKIP() << "needs the saved game of the round (run by CTest)";
+    ASSERT_TRUE(std::filesystem::exists(file)) << file;
+    std::unique_ptr<Engine::PreferencesStore> store = Engine::PreferencesStore::Open(file);
+    ASSERT_TRUE(store->IsPersistent());
+    Engine::Preferences::Register(store.get());
+    EXPECT_TRUE(GameData::GameDataStorage::GetLevelData(LevelId).IsSurvivorPassed);
+    EXPECT_FALSE(GameData::GameDataStorage::GetLevelData(LevelId).IsHunterPassed);
+    EXPECT_EQ(GameData::GameDataStorage::Keys(), 1);
+    EXPECT_GT(GameData::GameDataStorage::Coins(), 0);
     Engine::Preferences::Register(nullptr);
 }
 
