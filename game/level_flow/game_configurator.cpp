@@ -195,14 +195,14 @@ void GameConfigurator::OnBonusMoneyClick() {
     }
 }
 
-void GameConfigurator::StartMode(std::unique_ptr<GameModeLogic::GameMode> mode) {
+void GameConfigurator::SetCurrentGameMode(std::unique_ptr<GameModeLogic::GameMode> mode) {
     _currentGameMode = std::move(mode);
     _currentGameMode->OnWin().Add(this, &GameConfigurator::OnGameWin);
     _currentGameMode->OnLose().Add(this, &GameConfigurator::OnGameLose);
 }
 
 void GameConfigurator::StartHideModeGame() {
-    StartMode(std::make_unique<GameModeLogic::HideGameMode>(*this));
+    SetCurrentGameMode(std::make_unique<GameModeLogic::HideGameMode>(*this));
     UserInterface::Gameplay::GameplayPage* page = PageOf(UISystem());
     PowerUps::PowerUpsManager* powerUps = PowerUps::PowerUpsManager::Instance();
     auto* screen = page ? page->PowerUpsScreen() : nullptr;
@@ -372,10 +372,6 @@ void GameConfigurator::OnDestroy() {
     // navigation mesh goes with it.
     _currentGameMode.reset();
     if (auto* navMesh = Engine::Runtime::Current().FindService<Engine::NavMesh>()) navMesh->Clear();
-}
-
-void GameConfigurator::SetCurrentGameMode(std::unique_ptr<GameModeLogic::GameMode> mode) {
-    _currentGameMode = std::move(mode);
 }
 
 void GameConfigurator::PrepareLevelTasks(bool hideOutline) {

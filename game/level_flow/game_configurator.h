@@ -114,7 +114,8 @@ public:
     int TimeOverNumber() const { return _timeOverNumber; }
     bool IsKeyCollected() const { return _finishType == FinishType::Win; }
 
-    // The running mode; null before a mode is started. The configurator owns it.
+    // The running mode; null before a mode is started. The configurator owns it and listens to
+    // its outcome.
     GameModeLogic::GameMode* CurrentGameMode() const { return _currentGameMode.get(); }
     void SetCurrentGameMode(std::unique_ptr<GameModeLogic::GameMode> mode);
 
@@ -166,7 +167,6 @@ private:
     Engine::Ref<Engine::GameObject> _charactersParent;
     Engine::Ref<Engine::GameObject> _hunterSpawnPoint;
     std::vector<Engine::Ref<Engine::GameObject>> _survivorSpawnPoints;
-    void StartMode(std::unique_ptr<GameModeLogic::GameMode> mode);
     void OnGameWin();
     void OnGameLose(bool isTimeOver);
     void SaveCompleteLevelData();

@@ -33,6 +33,7 @@
 #include "game/power_ups/power_up.h"
 #include "game/power_ups/power_up_assets.h"
 #include "game/power_ups/power_ups_manager.h"
+#include "tests/game/level_flow/bare_mode.h"
 
 using namespace Shadehold;
 using Engine::GameObject;
@@ -250,6 +251,19 @@ TEST_F(LevelsManagerTest, TheSkipPaysTheRewardCountsAWinAndReportsADeathOnce) {
     _finishPage->OnSkipButtonClick.Invoke();
     EXPECT_EQ(GameData::GameDataStorage::Keys(), 1);
     EXPECT_EQ(GameData::GameDataStorage::LevelsPassedCount(), 2);
+    _runtime.Step();
+
+    // A win of the same level in the other mode (a mode without a player survivor is the
+    // hunter's) earns that mode's key.
+    _lobbyPage->OnHideLevelStart.Invoke(Level("level_01"));
+    _runtime.Step();
+    level = _manager->CurrentLevel();
+    auto hunterMode = std::make_unique<GameModeLogic::Testing::BareMode>(*level);
+    GameModeLogic::Testing::BareMode& seek = *hunterMode;
+    level->SetCurrentGameMode(std::move(hunterMode));
+    seek.OnWin().Invoke();
+    EXPECT_TRUE(GameData::GameDataStorage::GetLevelData("level_01").IsHunterPassed);
+    EXPECT_EQ(GameData::GameDataStorage::Keys(), 2);
 }
 
 TEST_F(LevelsManagerTest, ALaterDuplicateRemovesItself) {
