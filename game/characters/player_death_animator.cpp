@@ -6,6 +6,7 @@
 #include "engine/tween/sequence.h"
 #include "engine/ui/image.h"
 #include "engine/ui/ui_tweens.h"
+#include "game/characters/camera_glide.h"
 
 namespace Shadehold::Characters {
 
@@ -34,15 +35,11 @@ void PlayerDeathAnimator::TransitCamera(Engine::Transform& cameraTransform,
     Engine::GameObject* killCamera = _cameraObject.Get();
     Engine::Transform& target = killCamera ? killCamera->GetTransform() : GetTransform();
     Engine::Ref<Engine::GameObject> playerCamera(cameraTransform.GetGameObject());
-    Engine::Tweening::Sequence sequence = Engine::Tweening::CreateSequence();
-    sequence.Append(
-        Engine::Tweening::Move(cameraTransform, target.Position(), _cameraTransitDuration));
-    sequence.Join(
-        Engine::Tweening::Rotate(cameraTransform, target.Rotation(), _cameraTransitDuration));
-    sequence.OnComplete([playerCamera, onComplete = std::move(onComplete)] {
-        if (Engine::GameObject* camera = playerCamera.Get()) camera->SetActive(false);
-        if (onComplete) onComplete();
-    });
+    GlideTo(cameraTransform, target, _cameraTransitDuration)
+        .OnComplete([playerCamera, onComplete = std::move(onComplete)] {
+            if (Engine::GameObject* camera = playerCamera.Get()) camera->SetActive(false);
+            if (onComplete) onComplete();
+        });
 }
 
 void PlayerDeathAnimator::Play(Engine::UI::Image* bloodImage, std::function<void()> onComplete) {

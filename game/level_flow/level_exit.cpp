@@ -5,6 +5,8 @@
 #include "engine/core/transform.h"
 #include "engine/physics/collider.h"
 #include "engine/render/camera.h"
+#include "game/characters/camera_glide.h"
+#include "game/characters/camera_glide.h"
 #include "game/characters/survivor/player_survivor.h"
 #include "game/characters/survivor/survivor.h"
 #include "game/characters/survivor/survivor_visual.h"
@@ -90,9 +92,7 @@ void LevelExit::OnKeyPlaced() {
         // The camera rides on the player's survivor, whose model walks in next; the view
         // must stay on the elevator, so it moves to the level's root.
         view.SetParent(&configurator->GetTransform(), true);
-        _cameraTween = Tweening::CreateSequence()
-                           .Append(Tweening::Move(view, point->Position(), _cameraAnimDuration))
-                           .Join(Tweening::Rotate(view, point->Rotation(), _cameraAnimDuration));
+        _cameraTween = Characters::GlideTo(view, *point, _cameraAnimDuration);
         _cameraTween.SetTarget(Tweening::TweenTarget(*this));
     }
     if (Characters::Survivor::SurvivorVisual* visual = PlayerVisual()) {

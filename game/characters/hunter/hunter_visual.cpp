@@ -7,6 +7,7 @@
 #include "engine/tween/sequence.h"
 #include "engine/tween/tween.h"
 #include "engine/ui/image.h"
+#include "game/characters/camera_glide.h"
 #include "game/characters/hunter/hunter_skin.h"
 #include "game/characters/player_death_animator.h"
 
@@ -174,12 +175,7 @@ void HunterVisual::PlayVictory(Engine::Transform& cameraTransform) {
         return;
     }
     Engine::Ref<HunterVisual> self(this);
-    Engine::Tweening::Sequence sequence = Engine::Tweening::CreateSequence();
-    sequence.Append(
-        Engine::Tweening::Move(cameraTransform, point->GetTransform().Position(), 0.5f));
-    sequence.Join(
-        Engine::Tweening::Rotate(cameraTransform, point->GetTransform().Rotation(), 0.5f));
-    sequence.OnComplete([self] {
+    GlideTo(cameraTransform, point->GetTransform(), 0.5f).OnComplete([self] {
         if (HunterVisual* visual = self.Get()) visual->FireOnSkin(VictoryTrigger);
     });
 }

@@ -7,6 +7,7 @@
 #include "engine/render/renderer.h"
 #include "engine/tween/sequence.h"
 #include "engine/tween/tween.h"
+#include "game/characters/camera_glide.h"
 #include "game/characters/survivor/survivor_animator_events_mediator.h"
 #include "game/level_flow/props/flashlight.h"
 #include "game/level_flow/props/gas_spray.h"
@@ -109,12 +110,7 @@ void SurvivorVisual::PlayVictory(Engine::Transform& cameraTransform) {
         return;
     }
     Engine::Ref<SurvivorVisual> self(this);
-    Engine::Tweening::Sequence sequence = Engine::Tweening::CreateSequence();
-    sequence.Append(
-        Engine::Tweening::Move(cameraTransform, point->GetTransform().Position(), 0.5f));
-    sequence.Join(
-        Engine::Tweening::Rotate(cameraTransform, point->GetTransform().Rotation(), 0.5f));
-    sequence.OnComplete([self] {
+    GlideTo(cameraTransform, point->GetTransform(), 0.5f).OnComplete([self] {
         if (SurvivorVisual* visual = self.Get()) visual->PlayVictory();
     });
 }
