@@ -77,15 +77,6 @@ Engine::Template VictimFrameTemplate() {
         &MakeRectTransform);
 }
 
-Button& MakeLabelledButton(const char* name, Transform* parent, const Place& place,
-                           const char* label, Color color) {
-    Image& face = MakeTouchImage(name, parent, place, color);
-    MakeText("Label", &face.GetTransform(), Stretch(), label, 48);
-    auto& button = face.GetGameObject().AddComponent<Button>();
-    button.SetTargetGraphic(&face);
-    return button;
-}
-
 // The cost marks sit in the button's corner; the looks tint the whole face.
 Finish::RewardAdButton& MakeRewardButton(const char* name, Transform* parent, const Place& place,
                                          const char* label) {

@@ -251,11 +251,8 @@ UserInterface::LeaderBoard& BuildLeaderBoard(Transform* parent,
         MakeRect("Items", inside, Pin({0.5f, 1}, {0, -170}, {LeaderRowSize.x, listHeight}));
     rows.GetGameObject().AddComponent<StackLayout>(
         StackLayoutDef{.axis = Axis::Vertical, .spacing = 8, .centred = false, .topFirst = true});
-    Image& closeFace =
-        MakeTouchImage("Close", inside, Pin({0.5f, 0}, {0, 50}, {400, 130}), Color::Green());
-    MakeText("Label", &closeFace.GetTransform(), Stretch(), "Continue", 48);
-    auto& close = closeFace.GetGameObject().AddComponent<Button>();
-    close.SetTargetGraphic(&closeFace);
+    Button& close = MakeLabelledButton("Close", inside, Pin({0.5f, 0}, {0, 50}, {400, 130}),
+                                       "Continue", Color::Green());
     return board.AddComponent<UserInterface::LeaderBoard>(
         UserInterface::LeaderBoardDef{.popUp = &window.GetGameObject(),
                                       .closeButton = &close,
@@ -291,10 +288,8 @@ Power::PowerUpsScreen& BuildPowerUpsScreen(Transform* parent,
     MakeText("Title", inside, Pin({0.5f, 1}, {0, -360}, {900, 120}), "Choose a power-up", 64);
     RectTransform& cards = MakeRect("Cards", inside, Pin(Vector2(0.5f), {0, 60}, {1000, 460}));
     cards.GetGameObject().AddComponent<StackLayout>(StackLayoutDef{.spacing = 30});
-    Image& skipFace = MakeTouchImage("Skip", inside, Pin({0.5f, 0}, {0, 260}, {400, 130}), Panel);
-    MakeText("Label", &skipFace.GetTransform(), Stretch(), "Skip", 48);
-    auto& skip = skipFace.GetGameObject().AddComponent<Button>();
-    skip.SetTargetGraphic(&skipFace);
+    Button& skip =
+        MakeLabelledButton("Skip", inside, Pin({0.5f, 0}, {0, 260}, {400, 130}), "Skip", Panel);
     return screen.AddComponent<Power::PowerUpsScreen>(
         Power::PowerUpsScreenDef{.powerUpCardTemplate = PowerUpCardTemplate(),
                                  .container = &cards,

@@ -6,6 +6,7 @@
 
 #include "engine/core/game_object.h"
 #include "engine/math/math.h"
+#include "engine/ui/button.h"
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
@@ -79,6 +80,17 @@ inline Engine::UI::Text& MakeText(
     label.SetAlignment(alignment);
     label.SetRaycastTarget(false);
     return label;
+}
+
+// A touch image with a centred label, the face of the button made on it.
+inline Engine::UI::Button& MakeLabelledButton(const std::string& name, Engine::Transform* parent,
+                                              const Place& place, std::string label,
+                                              Engine::Color color) {
+    Engine::UI::Image& face = MakeTouchImage(name, parent, place, color);
+    MakeText("Label", &face.GetTransform(), Stretch(), std::move(label), 48);
+    auto& button = face.GetGameObject().AddComponent<Engine::UI::Button>();
+    button.SetTargetGraphic(&face);
+    return button;
 }
 
 }  // namespace Shadehold::Content::Layout
