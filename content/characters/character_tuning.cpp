@@ -112,16 +112,12 @@ KeyTuning ReadKey(JsonObjectReader reader) {
     return key;
 }
 
-AssetLoad<CharacterTuning> Failed(const AssetErrors& errors) {
-    return {nullptr, errors.Messages()};
-}
-
 }  // namespace
 
 AssetLoad<CharacterTuning> ParseCharacterTuning(std::string_view text, std::string fileName) {
     AssetErrors errors(std::move(fileName));
     std::optional<nlohmann::json> document = GameData::ParseJsonAsset(text, errors);
-    if (!document) return Failed(errors);
+    if (!document) return GameData::FailedLoad<CharacterTuning>(errors);
     JsonObjectReader root(*document, "", errors);
     auto tuning = std::make_unique<CharacterTuning>(CharacterTuning{
         .survivorBot = ReadSurvivorBot(root.Object("survivorBot")),
@@ -132,15 +128,12 @@ AssetLoad<CharacterTuning> ParseCharacterTuning(std::string_view text, std::stri
         .key = ReadKey(root.Object("key")),
     });
     root.RejectUnknownMembers();
-    if (!errors.Empty()) return Failed(errors);
+    if (!errors.Empty()) return GameData::FailedLoad<CharacterTuning>(errors);
     return {std::move(tuning), {}};
 }
 
 AssetLoad<CharacterTuning> LoadCharacterTuning(const std::filesystem::path& file) {
-    AssetErrors errors(file.string());
-    auto text = GameData::ReadAssetText(file, errors);
-    if (!text) return Failed(errors);
-    return ParseCharacterTuning(*text, file.string());
+    return GameData::LoadAssetFile<CharacterTuning>(file, ParseCharacterTuning);
 }
 
 std::vector<std::string> CheckCharacterTuning(const std::filesystem::path& assetsFolder) {

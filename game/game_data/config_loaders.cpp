@@ -35,11 +35,6 @@ constexpr NumberRule PlayTime{.min = 0, .max = 3600, .minExclusive = true};
 constexpr NumberRule Percent{.min = 0, .max = 1000};
 constexpr NumberRule Count{.min = 0, .max = 1000000};
 
-template <class T>
-AssetLoad<T> Failed(const AssetErrors& errors) {
-    return {nullptr, errors.Messages()};
-}
-
 SurvivorConfigDef ReadSurvivor(JsonObjectReader reader) {
     SurvivorConfigDef def{
         .speed = reader.Float("speed", Speed),
@@ -130,7 +125,7 @@ std::vector<std::string> ReadStrings(JsonObjectReader& reader, std::string_view 
 AssetLoad<TuningAssets> ParseTuning(std::string_view text, std::string fileName) {
     AssetErrors errors(std::move(fileName));
     auto document = ParseJsonAsset(text, errors);
-    if (!document) return Failed<TuningAssets>(errors);
+    if (!document) return FailedLoad<TuningAssets>(errors);
 
     auto tuning = std::make_unique<TuningAssets>();
     JsonObjectReader root(*document, "", errors);
@@ -179,7 +174,7 @@ AssetLoad<TuningAssets> ParseTuning(std::string_view text, std::string fileName)
         Lookup(root, "playerHunterConfig", tuning->hunterConfigs, "hunterConfigs");
     root.RejectUnknownMembers();
 
-    if (!errors.Empty()) return Failed<TuningAssets>(errors);
+    if (!errors.Empty()) return FailedLoad<TuningAssets>(errors);
     tuning->gameConfig = std::make_unique<GameConfig>(std::move(def));
     return {std::move(tuning), {}};
 }
@@ -187,21 +182,21 @@ AssetLoad<TuningAssets> ParseTuning(std::string_view text, std::string fileName)
 AssetLoad<NamesList> ParseNamesList(std::string_view text, std::string fileName) {
     AssetErrors errors(std::move(fileName));
     auto document = ParseJsonAsset(text, errors);
-    if (!document) return Failed<NamesList>(errors);
+    if (!document) return FailedLoad<NamesList>(errors);
     JsonObjectReader root(*document, "", errors);
     std::vector<std::string> names = ReadStrings(root, "names", true);
     if (root.IsObject() && errors.Empty() && names.empty()) {
         errors.Add(root.PathOf("names"), "expected at least one name, got []");
     }
     root.RejectUnknownMembers();
-    if (!errors.Empty()) return Failed<NamesList>(errors);
+    if (!errors.Empty()) return FailedLoad<NamesList>(errors);
     return {std::make_unique<NamesList>(std::move(names)), {}};
 }
 
 AssetLoad<RatingCalculationConfig> ParseRatingConfig(std::string_view text, std::string fileName) {
     AssetErrors errors(std::move(fileName));
     auto document = ParseJsonAsset(text, errors);
-    if (!document) return Failed<RatingCalculationConfig>(errors);
+    if (!document) return FailedLoad<RatingCalculationConfig>(errors);
     JsonObjectReader root(*document, "", errors);
     RatingCalculationConfigDef def{
         .perKill = root.Int("perKill", Count),
@@ -210,30 +205,18 @@ AssetLoad<RatingCalculationConfig> ParseRatingConfig(std::string_view text, std:
         .thirdPlace = root.Int("thirdPlace", Count),
     };
     root.RejectUnknownMembers();
-    if (!errors.Empty()) return Failed<RatingCalculationConfig>(errors);
+    if (!errors.Empty()) return FailedLoad<RatingCalculationConfig>(errors);
     return {std::make_unique<RatingCalculationConfig>(def), {}};
 }
 
-namespace {
-
-template <class T>
-AssetLoad<T> LoadFile(const fs::path& file, AssetLoad<T> (*parse)(std::string_view, std::string)) {
-    AssetErrors errors(file.string());
-    auto text = ReadAssetText(file, errors);
-    if (!text) return Failed<T>(errors);
-    return parse(*text, file.string());
-}
-
-}  // namespace
-
 AssetLoad<TuningAssets> LoadTuning(const fs::path& file) {
-    return LoadFile(file, ParseTuning);
+    return LoadAssetFile<TuningAssets>(file, ParseTuning);
 }
 AssetLoad<NamesList> LoadNamesList(const fs::path& file) {
-    return LoadFile(file, ParseNamesList);
+    return LoadAssetFile<NamesList>(file, ParseNamesList);
 }
 AssetLoad<RatingCalculationConfig> LoadRatingConfig(const fs::path& file) {
-    return LoadFile(file, ParseRatingConfig);
+    return LoadAssetFile<RatingCalculationConfig>(file, ParseRatingConfig);
 }
 
 }  // namespace Shadehold::GameData

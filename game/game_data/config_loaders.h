@@ -25,6 +25,7 @@
 #include <string_view>
 #include <vector>
 
+#include "game/game_data/asset_load.h"
 #include "game/game_data/game_config.h"
 #include "game/game_data/hunter_config.h"
 #include "game/game_data/names_list.h"
@@ -32,13 +33,6 @@
 #include "game/game_data/survivor_config.h"
 
 namespace Shadehold::GameData {
-
-template <class T>
-struct AssetLoad {
-    std::unique_ptr<T> asset;         // null when anything was wrong
-    std::vector<std::string> errors;  // empty when `asset` is set
-    bool Ok() const { return asset != nullptr; }
-};
 
 // The contents of tuning.json: the game config and the character tunings it points at.
 struct TuningAssets {

@@ -13,6 +13,8 @@
 #include <string_view>
 #include <vector>
 
+#include "game/game_data/asset_load.h"
+
 namespace Shadehold::GameData {
 
 // The problems found in one data file. Messages read "<file>: <path>: <what is wrong>",
@@ -40,6 +42,21 @@ std::optional<nlohmann::json> ParseJsonAsset(std::string_view text, AssetErrors&
 std::optional<std::string> ReadAssetText(const std::filesystem::path& file, AssetErrors& errors);
 // Reads and parses `file`; a missing or unreadable file is reported as well.
 std::optional<nlohmann::json> ReadJsonAsset(const std::filesystem::path& file, AssetErrors& errors);
+
+// The failed load of a file: no asset, and its problems.
+template <class T>
+AssetLoad<T> FailedLoad(const AssetErrors& errors) {
+    return {nullptr, errors.Messages()};
+}
+// Reads `file` and hands its text and name to `parse`; a file that cannot be read fails
+// with its problem.
+template <class T, class Parse>
+AssetLoad<T> LoadAssetFile(const std::filesystem::path& file, Parse&& parse) {
+    AssetErrors errors(file.string());
+    std::optional<std::string> text = ReadAssetText(file, errors);
+    if (!text) return FailedLoad<T>(errors);
+    return parse(*text, file.string());
+}
 
 // Allowed range of a number, bounds included unless `minExclusive`. Float reads check the
 // float that is kept, and never accept a number beyond float's range.

@@ -18,17 +18,12 @@ namespace {
 constexpr NumberRule Price{.min = 0, .max = 1000000};
 constexpr NumberRule SkinIndex{.min = 0, .max = 99};
 
-template <class T>
-AssetLoad<T> Failed(const AssetErrors& errors) {
-    return {nullptr, errors.Messages()};
-}
-
 }  // namespace
 
 AssetLoad<ChapterDefs> ParseChapterDefs(std::string_view text, std::string fileName) {
     AssetErrors errors(std::move(fileName));
     auto document = GameData::ParseJsonAsset(text, errors);
-    if (!document) return Failed<ChapterDefs>(errors);
+    if (!document) return GameData::FailedLoad<ChapterDefs>(errors);
     JsonObjectReader root(*document, "", errors);
     auto defs = std::make_unique<ChapterDefs>();
     if (const nlohmann::json* chapters = root.Array("chapters")) {
@@ -58,15 +53,12 @@ AssetLoad<ChapterDefs> ParseChapterDefs(std::string_view text, std::string fileN
         }
     }
     root.RejectUnknownMembers();
-    if (!errors.Empty()) return Failed<ChapterDefs>(errors);
+    if (!errors.Empty()) return GameData::FailedLoad<ChapterDefs>(errors);
     return {std::move(defs), {}};
 }
 
 AssetLoad<ChapterDefs> LoadChapterDefs(const std::filesystem::path& file) {
-    AssetErrors errors(file.string());
-    auto text = GameData::ReadAssetText(file, errors);
-    if (!text) return Failed<ChapterDefs>(errors);
-    return ParseChapterDefs(*text, file.string());
+    return GameData::LoadAssetFile<ChapterDefs>(file, ParseChapterDefs);
 }
 
 AssetLoad<LevelCatalogue> LevelCatalogue::Build(ChapterDefs chapters,

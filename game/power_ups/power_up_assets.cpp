@@ -219,7 +219,7 @@ AssetLoad<PowerUpAssets> ParsePowerUpAssets(std::string_view text, std::string f
                                             const LevelOrganization::LevelCatalogue& catalogue) {
     AssetErrors errors(std::move(fileName));
     auto document = GameData::ParseJsonAsset(text, errors);
-    if (!document) return {nullptr, errors.Messages()};
+    if (!document) return GameData::FailedLoad<PowerUpAssets>(errors);
     JsonObjectReader root(*document, "", errors);
     auto assets = std::make_unique<PowerUpAssets>();
     PowerUpsReader reader(errors, catalogue);
@@ -228,16 +228,16 @@ AssetLoad<PowerUpAssets> ParsePowerUpAssets(std::string_view text, std::string f
     assets->survivorSet = reader.ReadRules(root, "survivorSet", Side::Survivor, *assets);
     assets->hunterSet = reader.ReadRules(root, "hunterSet", Side::Hunter, *assets);
     root.RejectUnknownMembers();
-    if (!errors.Empty()) return {nullptr, errors.Messages()};
+    if (!errors.Empty()) return GameData::FailedLoad<PowerUpAssets>(errors);
     return {std::move(assets), {}};
 }
 
 AssetLoad<PowerUpAssets> LoadPowerUpAssets(const std::filesystem::path& file,
                                            const LevelOrganization::LevelCatalogue& catalogue) {
-    AssetErrors errors(file.string());
-    auto text = GameData::ReadAssetText(file, errors);
-    if (!text) return {nullptr, errors.Messages()};
-    return ParsePowerUpAssets(*text, file.string(), catalogue);
+    return GameData::LoadAssetFile<PowerUpAssets>(
+        file, [&catalogue](std::string_view text, std::string fileName) {
+            return ParsePowerUpAssets(text, std::move(fileName), catalogue);
+        });
 }
 
 }  // namespace Shadehold::PowerUps
