@@ -82,8 +82,7 @@ TEST_F(EventSystemTest, GroupsThatDoNotBlockLetPointersThrough) {
     Image& back = MakeImage("Back", Root(), {0, 0}, {200, 200});
     RectTransform& panel = MakeRect("Panel", Root(), {0, 0}, {200, 200});
     CanvasGroup& group = panel.GetGameObject().AddComponent<CanvasGroup>();
-    Text& label =
-        MakeRect("Label", &panel, {20, 20}, {50, 50}).GetGameObject().AddComponent<Text>();
+    Text& label = MakeText("Label", &panel, {20, 20}, {50, 50});
     EXPECT_EQ(HitAt({30, 30}), &label);
     group.SetBlocksRaycasts(false);
     EXPECT_EQ(HitAt({30, 30}), &back);

@@ -24,13 +24,9 @@ protected:
     InputFieldTest() {
         Image& background = MakeImage("Field", Root(), {0, 0}, {300, 60});
         field = &background.GetGameObject().AddComponent<InputField>();
-        label = &MakeRect("Text", background.Rect(), {0, 0}, {300, 60})
-                     .GetGameObject()
-                     .AddComponent<Text>();
+        label = &MakeText("Text", background.Rect(), {0, 0}, {300, 60});
         label->SetRaycastTarget(false);
-        placeholder = &MakeRect("Placeholder", background.Rect(), {0, 0}, {300, 60})
-                           .GetGameObject()
-                           .AddComponent<Text>();
+        placeholder = &MakeText("Placeholder", background.Rect(), {0, 0}, {300, 60});
         placeholder->SetRaycastTarget(false);
         placeholder->SetText("Enter name");
         field->SetTextComponent(label);

@@ -8,6 +8,7 @@
 #include "engine/ui/canvas.h"
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
+#include "engine/ui/text.h"
 
 namespace UiTest {
 
@@ -28,6 +29,10 @@ inline RectTransform& MakeRect(const char* name, Transform* parent, Vector2 corn
 
 inline Image& MakeImage(const char* name, Transform* parent, Vector2 corner, Vector2 size) {
     return MakeRect(name, parent, corner, size).GetGameObject().AddComponent<Image>();
+}
+
+inline Text& MakeText(const char* name, Transform* parent, Vector2 corner, Vector2 size) {
+    return MakeRect(name, parent, corner, size).GetGameObject().AddComponent<Text>();
 }
 
 class UiFixture {

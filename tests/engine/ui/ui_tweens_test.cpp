@@ -13,8 +13,7 @@ namespace {
 TEST(UiTweens, FadesReachTheirAlphaOverTheDuration) {
     UiFixture ui;
     Image& image = MakeImage("Image", ui.Root(), {0, 0}, {10, 10});
-    Text& label =
-        MakeRect("Label", ui.Root(), {0, 0}, {10, 10}).GetGameObject().AddComponent<Text>();
+    Text& label = MakeText("Label", ui.Root(), {0, 0}, {10, 10});
     CanvasGroup& group = image.GetGameObject().AddComponent<CanvasGroup>();
     Tweening::Fade(image, 0, 1).SetEase(Tweening::Ease::Linear);
     Tweening::Fade(label, 0.5f, 1);

@@ -121,8 +121,7 @@ TEST(UiTree, TheWalkGivesDrawOrderCornersAndInheritedAlpha) {
 
 TEST(Graphic, ADrawColourIsTheColourTimesTheTint) {
     UiFixture ui;
-    Text& label =
-        MakeRect("Label", ui.Root(), {0, 0}, {10, 10}).GetGameObject().AddComponent<Text>();
+    Text& label = MakeText("Label", ui.Root(), {0, 0}, {10, 10});
     label.SetColor({1, 0.5f, 1, 1});
     label.SetTint({0.5f, 1, 1, 0.5f});
     EXPECT_EQ(label.DrawColor(), (Color{0.5f, 0.5f, 1, 0.5f}));

@@ -34,7 +34,7 @@ public:
     PageTest() {
         GameObject& object = MakeRect("Finish", canvas, {0, 0}, {800, 600}).GetGameObject();
         Transform* self = &object.GetTransform();
-        title = &MakeRect("Title", self, {0, 500}, {300, 50}).GetGameObject().AddComponent<Text>();
+        title = &MakeText("Title", self, {0, 500}, {300, 50});
         title->SetText("authored");
         skip = &MakeButton("Skip", self, {0, 0});
         bonusTime = &MakeRewardButton("BonusTime", self, {200, 0});

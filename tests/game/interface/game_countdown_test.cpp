@@ -21,9 +21,7 @@ public:
     CountdownTest() {
         GameObject& object = MakeRect("Countdown", canvas, {0, 0}, {200, 100}).GetGameObject();
         group = &object.AddComponent<CanvasGroup>();
-        text = &MakeRect("Text", &object.GetTransform(), {0, 0}, {200, 100})
-                    .GetGameObject()
-                    .AddComponent<Text>();
+        text = &MakeText("Text", &object.GetTransform(), {0, 0}, {200, 100});
         countdown =
             &object.AddComponent<GameCountdown>(GameCountdownDef{.group = group, .text = text});
     }

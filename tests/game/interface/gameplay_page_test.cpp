@@ -28,11 +28,8 @@ protected:
         Transform* page = &object.GetTransform();
         baseUI = &MakeRect("BaseUI", page, {0, 0}, {800, 600}).GetGameObject();
         timerGO = &MakeRect("Timer", page, {0, 0}, {100, 40}).GetGameObject();
-        timerText = &MakeRect("TimerText", &timerGO->GetTransform(), {0, 0}, {100, 40})
-                         .GetGameObject()
-                         .AddComponent<Text>();
-        countText =
-            &MakeRect("Count", page, {0, 0}, {100, 40}).GetGameObject().AddComponent<Text>();
+        timerText = &MakeText("TimerText", &timerGO->GetTransform(), {0, 0}, {100, 40});
+        countText = &MakeText("Count", page, {0, 0}, {100, 40});
         startText = &UiTest::MakeImage("Start", page, {0, 0}, {300, 80});
         levelPassedText = &UiTest::MakeImage("Passed", page, {0, 0}, {300, 80});
         startText->GetGameObject().SetActive(false);
@@ -176,8 +173,7 @@ TEST_F(GameplayPageTest, DisablingThePageHidesTheBannersAndDropsTheirFades) {
 
 TEST(GameplayPage, WorksWithOnlySomeOfItsWidgets) {
     Fixture ui;
-    Text& count =
-        MakeRect("Count", ui.canvas, {0, 0}, {100, 40}).GetGameObject().AddComponent<Text>();
+    Text& count = MakeText("Count", ui.canvas, {0, 0}, {100, 40});
     GameObject& object = MakeRect("Gameplay", ui.canvas, {0, 0}, {800, 600}).GetGameObject();
     auto& gameplay =
         object.AddComponent<GameplayPage>(GameplayPageDef{.survivorsCountText = &count});

@@ -17,6 +17,7 @@ using namespace Engine;
 using namespace Engine::UI;
 
 using UiTest::MakeRect;
+using UiTest::MakeText;
 
 class Fixture {
 public:

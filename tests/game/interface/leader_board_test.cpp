@@ -38,7 +38,7 @@ constexpr float Duration = 0.25f;
 constexpr int StoredRating = 100;
 
 Text& MakeText(const char* name, Transform* parent) {
-    return MakeRect(name, parent, {0, 0}, {60, 20}).GetGameObject().AddComponent<Text>();
+    return UiTest::MakeText(name, parent, {0, 0}, {60, 20});
 }
 
 // A row with every label and image, and skulls made under its own container.

@@ -51,9 +51,8 @@ protected:
         GameObject& object = MakeRect("Results", canvas, {0, 0}, {400, 400}).GetGameObject();
         Transform* self = &object.GetTransform();
         container = &MakeRect("Rows", self, {0, 0}, {400, 300});
-        reward =
-            &MakeRect("Reward", self, {0, 300}, {100, 50}).GetGameObject().AddComponent<Text>();
-        title = &MakeRect("Title", self, {0, 350}, {100, 50}).GetGameObject().AddComponent<Text>();
+        reward = &MakeText("Reward", self, {0, 300}, {100, 50});
+        title = &MakeText("Title", self, {0, 350}, {100, 50});
         keyToggle = &GameObject::Create("Key", self).AddComponent<Toggle>();
         panel = &object.AddComponent<LevelResultsPanel>(
             LevelResultsPanelDef{.targetsContainer = container,

@@ -29,7 +29,7 @@ public:
         Transform* self = &object.GetTransform();
         arrow = &MakeRect("Arrow", self, {0, 50}, {10, 10});
         stop = &MakeRewardButton("Stop", self, {500, 0});
-        text = &MakeRect("Reward", self, {0, 80}, {100, 20}).GetGameObject().AddComponent<Text>();
+        text = &MakeText("Reward", self, {0, 80}, {100, 20});
         text->SetText("authored");
         bonusKey = &GameObject::Create("BonusKey", self);
         minigame = &object.AddComponent<MinigameMultiplier>(

@@ -25,9 +25,7 @@ protected:
         object.SetActive(false);
         GameObject& frameObject =
             MakeRect("Coins", &object.GetTransform(), {0, 0}, {10, 10}).GetGameObject();
-        coinsText = &MakeRect("Count", &frameObject.GetTransform(), {0, 0}, {10, 10})
-                         .GetGameObject()
-                         .AddComponent<Text>();
+        coinsText = &MakeText("Count", &frameObject.GetTransform(), {0, 0}, {10, 10});
         CurrencyFrame& frame = frameObject.AddComponent<CurrencyFrame>();
         frame.SetCountText(coinsText);
         overlay = &object.AddComponent<OverlayPage>();

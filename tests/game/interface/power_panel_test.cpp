@@ -49,9 +49,7 @@ Engine::Template ButtonTemplate() {
             RectTransform::Of(root)->SetSizeDelta({ButtonWidth, ButtonWidth});
             root.AddComponent<Button>().SetTargetGraphic(&root.AddComponent<Image>());
             auto label = [&](const char* name) {
-                return &MakeRect(name, &root.GetTransform(), {0, 0}, {ButtonWidth, 20})
-                            .GetGameObject()
-                            .AddComponent<Text>();
+                return &MakeText(name, &root.GetTransform(), {0, 0}, {ButtonWidth, 20});
             };
             Text* timer = label("Timer");
             timer->GetGameObject().SetActive(false);  // shown while a run is followed

@@ -35,9 +35,7 @@ Engine::Template CardTemplate() {
             auto& button = root.AddComponent<Button>();
             button.SetTargetGraphic(&root.AddComponent<Image>());
             root.AddComponent<PowerUpCard>(PowerUpCardDef{
-                .titleText = &MakeRect("Title", &root.GetTransform(), {0, 0}, {80, 20})
-                                  .GetGameObject()
-                                  .AddComponent<Text>(),
+                .titleText = &MakeText("Title", &root.GetTransform(), {0, 0}, {80, 20}),
                 .icon = &MakeRect("Icon", &root.GetTransform(), {0, 20}, {80, 80})
                              .GetGameObject()
                              .AddComponent<Image>(),

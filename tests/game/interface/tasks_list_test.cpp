@@ -26,8 +26,7 @@ Template RowTemplate() {
             Transform* parent = &root.GetTransform();
             Image& tick = UiTest::MakeImage("Tick", parent, {0, 0}, {20, 20});
             tick.GetGameObject().SetActive(false);
-            auto& text =
-                MakeRect("Text", parent, {20, 0}, {200, 20}).GetGameObject().AddComponent<Text>();
+            auto& text = MakeText("Text", parent, {20, 0}, {200, 20});
             root.AddComponent<TaskRow>(TaskRowDef{.completeImage = &tick, .text = &text});
         },
         &MakeRectTransform);

@@ -38,11 +38,8 @@ Template LabelTemplate() {
         [](GameObject& root) {
             AnchorBottomLeft(root);
             Transform* parent = &root.GetTransform();
-            auto& name =
-                MakeRect("Name", parent, {0, 20}, {100, 20}).GetGameObject().AddComponent<Text>();
-            auto& distance = MakeRect("Distance", parent, {0, 0}, {100, 20})
-                                 .GetGameObject()
-                                 .AddComponent<Text>();
+            auto& name = MakeText("Name", parent, {0, 20}, {100, 20});
+            auto& distance = MakeText("Distance", parent, {0, 0}, {100, 20});
             Image& icon = UiTest::MakeImage("Icon", parent, {0, 40}, {20, 20});
             root.AddComponent<TaskPointer>(
                 TaskPointerDef{.nameText = &name, .distanceText = &distance, .pointerIcon = &icon});

@@ -47,9 +47,7 @@ protected:
     CurrencyFrame* MakeFrame(const char* name, GameObject& overlayObject, Text*& text) {
         GameObject& frameObject =
             MakeRect(name, &overlayObject.GetTransform(), {0, 0}, {10, 10}).GetGameObject();
-        text = &MakeRect("Count", &frameObject.GetTransform(), {0, 0}, {10, 10})
-                    .GetGameObject()
-                    .AddComponent<Text>();
+        text = &MakeText("Count", &frameObject.GetTransform(), {0, 0}, {10, 10});
         CurrencyFrame& frame = frameObject.AddComponent<CurrencyFrame>();
         frame.SetCountText(text);
         return &frame;

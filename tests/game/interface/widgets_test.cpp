@@ -20,9 +20,7 @@ class CurrencyFrameTest : public testing::Test, public Fixture {
 protected:
     CurrencyFrameTest() {
         GameObject& object = MakeRect("Frame", canvas, {0, 0}, {100, 40}).GetGameObject();
-        text = &MakeRect("Count", &object.GetTransform(), {0, 0}, {100, 40})
-                    .GetGameObject()
-                    .AddComponent<Text>();
+        text = &MakeText("Count", &object.GetTransform(), {0, 0}, {100, 40});
         frame = &object.AddComponent<CurrencyFrame>();
         frame->SetCountText(text);
         frame->SetAnimDuration(0.5f);
