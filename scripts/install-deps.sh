@@ -9,7 +9,7 @@ packages=(
   libspdlog-dev libfmt-dev libcli11-dev libstb-dev
   libsdl2-dev libepoxy-dev libfreetype-dev fonts-dejavu-core
   libgtest-dev libgmock-dev libbenchmark-dev
-  xvfb libgl1-mesa-dri
+  xvfb libgl1-mesa-dri libegl1 libegl-mesa0
 )
 # `--fuzz`: also the compiler and runtime of the fuzz targets (make fuzz).
 if [ "${1:-}" = "--fuzz" ]; then
