@@ -2,7 +2,6 @@
 // The flashlight: armed in the player survivor's hands, it fires by itself on the same test as
 // the gas spray; the hunter is stunned when the light goes on and again when it goes out. Its
 // count is lowered when it fires, not when it is armed.
-// Today its OnActivate / OnDeactivate reach only the framework.
 
 #include "game/power_ups/power_up.h"
 
@@ -14,8 +13,8 @@ public:
     PowerUpKind Kind() const override { return PowerUpKind::Flashlight; }
 
 protected:
-    void OnActivate() override {}
-    void OnDeactivate() override {}
+    void OnActivate() override;
+    void OnDeactivate() override;
 };
 
 }  // namespace Shadehold::PowerUps

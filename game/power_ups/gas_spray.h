@@ -3,7 +3,6 @@
 // stands within 15 degrees of the survivor's facing and within Distance; the spray stuns the
 // hunter at its start and again at its end. Its count is lowered when it fires, not when it is
 // armed.
-// Today its OnActivate / OnDeactivate reach only the framework.
 
 #include "game/power_ups/power_up.h"
 
@@ -15,8 +14,8 @@ public:
     PowerUpKind Kind() const override { return PowerUpKind::GasSpray; }
 
 protected:
-    void OnActivate() override {}
-    void OnDeactivate() override {}
+    void OnActivate() override;
+    void OnDeactivate() override;
 };
 
 }  // namespace Shadehold::PowerUps

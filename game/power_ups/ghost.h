@@ -1,7 +1,6 @@
 #pragma once
 // Ghost: the player's character (survivor or hunter) walks through the level's inner walls
 // while it is on; the bots keep walking around them.
-// Today its OnActivate / OnDeactivate reach only the framework.
 
 #include "game/power_ups/power_up.h"
 
@@ -13,8 +12,8 @@ public:
     PowerUpKind Kind() const override { return PowerUpKind::Ghost; }
 
 protected:
-    void OnActivate() override {}
-    void OnDeactivate() override {}
+    void OnActivate() override;
+    void OnDeactivate() override;
 };
 
 }  // namespace Shadehold::PowerUps

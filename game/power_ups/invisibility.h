@@ -1,7 +1,6 @@
 #pragma once
 // Invisibility: the player's survivor cannot be killed by touch and the hunter bot takes it
 // last; its hands start to blink as a warning after Duration × StartBlinkStep seconds.
-// Today its OnActivate / OnDeactivate reach only the framework.
 
 #include "game/power_ups/power_up.h"
 
@@ -16,8 +15,8 @@ public:
     float StartBlinkStep() const { return _startBlinkStep; }
 
 protected:
-    void OnActivate() override {}
-    void OnDeactivate() override {}
+    void OnActivate() override;
+    void OnDeactivate() override;
 
 private:
     float _startBlinkStep;

@@ -1,6 +1,5 @@
 #pragma once
 // Speed: the player's character (survivor or hunter) moves faster while it is on.
-// Today its OnActivate / OnDeactivate reach only the framework.
 
 #include "game/power_ups/power_up.h"
 
@@ -16,8 +15,8 @@ public:
     float SpeedBoostPercent() const { return _speedBoostPercent; }
 
 protected:
-    void OnActivate() override {}
-    void OnDeactivate() override {}
+    void OnActivate() override;
+    void OnDeactivate() override;
 
 private:
     float _speedBoostPercent;

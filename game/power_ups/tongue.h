@@ -1,6 +1,5 @@
 #pragma once
 // Tongue: the player's hunter attacks with its tongue by itself while it is on.
-// Today its OnActivate / OnDeactivate reach only the framework.
 
 #include "game/power_ups/power_up.h"
 
@@ -12,8 +11,8 @@ public:
     PowerUpKind Kind() const override { return PowerUpKind::Tongue; }
 
 protected:
-    void OnActivate() override {}
-    void OnDeactivate() override {}
+    void OnActivate() override;
+    void OnDeactivate() override;
 };
 
 }  // namespace Shadehold::PowerUps

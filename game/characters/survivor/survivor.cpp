@@ -254,30 +254,38 @@ void Survivor::ActivateGasSprayPowerUp(bool isActive, Hunter::Hunter* hunter,
     // other: a finite spray disarmed earlier still expires later, and must leave an armed
     // flashlight alone.
     if (isActive && _flashlightActive && _flashlightPowerUp) _flashlightPowerUp->Deactivate();
+    // Disarming a spray that is not armed (one disarmed earlier that now runs out) must not
+    // touch the flashlight's target or the hands.
+    if (!isActive && !_gasSprayActive) return;
     _gasSprayActive = isActive;
+    // The disarm call names no power-up: the one armed until now is the one to let go.
+    PowerUps::PowerUp* armedBefore = _gasSprayPowerUp;
     _gasSprayPowerUp = gasSpray;
-    _hunter = hunter;
+    if (isActive || !_flashlightActive) _hunter = hunter;
     SurvivorVisual* visual = _visual.Get();
     if (isActive) {
         if (visual) visual->AddGasSpray();
     } else {
         if (visual) visual->RemoveGasSpray();
-        if (_attackingWith == gasSpray) _attackingWith = nullptr;
+        if (_attackingWith == armedBefore) _attackingWith = nullptr;
     }
 }
 
 void Survivor::ActivateFlashlightPowerUp(bool isActive, Hunter::Hunter* hunter,
                                          PowerUps::Flashlight* flashlight) {
     if (isActive && _gasSprayActive && _gasSprayPowerUp) _gasSprayPowerUp->Deactivate();
+    if (!isActive && !_flashlightActive) return;
     _flashlightActive = isActive;
+    // The disarm call names no power-up: the one armed until now is the one to let go.
+    PowerUps::PowerUp* armedBefore = _flashlightPowerUp;
     _flashlightPowerUp = flashlight;
-    _hunter = hunter;
+    if (isActive || !_gasSprayActive) _hunter = hunter;
     SurvivorVisual* visual = _visual.Get();
     if (isActive) {
         if (visual) visual->AddFlashlight();
     } else {
         if (visual) visual->RemoveFlashlight();
-        if (_attackingWith == flashlight) _attackingWith = nullptr;
+        if (_attackingWith == armedBefore) _attackingWith = nullptr;
     }
 }
 
