@@ -119,6 +119,9 @@ void PowerUpsManager::ActivatePowerUp(PowerUp& powerUp) {
             GameDataStorage::SetPowerUpCount(powerUp.ID(), count - 1);
         }
     }
+    // Fired again while it still runs: one entry, moved to the end with the new start time, so
+    // its end switches it off once.
+    std::erase(_activePowerUps, &powerUp);
     _activePowerUps.push_back(&powerUp);
     powerUp.Activate();
 }

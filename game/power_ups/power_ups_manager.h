@@ -47,8 +47,9 @@ public:
     std::vector<PowerUp*> GetRandomPowerUpSetForHunter() const;
 
     // Fires `powerUp`: lowers its saved count by 1 at once unless it is armed by activation
-    // (gas spray, flashlight: they lower it when they fire), adds it to the active list and
-    // activates it. The count is not checked here: the in-game button refuses at 0.
+    // (gas spray, flashlight: they lower it when they fire), adds it to the active list (at
+    // its end: one still running moves there, listed once) and activates it. The count is not
+    // checked here: the in-game button refuses at 0.
     void ActivatePowerUp(PowerUp& powerUp);
     // Deactivates every active power-up in activation order and empties the list. Runs when
     // a level run ends (won, lost or left by the exit).

@@ -247,6 +247,24 @@ TEST_F(PowerUpsExpiry, AnInfiniteOneStaysUntilDeactivatedAndLeavesWithoutASecond
     EXPECT_EQ(log, (std::vector<std::string>{"+armed", "-armed"}));
 }
 
+TEST_F(PowerUpsExpiry, FiredAgainWhileRunningItIsListedOnceAndEndsOnceFromTheNewStart) {
+    PowerUpsManager& manager = Make(Def());
+    ProbePowerUp& timed = Probe("timed", 1);
+    ProbePowerUp& other = Probe("other", 30);
+    manager.ActivatePowerUp(timed);
+    manager.ActivatePowerUp(other);
+    runtime.RunFor(0.5f);
+    manager.ActivatePowerUp(timed);
+    EXPECT_EQ(manager.ActivePowerUps(), (std::vector<PowerUp*>{&other, &timed}));
+    log.clear();
+    runtime.RunFor(0.8f);
+    EXPECT_TRUE(log.empty()) << "the second firing starts its time over";
+    StepUntilLogged(100);
+    EXPECT_EQ(log, std::vector<std::string>{"-timed"});
+    runtime.RunFor(1);
+    EXPECT_EQ(log.size(), 1u);
+}
+
 TEST_F(PowerUpsExpiry, ClearingDeactivatesEveryActiveOneInActivationOrder) {
     PowerUpsManager& manager = Make(Def());
     ProbePowerUp& timed = Probe("timed", 30);
