@@ -19,6 +19,7 @@ struct Clocks {
     float fixedDeltaTime = 0.02f;
     int64_t frameCount = 0;
     bool inFixedStep = false;
+    int targetFrameRate = -1;  // frames per second the platform's loop aims at; <= 0: no cap
 };
 
 // Static view of the current runtime's clocks.
@@ -33,6 +34,10 @@ public:
     static void SetTimeScale(float scale);  // negative values are taken as 0
     static float FixedDeltaTime();
     static int64_t FrameCount();
+    // The frame rate the desktop loop caps at (headless runs ignore it); <= 0: as fast as it
+    // goes.
+    static int TargetFrameRate();
+    static void SetTargetFrameRate(int framesPerSecond);
     // Wall-clock date and time (for dates and schedules only; injectable for tests).
     static std::chrono::system_clock::time_point Now();
 };

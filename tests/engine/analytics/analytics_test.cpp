@@ -1,0 +1,106 @@
+#include "engine/analytics/analytics.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <thread>
+
+#include "engine/core/game_object.h"
+#include "engine/core/runtime.h"
+
+namespace {
+
+using Engine::AnalyticsParameter;
+
+std::filesystem::path TempFile(const char* name) {
+    return std::filesystem::temp_directory_path() /
+           (std::string(name) + "_" + std::to_string(::getpid()) + ".jsonl");
+}
+
+std::vector<nlohmann::ordered_json> ReadLines(const std::filesystem::path& file) {
+    std::vector<nlohmann::ordered_json> lines;
+    std::ifstream in(file);
+    for (std::string line; std::getline(in, line);)
+        lines.push_back(nlohmann::ordered_json::parse(line));
+    return lines;
+}
+
+TEST(AnalyticsService, RecordsByDefaultWithTheParametersInOrder) {
+    Engine::Runtime runtime;
+    auto& service = runtime.GetService<Engine::AnalyticsService>();
+    service.LogEvent("adv_inter_load", {{"result", std::string("true")}});
+    service.LogEvent("ad_impression", {{"ad_platform", std::string("AppLovin")}, {"value", 0.25}});
+    ASSERT_NE(service.Recording(), nullptr);
+    const auto& events = service.Recording()->Events();
+    ASSERT_EQ(events.size(), 2u);
+    EXPECT_EQ(events[1].name, "ad_impression");
+    EXPECT_EQ(events[1].parameters,
+              (std::vector<AnalyticsParameter>{{"ad_platform", std::string("AppLovin")},
+                                               {"value", 0.25}}));
+}
+
+TEST(JsonLinesAnalytics, AppendsOneObjectPerEventKeepingTheParameterOrder) {
+    const auto file = TempFile("shadehold_analytics");
+    std::filesystem::remove(file);
+    {
+        Engine::JsonLinesAnalytics backend(file);
+        backend.LogEvent({"LevelProgression",
+                          {{"ProgressionType", std::string("Win")},
+                           {"level_id", std::string("level_03")},
+                           {"GameMode", std::string("Seek")}}});
+        backend.LogEvent({"ad_impression", {{"value", 1.5}}});
+        backend.LogEvent({"empty"});
+    }
+    const auto lines = ReadLines(file);
+    ASSERT_EQ(lines.size(), 3u);
+    EXPECT_EQ(lines[0]["name"], "LevelProgression");
+    std::vector<std::string> keys;
+    for (const auto& [key, value] : lines[0]["parameters"].items()) keys.push_back(key);
+    EXPECT_EQ(keys, (std::vector<std::string>{"ProgressionType", "level_id", "GameMode"}));
+    EXPECT_EQ(lines[1]["parameters"]["value"], 1.5);
+    EXPECT_TRUE(lines[2]["parameters"].is_object());
+    EXPECT_EQ(lines[0]["time"].get<std::string>().size(),
+              std::string("2026-01-01T00:00:00Z").size());
+    std::filesystem::remove(file);
+}
+
+class Owner final : public Engine::Component {};
+
+TEST(AnalyticsService, TheDependencyCheckAnswersLaterAndNotToADestroyedOwner) {
+    Engine::Runtime runtime;
+    auto& service = runtime.GetService<Engine::AnalyticsService>();
+    service.Recording()->dependencyStatus = 2;
+    Engine::GameObject& owner = Engine::GameObject::Create("Owner");
+    auto& component = owner.AddComponent<Owner>();
+    std::vector<int> answers;
+    service.CheckAndFixDependencies(component, [&](int status) { answers.push_back(status); });
+    EXPECT_TRUE(answers.empty()) << "never inside the call";
+    runtime.Step();
+    EXPECT_EQ(answers, std::vector<int>{2});
+
+    service.CheckAndFixDependencies(component, [&](int status) { answers.push_back(status); });
+    Engine::DestroyImmediate(owner);
+    runtime.Step();
+    EXPECT_EQ(answers.size(), 1u);
+}
+
+TEST(JsonLinesAnalyticsDeathTest, AnUncaughtExceptionIsWrittenAsFatalBeforeTheEnd) {
+    const auto file = TempFile("shadehold_analytics_fatal");
+    std::filesystem::remove(file);
+    EXPECT_DEATH(
+        {
+            Engine::JsonLinesAnalytics backend(file);
+            backend.SetUncaughtExceptionsFatal(true);
+            std::thread([] { throw std::runtime_error("boom"); }).join();
+        },
+        "");
+    const auto lines = ReadLines(file);
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_EQ(lines[0]["name"], "fatal_exception");
+    EXPECT_EQ(lines[0]["parameters"]["what"], "boom");
+    std::filesystem::remove(file);
+}
+
+}  // namespace
