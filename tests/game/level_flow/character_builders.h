@@ -1,6 +1,7 @@
 #pragma once
 // Characters as the templates make them, without their art, for tests of the modes: the driver
-// first, then the body with its visual (a survivor's visual with a back flag and a key point).
+// first, then the body with its visual (a survivor's visual with a back flag and a key point;
+// a hunter's hidden tongue).
 
 #include <memory>
 
@@ -8,6 +9,7 @@
 #include "engine/physics/character_controller.h"
 #include "engine/render/renderer.h"
 #include "game/characters/hunter/hunter.h"
+#include "game/characters/hunter/tongue.h"
 #include "game/characters/survivor/survivor.h"
 #include "game/characters/survivor/survivor_visual.h"
 
@@ -32,8 +34,12 @@ template <class Driver>
 void BuildHunter(Engine::GameObject& root, bool isPlayer) {
     root.AddComponent<Driver>();
     root.AddComponent<Engine::CharacterController>();
-    root.AddComponent<Characters::Hunter::Hunter>(
-        Characters::Hunter::HunterDef{.character = {.thisIsPlayerCharacter = isPlayer}});
+    Engine::GameObject& tongueObject = Engine::GameObject::Create("Tongue", &root.GetTransform());
+    tongueObject.GetTransform().SetLocalPosition({0, 1.5f, 0.3f});
+    auto& tongue = tongueObject.AddComponent<Characters::Hunter::Tongue>();
+    tongueObject.SetActive(false);
+    root.AddComponent<Characters::Hunter::Hunter>(Characters::Hunter::HunterDef{
+        .character = {.thisIsPlayerCharacter = isPlayer}, .tongue = &tongue});
 }
 
 }  // namespace Shadehold::GameModeLogic::Testing

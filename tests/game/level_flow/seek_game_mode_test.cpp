@@ -12,11 +12,13 @@
 
 #include "engine/core/game_object.h"
 #include "engine/core/runtime.h"
+#include "engine/render/outline.h"
 #include "engine/storage/preferences.h"
 #include "engine/storage/preferences_store.h"
 #include "engine/ui/canvas_group.h"
 #include "game/characters/hunter/hunter.h"
 #include "game/characters/hunter/player_hunter.h"
+#include "game/characters/hunter/tongue.h"
 #include "game/characters/survivor/survivor.h"
 #include "game/characters/survivor/survivor_ai.h"
 #include "game/game_data/game_config.h"
@@ -27,6 +29,7 @@
 #include "game/interface/leader_board.h"
 #include "game/interface/ui_system.h"
 #include "game/level_flow/game_configurator.h"
+#include "game/level_flow/gameplay_task.h"
 #include "tests/engine/ui/ui_test_util.h"
 #include "tests/game/level_flow/character_builders.h"
 
@@ -45,10 +48,11 @@ constexpr float TimeBonus = 20;
 constexpr int CoinsPerTask = 10;
 
 // A level with `bots` spawn points and a seek goal of `killsToWin`, its configurator
-// initialised with the page; the outcome is recorded.
+// initialised with the page, and `tasks` task points; the outcome is recorded.
 struct SeekLevel {
-    SeekLevel(int bots, int killsToWin)
-        : config({.timeBonus = TimeBonus,
+    SeekLevel(int bots, int killsToWin, int tasks = 0)
+        : config({.maxTasksOnLevel = 2,
+                  .timeBonus = TimeBonus,
                   .coinsPerTask = CoinsPerTask,
                   .seekGameModeConfig = {.TimeToHide = TimeToHide,
                                          .TotalPlayTime = TotalPlayTime,
@@ -70,8 +74,17 @@ struct SeekLevel {
             point.SetPosition({float(i) * 3, 0, 0});
             points.push_back(&point);
         }
+        std::vector<LevelTasks::GameplayTask*> taskPoints;
+        for (int i = 0; i < tasks; ++i) {
+            GameObject& point = GameObject::Create("Task", &level.GetTransform());
+            point.AddComponent<Engine::Outline>();
+            taskPoints.push_back(
+                &point.AddComponent<LevelTasks::GameplayTask>(LevelTasks::GameplayTaskDef{
+                    .completeDuration = 1, .keyTemplate = {"Key", [](GameObject&) {}}}));
+        }
         configurator = &level.AddComponent<LevelOrganization::GameConfigurator>(
             LevelOrganization::GameConfiguratorDef{
+                .tasks = taskPoints,
                 .gameConfig = &config,
                 .botsNames = &names,
                 .survivorAiTemplate = {"Bot",
@@ -273,6 +286,41 @@ TEST(SeekGameMode, ASingleBotKilledWinsWithoutAKey) {
     EXPECT_EQ(level.wins, 1);
     EXPECT_FALSE(only.HasKey());
     EXPECT_EQ(SeekLevel::KeysHanging(only), 0);
+}
+
+TEST(SeekGameMode, TheTongueReachesTheBotsAndTheWinPutsItAway) {
+    SeekLevel level(2, 2);
+    SeekGameMode& seek = level.StartHunt();
+    Characters::Hunter::Hunter& hunter = SeekLevel::HunterOf(seek);
+    Characters::Hunter::Tongue& tongue = *hunter.Tongue();
+    hunter.ActivateTonguePowerUp(true);  // the tongue power-up
+    for (Survivor* prey : seek.Survivors()) {
+        // In front of the tongue; the bots behind the hunter are out of its cone.
+        prey->GetTransform().SetPosition(tongue.GetTransform().Position() +
+                                         2.0f * tongue.GetTransform().Forward());
+        level.runtime.Step();
+        ASSERT_EQ(tongue.SurvivorToAttack(), prey) << "the tongue knows the bots";
+        tongue.OnAttackTongue();  // the attack animation's hit
+        EXPECT_TRUE(prey->IsDead);
+    }
+    EXPECT_EQ(seek.Kills(), 2);
+    EXPECT_EQ(level.wins, 1);
+    EXPECT_FALSE(tongue.GetGameObject().ActiveSelf()) << "the win puts the tongue away";
+}
+
+TEST(SeekGameMode, TasksAreActiveWithoutOutlinesAndFinishingThemHandsOutNoKey) {
+    SeekLevel level(2, 2, 3);
+    SeekGameMode& seek = level.StartHunt();
+    int active = 0;
+    for (LevelTasks::GameplayTask* task : level.configurator->Tasks()) {
+        EXPECT_FALSE(task->OutlineShown());
+        if (!task->Active) continue;
+        ++active;
+        task->AddCompletionTime(1000);
+    }
+    EXPECT_EQ(active, 2);
+    EXPECT_FALSE(level.configurator->KeyHandedOut());
+    for (Survivor* survivor : seek.Survivors()) EXPECT_FALSE(survivor->HasKey());
 }
 
 struct TimeOverCase {
