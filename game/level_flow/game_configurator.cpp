@@ -317,7 +317,11 @@ void GameConfigurator::OnTutorialClosed() {
 
 void GameConfigurator::AddBonusTimeAndContinueGame() {
     UserInterface::Gameplay::GameplayPage* page = PageOf(UISystem());
-    if (page) page->HideBaseUI(false);
+    if (page) {
+        // Straight away, without the closing that would open the finish page again.
+        if (auto* board = page->LeaderBoard()) board->GetGameObject().SetActive(false);
+        page->HideBaseUI(false);
+    }
     if (UserInterface::UISystem* ui = UISystem()) ui->ShowGameplayPage();
     if (!_currentGameMode || !_gameConfig) return;
     _currentGameMode->AddBonusTime(_gameConfig->TimeBonus());

@@ -369,7 +369,9 @@ TEST(SeekGameMode, ExtraTimeReleasesTheHunterAtOnceWithoutASecondCountdown) {
     ASSERT_EQ(level.losses, std::vector<bool>{true});
     EXPECT_FALSE(level.countdown->IsPlaying());
 
+    ASSERT_TRUE(level.BoardShown());
     level.configurator->AddBonusTimeAndContinueGame();
+    EXPECT_FALSE(level.BoardShown()) << "the results make way for the hunt";
     EXPECT_TRUE(seek.IsBonusTimeAdded());
     EXPECT_FALSE(seek.IsPaused());
     EXPECT_FALSE(level.countdown->IsPlaying()) << "no second countdown";
