@@ -120,7 +120,8 @@ int GameConfigurator::GetCompletedTasksCount() const {
     if (IsSeekMode()) {
         // The bots caught.
         int kills = 0;
-        for (Characters::Survivor::Survivor* survivor : BotSurvivors()) kills += survivor->IsDead;
+        for (Characters::Survivor::Survivor* survivor : BotSurvivors())
+            kills += survivor->IsDead ? 1 : 0;
         return kills;
     }
     int done = 0;
