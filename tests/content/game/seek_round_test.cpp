@@ -36,6 +36,7 @@
 #include "game/interface/gameplay/game_countdown.h"
 #include "game/interface/gameplay/gameplay_page.h"
 #include "game/interface/gameplay/power/power_up_card.h"
+#include "game/interface/gameplay/power/power_up_panel.h"
 #include "game/interface/gameplay/power/power_ups_screen.h"
 #include "game/interface/gameplay/tasks/tasks_list.h"
 #include "game/interface/gameplay/tasks/tasks_pointers_screen.h"
@@ -163,6 +164,7 @@ protected:
         EXPECT_TRUE(countdown->IsPlaying());
         EXPECT_FALSE(page->TimerGO()->ActiveSelf());
         EXPECT_FALSE(player->IsActive);
+        EXPECT_FALSE(page->PowerUpPanel()->IsInteractable());
         for (Characters::Survivor::SurvivorAI* bot : mode->Bots()) EXPECT_TRUE(bot->IsActive);
         const Vector3 spawn = hunter.GetTransform().Position();
         const Vector3 facing = hunter.GetTransform().Forward();
@@ -180,6 +182,7 @@ protected:
                                         [&] { return player->IsActive; }))
             << "released when the hiding ends";
         EXPECT_TRUE(page->TimerGO()->ActiveSelf());
+        EXPECT_TRUE(page->PowerUpPanel()->IsInteractable()) << "the power-ups serve the hunt";
 
         // The chase: the joystick points along the mesh to the nearest living bot.
         const auto& mesh = run.runtime.GetService<Engine::NavMesh>();
