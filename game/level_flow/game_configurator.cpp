@@ -11,6 +11,8 @@
 #include "game/characters/hunter/hunter.h"
 #include "game/characters/hunter/hunter_ai.h"
 #include "game/characters/hunter/hunter_visual.h"
+#include "game/characters/hunter/player_hunter.h"
+#include "game/characters/hunter/tongue.h"
 #include "game/characters/survivor/player_survivor.h"
 #include "game/characters/survivor/survivor.h"
 #include "game/characters/survivor/survivor_ai.h"
@@ -38,6 +40,7 @@
 #include "game/level_flow/levels_manager.h"
 #include "game/level_flow/list_extension.h"
 #include "game/level_flow/map.h"
+#include "game/level_flow/seek_game_mode.h"
 #include "game/power_ups/power_up.h"
 #include "game/power_ups/power_ups_manager.h"
 
@@ -114,12 +117,11 @@ void GameConfigurator::ListenToPages(bool listen) {
 }
 
 int GameConfigurator::GetCompletedTasksCount() const {
-    if (_currentGameMode && !_currentGameMode->PlayerSurvivor()) {
-        // Seek mode: the bots caught.
+    if (IsSeekMode()) {
+        // The bots caught.
         int kills = 0;
-        for (auto* bot : _currentGameMode->Bots()) {
-            if (bot->Survivor() && bot->Survivor()->IsDead) ++kills;
-        }
+        for (Characters::Survivor::Survivor* survivor : BotSurvivors())
+            kills += survivor->IsDead ? 1 : 0;
         return kills;
     }
     int done = 0;
@@ -132,8 +134,7 @@ bool GameConfigurator::IsHasKeyAlready() const {
     const LevelSO* level = manager ? manager->CurrentLevelSO() : nullptr;
     if (!level) return false;
     const GameData::LevelData data = GameData::GameDataStorage::GetLevelData(level->ID());
-    const bool seek = _currentGameMode && !_currentGameMode->PlayerSurvivor();
-    return seek ? data.IsHunterPassed : data.IsSurvivorPassed;
+    return IsSeekMode() ? data.IsHunterPassed : data.IsSurvivorPassed;
 }
 
 void GameConfigurator::OnLeaderBoardClosed() {
@@ -158,7 +159,7 @@ void GameConfigurator::ShowGameResults() {
     if (!results || !_currentGameMode) return;
     const bool hasKey = _finishType == FinishType::Win || IsHasKeyAlready();
     const int perTask = _gameConfig ? _gameConfig->CoinsPerTask() : 0;
-    if (_currentGameMode->PlayerSurvivor()) {
+    if (!IsSeekMode()) {
         std::vector<LevelTasks::GameplayTask*> active;
         for (LevelTasks::GameplayTask* task : Tasks()) {
             if (task->Active) active.push_back(task);
@@ -166,9 +167,7 @@ void GameConfigurator::ShowGameResults() {
         results->ShowResults(active, perTask, hasKey);
         return;
     }
-    std::vector<Characters::Survivor::Survivor*> bots;
-    for (auto* bot : _currentGameMode->Bots()) bots.push_back(bot->Survivor());
-    results->ShowResults(bots, perTask, hasKey);
+    results->ShowResults(BotSurvivors(), perTask, hasKey);
 }
 
 void GameConfigurator::OnFinishPageClosed() {
@@ -201,27 +200,54 @@ void GameConfigurator::SetCurrentGameMode(std::unique_ptr<GameModeLogic::GameMod
     _currentGameMode->OnLose().Add(this, &GameConfigurator::OnGameLose);
 }
 
-void GameConfigurator::StartHideModeGame() {
-    SetCurrentGameMode(std::make_unique<GameModeLogic::HideGameMode>(*this));
-    UserInterface::Gameplay::GameplayPage* page = PageOf(UISystem());
-    PowerUps::PowerUpsManager* powerUps = PowerUps::PowerUpsManager::Instance();
-    auto* screen = page ? page->PowerUpsScreen() : nullptr;
-    if (screen) {
-        std::vector<PowerUps::PowerUp*> offered = powerUps
-                                                      ? powerUps->GetRandomPowerUpSetForSurvivor()
-                                                      : std::vector<PowerUps::PowerUp*>{};
-        screen->Show();
-        InitializePowerUpFrames(screen->CreatePowerUpFrames(int(offered.size())), offered);
+bool GameConfigurator::IsSeekMode() const {
+    return _currentGameMode && !_currentGameMode->PlayerSurvivor();
+}
+
+std::vector<Characters::Survivor::Survivor*> GameConfigurator::BotSurvivors() const {
+    std::vector<Characters::Survivor::Survivor*> survivors;
+    if (!_currentGameMode) return survivors;
+    for (auto* bot : _currentGameMode->Bots()) {
+        if (Characters::Survivor::Survivor* survivor = bot->Survivor())
+            survivors.push_back(survivor);
     }
-    // The hunter bot wears the look of the chapter.
+    return survivors;
+}
+
+void GameConfigurator::SetHunterSkin(Characters::Hunter::Hunter* hunter) const {
     LevelOrganization::LevelsManager* manager = LevelsManager();
     const ChapterSO* chapter = manager ? manager->CurrentChapterSO() : nullptr;
-    auto* hunterAI = _currentGameMode->HunterAI();
-    Characters::Hunter::Hunter* hunter = hunterAI ? hunterAI->Hunter() : nullptr;
     if (chapter && hunter && hunter->Visual())
         hunter->Visual()->SetSkin(chapter->MonsterSkinIndex());
+}
+
+void GameConfigurator::OfferPowerUps(const std::vector<PowerUps::PowerUp*>& offered) {
+    UserInterface::Gameplay::GameplayPage* page = PageOf(UISystem());
+    auto* screen = page ? page->PowerUpsScreen() : nullptr;
+    if (!screen) return;
+    screen->Show();
+    InitializePowerUpFrames(screen->CreatePowerUpFrames(int(offered.size())), offered);
+}
+
+void GameConfigurator::AwaitPowerUpsScreen() {
+    UserInterface::Gameplay::GameplayPage* page = PageOf(UISystem());
+    if (auto* screen = page ? page->PowerUpsScreen() : nullptr) {
+        screen->OnHide.Add(this, &GameConfigurator::OnPowerUpsScreenHide);
+    } else {
+        OnPowerUpsScreenHide();
+    }
+}
+
+void GameConfigurator::StartHideModeGame() {
+    SetCurrentGameMode(std::make_unique<GameModeLogic::HideGameMode>(*this));
+    PowerUps::PowerUpsManager* powerUps = PowerUps::PowerUpsManager::Instance();
+    OfferPowerUps(powerUps ? powerUps->GetRandomPowerUpSetForSurvivor()
+                           : std::vector<PowerUps::PowerUp*>{});
+    auto* hunterAI = _currentGameMode->HunterAI();
+    SetHunterSkin(hunterAI ? hunterAI->Hunter() : nullptr);
     if (Engine::Camera* camera = PlayerCamera()) camera->SetEnabled(true);
     PrepareLevelTasks(false);
+    UserInterface::Gameplay::GameplayPage* page = PageOf(UISystem());
     if (page) {
         std::vector<LevelTasks::GameplayTask*> active;
         for (LevelTasks::GameplayTask* task : Tasks()) {
@@ -235,11 +261,23 @@ void GameConfigurator::StartHideModeGame() {
             pointers->Initialize(all, player->GetTransform(), *PlayerCamera());
         }
     }
-    if (screen) {
-        screen->OnHide.Add(this, &GameConfigurator::OnPowerUpsScreenHide);
-    } else {
-        OnPowerUpsScreenHide();
-    }
+    AwaitPowerUpsScreen();
+}
+
+void GameConfigurator::StartSeekModeGame() {
+    SetCurrentGameMode(std::make_unique<GameModeLogic::SeekGameMode>(*this));
+    PowerUps::PowerUpsManager* powerUps = PowerUps::PowerUpsManager::Instance();
+    OfferPowerUps(powerUps ? powerUps->GetRandomPowerUpSetForHunter()
+                           : std::vector<PowerUps::PowerUp*>{});
+    auto* player = _currentGameMode->PlayerHunter();
+    Characters::Hunter::Hunter* hunter = player ? player->Hunter() : nullptr;
+    SetHunterSkin(hunter);
+    if (Characters::Hunter::Tongue* tongue = hunter ? hunter->Tongue() : nullptr)
+        tongue->Initialize(BotSurvivors());
+    if (Engine::Camera* camera = PlayerCamera()) camera->SetEnabled(true);
+    // The hunter sees no task list, no pointers and no outlines.
+    PrepareLevelTasks(true);
+    AwaitPowerUpsScreen();
 }
 
 void GameConfigurator::InitializePowerUpFrames(
@@ -257,8 +295,8 @@ void GameConfigurator::OnPowerUpsScreenHide() {
     }
     if (auto* panel = page ? page->PowerUpPanel() : nullptr) {
         if (PowerUps::PowerUpsManager* powerUps = PowerUps::PowerUpsManager::Instance()) {
-            const bool seek = _currentGameMode && !_currentGameMode->PlayerSurvivor();
-            panel->SetPowerUps(seek ? powerUps->HunterPowerUps() : powerUps->SurvivorPowerUps());
+            panel->SetPowerUps(IsSeekMode() ? powerUps->HunterPowerUps()
+                                            : powerUps->SurvivorPowerUps());
         }
     }
     Engine::Ref<GameConfigurator> self(this);
@@ -280,7 +318,11 @@ void GameConfigurator::OnTutorialClosed() {
 
 void GameConfigurator::AddBonusTimeAndContinueGame() {
     UserInterface::Gameplay::GameplayPage* page = PageOf(UISystem());
-    if (page) page->HideBaseUI(false);
+    if (page) {
+        // Straight away, without the closing that would open the finish page again.
+        if (auto* board = page->LeaderBoard()) board->GetGameObject().SetActive(false);
+        page->HideBaseUI(false);
+    }
     if (UserInterface::UISystem* ui = UISystem()) ui->ShowGameplayPage();
     if (!_currentGameMode || !_gameConfig) return;
     _currentGameMode->AddBonusTime(_gameConfig->TimeBonus());
@@ -315,7 +357,7 @@ void GameConfigurator::SaveCompleteLevelData() {
     if (!level || !_currentGameMode) return;
     GameData::LevelData data = GameData::GameDataStorage::GetLevelData(level->ID());
     // One saved key per level and mode, on its first win in that mode.
-    bool& passed = _currentGameMode->PlayerSurvivor() ? data.IsSurvivorPassed : data.IsHunterPassed;
+    bool& passed = IsSeekMode() ? data.IsHunterPassed : data.IsSurvivorPassed;
     if (!passed) GameData::GameDataStorage::SetKeys(GameData::GameDataStorage::Keys() + 1);
     passed = true;
     GameData::GameDataStorage::SetLevelData(data);

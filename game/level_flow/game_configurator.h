@@ -8,7 +8,7 @@
 // and the tutorial, starts the mode and feeds it the frame time; it records the outcome of the
 // mode (finish type, the first pass of the level with its key) and raises OnWin / OnLose.
 //
-// Not here yet: seek mode and analytics.
+// Not here yet: analytics.
 
 #include <memory>
 #include <vector>
@@ -43,6 +43,12 @@ class PowerUp;
 }
 namespace Shadehold::UserInterface::Gameplay::Power {
 class PowerUpCard;
+}
+namespace Shadehold::Characters::Hunter {
+class Hunter;
+}
+namespace Shadehold::Characters::Survivor {
+class Survivor;
 }
 
 namespace Shadehold::LevelOrganization {
@@ -87,6 +93,12 @@ public:
     // Creates hide mode with all characters held, offers the power-ups, and starts the mode
     // once the offer and the tutorial are closed.
     void StartHideModeGame();
+    // Creates seek mode with the player hunter and the bots held, offers the hunter's
+    // power-ups, and starts the mode once the offer and the tutorial are closed. Its tasks are
+    // active without outlines; there is no task list and there are no pointers.
+    void StartSeekModeGame();
+    // The hunter wears the monster skin of the chapter the lobby shows; nothing without one.
+    void SetHunterSkin(Characters::Hunter::Hunter* hunter) const;
     void InitializePowerUpFrames(
         const std::vector<UserInterface::Gameplay::Power::PowerUpCard*>& powerUpFrames,
         const std::vector<PowerUps::PowerUp*>& powerUps);
@@ -104,7 +116,7 @@ public:
     void OnLeaderBoardClosed();
     void OnFinishPageClosed();
     void OnBonusMoneyClick();
-    // Coins of this run: completed active tasks × CoinsPerTask.
+    // Coins of this run: completed active tasks (seek mode: kills) × CoinsPerTask.
     int CurrentReward = 0;
     int GetCompletedTasksCount() const;
     // Whether this level's key of the running mode was earned before.
@@ -173,6 +185,14 @@ private:
     void SendFailAnalyticsEvents();
     void ShowGameResults();
     void ListenToPages(bool listen);
+    // A mode without a player survivor is the hunter's.
+    bool IsSeekMode() const;
+    // The running mode's bots' survivors, in bot order.
+    std::vector<Characters::Survivor::Survivor*> BotSurvivors() const;
+    // Shows the power-up screen with one card per offered power-up.
+    void OfferPowerUps(const std::vector<PowerUps::PowerUp*>& offered);
+    // The last step of a start: the screen's closing continues it (at once without a screen).
+    void AwaitPowerUpsScreen();
 
     Engine::Ref<UserInterface::UISystem> _uiSystem;
     Engine::Ref<LevelOrganization::LevelsManager> _levelsManager;

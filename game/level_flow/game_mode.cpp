@@ -2,6 +2,7 @@
 
 #include "engine/core/game_object.h"
 #include "engine/core/random.h"
+#include "engine/render/camera.h"
 #include "game/characters/hunter/hunter.h"
 #include "game/characters/hunter/hunter_ai.h"
 #include "game/characters/hunter/player_hunter.h"
@@ -12,6 +13,10 @@
 #include "game/game_data/game_config.h"
 #include "game/game_data/game_data_storage.h"
 #include "game/game_data/names_list.h"
+#include "game/interface/gameplay/gameplay_page.h"
+#include "game/interface/gameplay/power/power_up_panel.h"
+#include "game/interface/leader_board.h"
+#include "game/interface/ui_system.h"
 #include "game/level_flow/game_configurator.h"
 #include "game/level_flow/list_extension.h"
 
@@ -34,12 +39,40 @@ const GameData::GameConfig& GameMode::GameConfig() const {
     return *_gameConfigurator->GameConfig();
 }
 
+UserInterface::UISystem* GameMode::UISystem() const {
+    LevelOrganization::GameConfigurator* configurator = GameConfigurator();
+    return configurator ? configurator->UISystem() : nullptr;
+}
+
+UserInterface::Gameplay::GameplayPage* GameMode::GameplayPage() const {
+    UserInterface::UISystem* ui = UISystem();
+    return ui ? ui->GameplayPage() : nullptr;
+}
+
+void GameMode::SetPowerUpsInteractable(bool interactable) const {
+    UserInterface::Gameplay::GameplayPage* page = GameplayPage();
+    if (auto* panel = page ? page->PowerUpPanel() : nullptr) panel->SetInteractable(interactable);
+}
+
+void GameMode::InitializePlayerControl(Characters::PlayerCharacterController& player) const {
+    LevelOrganization::GameConfigurator* configurator = GameConfigurator();
+    Engine::Camera* camera = configurator ? configurator->PlayerCamera() : nullptr;
+    UserInterface::Gameplay::GameplayPage* page = GameplayPage();
+    if (camera && page && page->MoveJoystick() && page->SwipeController())
+        player.Initialize(*camera, *page->MoveJoystick(), *page->SwipeController());
+}
+
+UserInterface::LeaderBoard* GameMode::ShowLeaderBoard() const {
+    UserInterface::Gameplay::GameplayPage* page = GameplayPage();
+    if (!page) return nullptr;
+    page->HideBaseUI(true);
+    UserInterface::LeaderBoard* board = page->LeaderBoard();
+    if (board) board->Show();
+    return board;
+}
+
 std::vector<SurvivorAI*> GameMode::Bots() const {
-    std::vector<SurvivorAI*> bots;
-    for (const auto& bot : _bots) {
-        if (SurvivorAI* alive = bot.Get()) bots.push_back(alive);
-    }
-    return bots;
+    return Present(_bots);
 }
 
 int GameMode::ColorIndexClamped() const {

@@ -28,6 +28,16 @@ namespace Shadehold::Characters::Hunter {
 class HunterAI;
 class PlayerHunter;
 }  // namespace Shadehold::Characters::Hunter
+namespace Shadehold::Characters {
+class PlayerCharacterController;
+}
+namespace Shadehold::UserInterface {
+class LeaderBoard;
+class UISystem;
+}  // namespace Shadehold::UserInterface
+namespace Shadehold::UserInterface::Gameplay {
+class GameplayPage;
+}
 
 namespace Shadehold::GameModeLogic {
 
@@ -57,6 +67,9 @@ public:
     }
     const GameData::GameConfig& GameConfig() const;
     bool IsPaused() const { return paused; }
+    // The configurator's interface and its gameplay page; null when absent.
+    UserInterface::UISystem* UISystem() const;
+    UserInterface::Gameplay::GameplayPage* GameplayPage() const;
 
     // The factory (the modes call these while they are constructed).
     std::vector<Characters::Survivor::SurvivorAI*> CreateSurvivorBots(int count);
@@ -70,6 +83,23 @@ public:
     static void ShuffleSurvivors(std::vector<Characters::Survivor::Survivor*>& survivors);
 
 protected:
+    // The objects of `refs` still alive, in order.
+    template <class T>
+    static std::vector<T*> Present(const std::vector<Engine::Ref<T>>& refs) {
+        std::vector<T*> present;
+        for (const Engine::Ref<T>& ref : refs) {
+            if (T* alive = ref.Get()) present.push_back(alive);
+        }
+        return present;
+    }
+    // Mounts the level's camera on the player's character and gives it the page's joystick
+    // and swipe area; nothing when one of them is absent.
+    void InitializePlayerControl(Characters::PlayerCharacterController& player) const;
+    void SetPowerUpsInteractable(bool interactable) const;
+    // The results begin: the base controls hide and the leaderboard opens. The board, for the
+    // mode's ranking, or null.
+    UserInterface::LeaderBoard* ShowLeaderBoard() const;
+
     bool paused = false;
 
 private:

@@ -12,9 +12,7 @@
 #include "game/game_data/game_config.h"
 #include "game/interface/gameplay/alarm_screen.h"
 #include "game/interface/gameplay/gameplay_page.h"
-#include "game/interface/gameplay/power/power_up_panel.h"
 #include "game/interface/leader_board.h"
-#include "game/interface/ui_system.h"
 #include "game/level_flow/game_configurator.h"
 #include "game/level_flow/gameplay_task.h"
 #include "game/level_flow/level_exit.h"
@@ -22,13 +20,6 @@
 namespace Shadehold::GameModeLogic {
 
 using Characters::Survivor::Survivor;
-using UserInterface::Gameplay::GameplayPage;
-
-namespace {
-GameplayPage* PageOf(UserInterface::UISystem* ui) {
-    return ui ? ui->GameplayPage() : nullptr;
-}
-}  // namespace
 
 HideGameMode::HideGameMode(LevelOrganization::GameConfigurator& configurator)
     : GameMode(configurator),
@@ -55,13 +46,8 @@ HideGameMode::HideGameMode(LevelOrganization::GameConfigurator& configurator)
     if (hunter) hunter->OnKill.Add(this, &HideGameMode::IncreaseGameTimer);
     if (hunterAI) hunterAI->Initialize(survivors);
 
-    GameplayPage* page = PageOf(UISystem());
-    if (player && page && configurator.PlayerCamera() && page->MoveJoystick() &&
-        page->SwipeController()) {
-        player->Initialize(*configurator.PlayerCamera(), *page->MoveJoystick(),
-                           *page->SwipeController());
-    }
-    if (page) {
+    if (player) InitializePlayerControl(*player);
+    if (auto* page = GameplayPage()) {
         page->CheckSurvivorsStatus(survivors);
         if (auto* alarm = page->AlarmScreen())
             alarm->Initialize(player ? player->Survivor() : nullptr, hunter);
@@ -95,22 +81,8 @@ HideGameMode::~HideGameMode() {
     }
 }
 
-UserInterface::UISystem* HideGameMode::UISystem() const {
-    LevelOrganization::GameConfigurator* configurator = GameConfigurator();
-    return configurator ? configurator->UISystem() : nullptr;
-}
-
 std::vector<Survivor*> HideGameMode::Survivors() const {
-    std::vector<Survivor*> alive;
-    for (const auto& survivor : _survivors) {
-        if (Survivor* s = survivor.Get()) alive.push_back(s);
-    }
-    return alive;
-}
-
-void HideGameMode::SetPowerUpsInteractable(bool interactable) {
-    GameplayPage* page = PageOf(UISystem());
-    if (auto* panel = page ? page->PowerUpPanel() : nullptr) panel->SetInteractable(interactable);
+    return Present(_survivors);
 }
 
 void HideGameMode::Start() {
@@ -119,7 +91,7 @@ void HideGameMode::Start() {
     _hideTimer.Start();
     _gameTimer.Start();
     if (auto* player = PlayerSurvivor()) player->Activate();
-    if (GameplayPage* page = PageOf(UISystem())) {
+    if (auto* page = GameplayPage()) {
         page->ShowStartText();
         page->ShowTimer(false);
     }
@@ -135,7 +107,7 @@ void HideGameMode::Update(float timeDelta) {
     if (_hideTimer.IsFinished() && hunterAI && !hunterAI->IsActive && !_gameStarted) {
         _gameStarted = true;
         hunterAI->Activate();
-        if (GameplayPage* page = PageOf(UISystem())) page->ShowTimer(true);
+        if (auto* page = GameplayPage()) page->ShowTimer(true);
     }
     auto* player = PlayerSurvivor();
     Survivor* body = player ? player->Survivor() : nullptr;
@@ -178,7 +150,7 @@ void HideGameMode::OnPlayerDeath() {
     auto* player = PlayerSurvivor();
     Survivor* body = player ? player->Survivor() : nullptr;
     if (auto* visual = body ? body->Visual() : nullptr) visual->Hide();
-    GameplayPage* page = PageOf(UISystem());
+    auto* page = GameplayPage();
     if (page) page->HideBaseUI(true);
     auto* hunterAI = HunterAI();
     Characters::Hunter::Hunter* hunter = hunterAI ? hunterAI->Hunter() : nullptr;
@@ -207,18 +179,13 @@ void HideGameMode::OnPlayerExit() {
 }
 
 void HideGameMode::ShowGameResults() {
-    GameplayPage* page = PageOf(UISystem());
-    if (!page) return;
-    page->HideBaseUI(true);
-    auto* board = page->LeaderBoard();
+    UserInterface::LeaderBoard* board = ShowLeaderBoard();
     auto* player = PlayerSurvivor();
-    if (!board || !player) return;
-    board->Show();
-    board->ShowGameResults(*player, Survivors());
+    if (board && player) board->ShowGameResults(*player, Survivors());
 }
 
 void HideGameMode::UpdateGameTimerText() {
-    if (GameplayPage* page = PageOf(UISystem())) page->SetTimerTime(_gameTimer.RemainingTime());
+    if (auto* page = GameplayPage()) page->SetTimerTime(_gameTimer.RemainingTime());
 }
 
 }  // namespace Shadehold::GameModeLogic

@@ -14,9 +14,6 @@
 namespace Shadehold::LevelTasks {
 class GameplayTask;
 }
-namespace Shadehold::UserInterface {
-class UISystem;
-}
 namespace Shadehold::LevelOrganization {
 class LevelExit;
 }
@@ -41,7 +38,6 @@ public:
     const Base::Timer& GameTimer() const { return _gameTimer; }
     const Base::Timer& HideTimer() const { return _hideTimer; }
     bool GameStarted() const { return _gameStarted; }
-    UserInterface::UISystem* UISystem() const;
 
     // The escape: the player entered the exit with the key / the escape sequence ended.
     void OnPlayerFinishAnimationStart();
@@ -54,7 +50,6 @@ private:
     void OnTimeIsOver();
     void ShowGameResults();
     void UpdateGameTimerText();
-    void SetPowerUpsInteractable(bool interactable);
 
     GameData::HideGameModeConfig _config;
     Base::Timer _gameTimer;

@@ -44,6 +44,7 @@ void LevelsManager::OnStart() {
     if (auto* lobby = ui->LobbyPage()) {
         lobby->SetChapters(_chapters);
         lobby->OnHideLevelStart.Add(this, &LevelsManager::StartHideLevel);
+        lobby->OnSeekLevelStart.Add(this, &LevelsManager::StartSeekLevel);
     }
     if (auto* finish = ui->FinishPage())
         finish->OnSkipButtonClick.Add(this, &LevelsManager::OnSkipButtonClick);
@@ -58,12 +59,20 @@ const ChapterSO* LevelsManager::CurrentChapterSO() const {
 }
 
 void LevelsManager::StartHideLevel(const LevelSO* levelSO) {
+    LoadLevel(levelSO, &LevelsManager::OnLevelLoadHide);
+}
+
+void LevelsManager::StartSeekLevel(const LevelSO* levelSO) {
+    LoadLevel(levelSO, &LevelsManager::OnLevelLoadSeek);
+}
+
+void LevelsManager::LoadLevel(const LevelSO* levelSO, void (LevelsManager::*onLoaded)()) {
     _currentLevelSO = _isDebugMode && _loadLevel ? _loadLevel : levelSO;
     Core::LevelsLoader* loader = _loader.Get();
     if (!_currentLevelSO || !loader) return;
     Engine::Ref<LevelsManager> self(this);
-    loader->LoadLevel(_currentLevelSO->SceneName(), [self] {
-        if (LevelsManager* manager = self.Get()) manager->OnLevelLoadHide();
+    loader->LoadLevel(_currentLevelSO->SceneName(), [self, onLoaded] {
+        if (LevelsManager* manager = self.Get()) (manager->*onLoaded)();
     });
 }
 
@@ -95,6 +104,10 @@ bool LevelsManager::OnLevelLoaded() {
 
 void LevelsManager::OnLevelLoadHide() {
     if (OnLevelLoaded()) _currentLevel->StartHideModeGame();
+}
+
+void LevelsManager::OnLevelLoadSeek() {
+    if (OnLevelLoaded()) _currentLevel->StartSeekModeGame();
 }
 
 void LevelsManager::OnSkipButtonClick() {

@@ -4,8 +4,6 @@
 // the level down again when the player goes back to the lobby. One instance registers itself;
 // a later duplicate destroys its own object. The level scene replaces the previous one; the
 // lobby's long-lived objects stay.
-//
-// Seek mode's start request is wired with seek mode.
 
 #include <vector>
 
@@ -53,7 +51,9 @@ public:
     // The chapter the lobby page shows, read now.
     const ChapterSO* CurrentChapterSO() const;
 
+    // The lobby's start requests: the level loads and its configurator starts that mode.
     void StartHideLevel(const LevelSO* levelSO);
+    void StartSeekLevel(const LevelSO* levelSO);
     // Closes the level and shows the lobby.
     void OnSkipButtonClick();
     // Closes the level without touching the pages.
@@ -63,9 +63,12 @@ public:
     void OnStart() override;
 
 private:
+    // Loads the level (the debug level instead in debug mode), then `onLoaded`.
+    void LoadLevel(const LevelSO* levelSO, void (LevelsManager::*onLoaded)());
     // The common part of a loaded level; false when the scene holds no configurator.
     bool OnLevelLoaded();
     void OnLevelLoadHide();
+    void OnLevelLoadSeek();
     void RaiseLevelWin() { OnLevelWin.Invoke(); }
     void RaiseLevelLose() { OnLevelLose.Invoke(); }
     void SetDefaultListenerActive(bool active);

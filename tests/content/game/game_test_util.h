@@ -6,14 +6,17 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <functional>
 #include <memory>
+#include <optional>
 
 #include "content/game/game.h"
 #include "engine/core/game_object.h"
 #include "engine/core/runtime.h"
 #include "engine/core/scene.h"
 #include "engine/input/scripted_input.h"
+#include "engine/navigation/nav_mesh.h"
 #include "engine/storage/preferences.h"
 #include "engine/storage/preferences_store.h"
 #include "engine/ui/button.h"
@@ -81,6 +84,70 @@ inline bool SkipFinishPage(Engine::ScriptedInput& hand, Engine::ScriptedPointer&
     hand.RunUntilIdle(5);
     hand.Step();
     return true;
+}
+
+inline Engine::Vector2 Flat(Engine::Vector3 v) {
+    return {v.x, v.z};
+}
+
+// Steers a body over the navigation mesh towards a target, one frame at a time. The path is
+// planned again every `replanFrames` frames: a push or a bump moves the body off it, and a
+// target may move. The mesh keeps a smaller margin from the walls than a body's capsule, so a
+// path round a wall's end may catch the body on it; stuck, the body steps back to the middle
+// of its grid cell for a while, then follows a new path.
+class MeshGuide {
+public:
+    MeshGuide(const Engine::NavMesh& mesh, float cellSize, Engine::Vector3 start,
+              int replanFrames = 20)
+        : _mesh(mesh), _cellSize(cellSize), _replanFrames(replanFrames), _lastCheck(start) {}
+
+    // The point to head for in this frame; none when the mesh has no path.
+    std::optional<Engine::Vector3> Next(Engine::Vector3 at, Engine::Vector3 target) {
+        const int frame = _frame++;
+        if (frame % 30 == 29) {
+            if (glm::length(Flat(at - _lastCheck)) < 0.1f) {
+                _unstickFrames = 30;
+                _unstickTo = {(std::floor(at.x / _cellSize) + 0.5f) * _cellSize, at.y,
+                              (std::floor(at.z / _cellSize) + 0.5f) * _cellSize};
+            }
+            _lastCheck = at;
+        }
+        if (frame % _replanFrames == 0 && !_mesh.CalculatePath(at, target, _path)) {
+            return std::nullopt;
+        }
+        Engine::Vector3 corner = target;
+        for (const Engine::Vector3& point : _path.corners) {
+            if (glm::length(Flat(point - at)) > 0.3f) {
+                corner = point;
+                break;
+            }
+        }
+        if (_unstickFrames > 0) {
+            --_unstickFrames;
+            corner = _unstickTo;
+        }
+        return corner;
+    }
+
+private:
+    const Engine::NavMesh& _mesh;
+    float _cellSize;
+    int _replanFrames;
+    Engine::NavMeshPath _path;
+    int _frame = 0;
+    Engine::Vector3 _lastCheck;
+    int _unstickFrames = 0;
+    Engine::Vector3 _unstickTo{0};
+};
+
+// The joystick held towards `point`: its up is the body's forward.
+inline bool PushJoystickTowards(Engine::ScriptedPointer& finger,
+                                const Engine::UI::Joystick& joystick, const Engine::Transform& body,
+                                Engine::Vector3 point) {
+    const Engine::Vector3 at = body.Position();
+    const Engine::Vector3 local =
+        glm::inverse(body.Rotation()) * Engine::Vector3(point.x - at.x, 0, point.z - at.z);
+    return Engine::UI::PushJoystick(finger, joystick, {local.x, local.z}, 1);
 }
 
 }  // namespace GameTest

@@ -57,9 +57,7 @@ namespace {
 
 constexpr const char* LevelId = "level_01";
 
-Vector2 Flat(Vector3 v) {
-    return {v.x, v.z};
-}
+using GameTest::Flat;
 
 // Degrees from `from` to `to` about the up axis, in (-180, 180].
 float SignedYaw(Vector2 from, Vector2 to) {
@@ -99,49 +97,22 @@ protected:
     // Walks along the mesh's path on the joystick, towards each next corner relative to the
     // facing, until the player stands within `radius` of `target` (or the round pauses).
     bool WalkTo(Vector3 target, float radius, int maxFrames) {
-        const auto& mesh = _run->runtime.GetService<Engine::NavMesh>();
-        Engine::NavMeshPath path;
+        GameTest::MeshGuide guide(_run->runtime.GetService<Engine::NavMesh>(), _cellSize,
+                                  Body().GetTransform().Position());
         bool arrived = false;
-        Vector3 lastCheck = Body().GetTransform().Position();
-        int unstickFrames = 0;
-        Vector3 unstickTo{0};
         for (int frame = 0; frame < maxFrames && !_mode->IsPaused(); ++frame) {
             const Vector3 at = Body().GetTransform().Position();
             if (glm::length(Flat(target - at)) < radius) {
                 arrived = true;
                 break;
             }
-            // The mesh keeps a smaller margin from the walls than the body's capsule: a path
-            // round a wall's end may catch the body on it. Stuck, the body steps back to the
-            // middle of its grid cell for a while, then follows a new path.
-            if (frame % 30 == 29) {
-                if (glm::length(Flat(at - lastCheck)) < 0.1f) {
-                    unstickFrames = 30;
-                    unstickTo = {(std::floor(at.x / _cellSize) + 0.5f) * _cellSize, at.y,
-                                 (std::floor(at.z / _cellSize) + 0.5f) * _cellSize};
-                }
-                lastCheck = at;
-            }
-            // The path is planned again now and then: a push or a bump moves the player off it.
-            if (frame % 20 == 0 && !mesh.CalculatePath(at, target, path)) {
+            const std::optional<Vector3> corner = guide.Next(at, target);
+            if (!corner) {
                 ADD_FAILURE() << "no path from " << at.x << ", " << at.z;
                 return false;
             }
-            Vector3 corner = target;
-            for (const Vector3& point : path.corners) {
-                if (glm::length(Flat(point - at)) > 0.3f) {
-                    corner = point;
-                    break;
-                }
-            }
-            if (unstickFrames > 0) {
-                --unstickFrames;
-                corner = unstickTo;
-            }
-            const Vector3 local = glm::inverse(Body().GetTransform().Rotation()) *
-                                  Vector3(corner.x - at.x, 0, corner.z - at.z);
-            if (!Engine::UI::PushJoystick(*_finger, *_page->MoveJoystick(), {local.x, local.z},
-                                          1)) {
+            if (!GameTest::PushJoystickTowards(*_finger, *_page->MoveJoystick(),
+                                               Body().GetTransform(), *corner)) {
                 return false;
             }
             _hand->Step();

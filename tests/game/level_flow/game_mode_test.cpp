@@ -24,39 +24,19 @@
 #include "game/game_data/names_list.h"
 #include "game/level_flow/game_configurator.h"
 #include "tests/game/level_flow/bare_mode.h"
+#include "tests/game/level_flow/character_builders.h"
 
 namespace Shadehold::GameModeLogic {
 namespace {
 
 using Characters::Survivor::Survivor;
 using Characters::Survivor::SurvivorAI;
-using Characters::Survivor::SurvivorVisual;
 using Engine::GameObject;
 using Engine::Vector3;
 
 using Testing::BareMode;
-
-// A survivor body with its visual; the driver is added first, as on the real templates.
-template <class Driver>
-void BuildSurvivor(GameObject& root, bool isPlayer) {
-    root.AddComponent<Driver>();
-    root.AddComponent<Engine::CharacterController>();
-    GameObject& flag = GameObject::Create("Flag", &root.GetTransform());
-    auto& flagRenderer = flag.AddComponent<Engine::Renderer>(Engine::RendererDef{
-        .materials = {std::make_shared<Engine::Material>(Engine::Material{.name = "flag"})}});
-    auto& visual = root.AddComponent<SurvivorVisual>(
-        Characters::Survivor::SurvivorVisualDef{.backFlagRenderer = &flagRenderer});
-    root.AddComponent<Survivor>(Characters::Survivor::SurvivorDef{
-        .character = {.thisIsPlayerCharacter = isPlayer}, .visual = &visual});
-}
-
-template <class Driver>
-void BuildHunter(GameObject& root, bool isPlayer) {
-    root.AddComponent<Driver>();
-    root.AddComponent<Engine::CharacterController>();
-    root.AddComponent<Characters::Hunter::Hunter>(
-        Characters::Hunter::HunterDef{.character = {.thisIsPlayerCharacter = isPlayer}});
-}
+using Testing::BuildHunter;
+using Testing::BuildSurvivor;
 
 class GameModeTest : public testing::Test {
 protected:
