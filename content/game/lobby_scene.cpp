@@ -6,6 +6,7 @@
 #include "content/game/finish_page_builder.h"
 #include "content/game/game_assets.h"
 #include "content/game/gameplay_page_builder.h"
+#include "content/game/lobby_page_builder.h"
 #include "content/game/ui_layout_internal.h"
 #include "engine/audio/audio_listener.h"
 #include "engine/input/screen.h"
@@ -79,10 +80,7 @@ UI::UISystem& BuildInterface(const GameAssets& assets) {
                                    float(Engine::Screen::Height()) / ReferenceSize.y));
     Engine::Transform* screen = &root.GetTransform();
 
-    // The lobby's content (chapters, level cards, start buttons) is the lobby page's own.
-    auto& lobby = MakeRect("LobbyPage", screen, Stretch())
-                      .GetGameObject()
-                      .AddComponent<UI::Lobby::LobbyPage>();
+    UI::Lobby::LobbyPage& lobby = BuildLobbyPage(*screen);
     UI::Gameplay::GameplayPage& gameplay =
         BuildGameplayPage(*screen, {.ratingConfig = &assets.registry->RatingConfig()});
     UI::Finish::FinishPage& finish = BuildFinishPage(*screen);
