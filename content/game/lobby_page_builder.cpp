@@ -70,10 +70,12 @@ Engine::Template LevelFrameTemplate() {
             Image& icon = MakeOverlayImage("Icon", card, Pin({0.5f, 1}, {0, -30}, {340, 340}),
                                            Color::White());
             Text& number = MakeText("Number", card, Pin({0.5f, 0}, {0, 120}, {380, 70}), "", 48);
-            Toggle& hide = MakeMark("HidePassed", card, Pin({0, 0}, {40, 25}, {80, 80}), "hide_mark");
-            Toggle& seek = MakeMark("SeekPassed", card, Pin({1, 0}, {-40, 25}, {80, 80}), "seek_mark");
-            Image& completed = MakeOverlayImage("Completed", card,
-                                                Pin({1, 1}, {-10, -10}, {110, 110}), Color::White());
+            Toggle& hide =
+                MakeMark("HidePassed", card, Pin({0, 0}, {40, 25}, {80, 80}), "hide_mark");
+            Toggle& seek =
+                MakeMark("SeekPassed", card, Pin({1, 0}, {-40, 25}, {80, 80}), "seek_mark");
+            Image& completed = MakeOverlayImage(
+                "Completed", card, Pin({1, 1}, {-10, -10}, {110, 110}), Color::White());
             completed.SetSprite("level_completed");
             completed.GetGameObject().SetActive(false);
             root.AddComponent<Lobby::LevelFrame>(
@@ -96,9 +98,9 @@ Lobby::LevelsScrollPanel& BuildLevelsScrollPanel(Transform* parent) {
                                      Color::Clear());
     GameObject& panel = viewport.GetGameObject();
     panel.AddComponent<RectMask>();
-    RectTransform& content = MakeRect(
-        "Content", &viewport.GetTransform(),
-        {.anchorMin = {0, 0}, .anchorMax = {0, 1}, .pivot = {0, 0.5f}, .size = {0, 0}});
+    RectTransform& content =
+        MakeRect("Content", &viewport.GetTransform(),
+                 {.anchorMin = {0, 0}, .anchorMax = {0, 1}, .pivot = {0, 0.5f}, .size = {0, 0}});
     auto& layout = content.GetGameObject().AddComponent<UserInterface::CustomHorizontalLayout>();
     layout.Spacing = CardSpacing;
     layout.SetParent(RectTransform::Of(viewport));
@@ -194,9 +196,8 @@ Lobby::LobbyPage& BuildLobbyPage(Transform& canvas) {
     std::vector<Image*> lockedImages;
     GameObject& locked = BuildLockedView(page, lockedImages);
 
-    Button& previous =
-        MakeLabelledButton("PreviousChapter", page, Pin({0, 0.5f}, {20, BandY}, {120, 160}), "<",
-                           Panel);
+    Button& previous = MakeLabelledButton("PreviousChapter", page,
+                                          Pin({0, 0.5f}, {20, BandY}, {120, 160}), "<", Panel);
     Button& next = MakeLabelledButton("NextChapter", page, Pin({1, 0.5f}, {-20, BandY}, {120, 160}),
                                       ">", Panel);
     Text& keys = MakeText("KeysStatus", page, Pin({1, 1}, {-160, -180}, {280, 90}), "", 48,

@@ -23,9 +23,9 @@ struct ChapterLockDef {
     std::string lockedSprite{};  // SpriteRegistry names
     std::string unlockedSprite{};
     Engine::AudioSource* audioSource = nullptr;  // played on unlock
-    float throwDistance = 0;  // local Y the lock flies to
-    float moveSpeed = 1;      // units per second, > 0
-    float rotationSpeed = 1;  // degrees per second, > 0
+    float throwDistance = 0;                     // local Y the lock flies to
+    float moveSpeed = 1;                         // units per second, > 0
+    float rotationSpeed = 1;                     // degrees per second, > 0
 };
 
 class ChapterLock : public Engine::Component {

@@ -37,7 +37,9 @@ public:
     LevelFrame& SetSeekPassed(bool passed);
     LevelFrame& SetHidePassed(bool passed);
 
-    Engine::UI::RectTransform* RectTransform() const { return Engine::UI::RectTransform::Of(*this); }
+    Engine::UI::RectTransform* RectTransform() const {
+        return Engine::UI::RectTransform::Of(*this);
+    }
     Engine::UI::Image* IconImage() const { return _iconImage.Get(); }
     Engine::UI::Text* TextNumber() const { return _textNumber.Get(); }
     Engine::UI::Toggle* SeekToggle() const { return _seekToggle.Get(); }

@@ -85,6 +85,8 @@ void LevelsScrollPanel::UpdateContent(const LevelOrganization::ChapterSO& chapte
         }
     }
     layout->MaxItemIndex = cut;
+    // The row at once, so this frame's selection reads the cards where the row puts them.
+    layout->Layout();
     _initialized = true;
 }
 

@@ -35,7 +35,7 @@ namespace Shadehold::UserInterface::Lobby {
 class LevelFrame;
 
 struct LevelsScrollPanelDef {
-    Engine::Template levelFrameTemplate{};  // its root carries a LevelFrame
+    Engine::Template levelFrameTemplate{};               // its root carries a LevelFrame
     CustomHorizontalLayout* horizontalLayout = nullptr;  // on the scroll view's content
     float scaleFactor = 0;        // shrink at full distance: 0 never, 1 down to nothing
     float minVelocity = 0;        // layout units per second at or below which the row glides

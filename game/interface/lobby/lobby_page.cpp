@@ -41,7 +41,8 @@ LobbyPage::LobbyPage(LobbyPageDef def)
       _chapterLock(def.chapterLock),
       _handPointer(def.handPointer),
       _keysStatusText(def.keysStatusText) {
-    for (Engine::UI::Image* image : def.lockedChapterImages) _lockedChapterImages.emplace_back(image);
+    for (Engine::UI::Image* image : def.lockedChapterImages)
+        _lockedChapterImages.emplace_back(image);
 }
 
 void LobbyPage::SetChapters(std::vector<const ChapterSO*> chapters) {
@@ -88,7 +89,8 @@ void LobbyPage::SetChapter(int index) {
         GameDataStorage::SetCurrentChapter(current);
         SetShown(_lockedContainer.Get(), false);
         SetShown(_unlockedContainer.Get(), true);
-        if (Lobby::LevelsScrollPanel* panel = _levelsScrollPanel.Get()) panel->UpdateContent(chapter);
+        if (Lobby::LevelsScrollPanel* panel = _levelsScrollPanel.Get())
+            panel->UpdateContent(chapter);
         const ChapterSO* following = FollowingChapter();
         ShowKeysStatus(following && IsChapterLocked(current + 1) ? following : nullptr);
     }

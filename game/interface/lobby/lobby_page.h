@@ -47,8 +47,8 @@ struct LobbyPageDef {
     std::vector<Engine::UI::Image*> lockedChapterImages{};
     Engine::UI::Button* nextChapterBtn = nullptr;
     Engine::UI::Button* prevChapterBtn = nullptr;
-    ChapterLock* chapterLock = nullptr;  // the following chapter's lock
-    HandPointer* handPointer = nullptr;  // shown after an unlock
+    ChapterLock* chapterLock = nullptr;          // the following chapter's lock
+    HandPointer* handPointer = nullptr;          // shown after an unlock
     Engine::UI::Text* keysStatusText = nullptr;  // keys owned against the following price
 };
 

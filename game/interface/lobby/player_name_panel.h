@@ -18,8 +18,7 @@ namespace Shadehold::UserInterface::Lobby {
 
 class PlayerNamePanel : public Engine::Component {
 public:
-    explicit PlayerNamePanel(Engine::UI::Text* placeholder = nullptr)
-        : _placeholder(placeholder) {}
+    explicit PlayerNamePanel(Engine::UI::Text* placeholder = nullptr) : _placeholder(placeholder) {}
 
     void OnSubmitName(const std::string& value);
     void OnValueChanged(const std::string& value);

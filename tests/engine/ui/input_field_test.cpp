@@ -115,7 +115,10 @@ TEST_F(InputFieldTest, ControlCharactersAreDroppedAndEscapeEndsTheEdit) {
 
 TEST_F(InputFieldTest, C1ControlsAreDroppedFromTypingAndFromSetText) {
     Focus();
-    Type("a\xC2\x85" "b\xC2\x9B" "c\xC2\xA0");  // NEL and CSI go, the no-break space stays
+    Type(
+        "a\xC2\x85"
+        "b\xC2\x9B"
+        "c\xC2\xA0");  // NEL and CSI go, the no-break space stays
     EXPECT_EQ(field->GetText(), "abc\xC2\xA0");
     field->SetText("x\ry\x7F");
     EXPECT_EQ(field->GetText(), "xy");
