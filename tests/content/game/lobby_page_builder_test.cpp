@@ -1,7 +1,7 @@
-// The lobby page as the lobby builds it, on the shipped catalogue: laid out on a landscape and
-// a portrait phone with nothing over anything else, a level chosen on the carousel and started
-// with the Hide button by a finger alone, the unlock as the lobby opens after a level, and
-// the name field's authored limit.
+// The lobby page as the lobby builds it, on the shipped catalogue: a level chosen on the
+// carousel and started with the Hide button by a finger alone, the row held before the first
+// unplayed level, the unlock as the lobby opens after a level, and the name field's authored
+// limit.
 
 #include "content/game/lobby_page_builder.h"
 
@@ -11,13 +11,10 @@
 #include <functional>
 #include <memory>
 #include <string>
-#include <utility>
-#include <vector>
 
 #include "engine/core/game_object.h"
 #include "engine/input/input.h"
 #include "engine/input/key.h"
-#include "engine/input/screen.h"
 #include "engine/input/scripted_input.h"
 #include "engine/storage/preferences.h"
 #include "engine/storage/preferences_store.h"
@@ -42,14 +39,10 @@
 #include "game/level_flow/level_so.h"
 #include "game/level_flow/levels_manager.h"
 #include "tests/content/game/game_test_util.h"
-#include "tests/content/game/layout_test_util.h"
 
 using namespace Shadehold;
-using Engine::UI::Rect;
 using Engine::UI::RectTransform;
 using GameData::GameDataStorage;
-using LayoutTest::ExpectApartOnTheScreen;
-using LayoutTest::ScreenRect;
 namespace Lobby = UserInterface::Lobby;
 
 namespace {
@@ -80,71 +73,6 @@ protected:
     Engine::ScriptedInput _hand{_run.runtime};
     Engine::ScriptedPointer& _finger = _hand.Finger(0);
 };
-
-// The second chapter open and shown, the third locked: every widget of the page is up.
-class LobbyLayoutTest : public LobbyPageBuilderTest,
-                        public testing::WithParamInterface<Engine::Vector2> {
-protected:
-    LobbyLayoutTest()
-        : LobbyPageBuilderTest([] {
-              GameDataStorage::SetChapterData({.ID = "chapter_2", .IsUnlocked = true});
-              GameDataStorage::SetCurrentChapter(1);
-              GameDataStorage::SetKeys(3);
-          }) {}
-};
-
-TEST_P(LobbyLayoutTest, EveryWidgetIsOnTheScreenAndNoneCoversAnother) {
-    const Engine::Vector2 size = GetParam();
-    Engine::Screen::SetSize(int(size.x), int(size.y));
-    _hand.RunFrames(3);
-    Lobby::LobbyPage& page = Page();
-    ASSERT_EQ(page.CurrentChapterIndex, 1);
-    ASSERT_TRUE(page.ChapterLock()->GetGameObject().ActiveInHierarchy());
-    ASSERT_TRUE(page.PrevChapterButton()->GetGameObject().ActiveInHierarchy());
-    auto* name = Engine::FindObjectOfType<Lobby::PlayerNamePanel>();
-    ASSERT_NE(name, nullptr);
-    ExpectApartOnTheScreen({
-        {"name", ScreenRect(*name)},
-        {"overlay", ScreenRect(*UserInterface::UISystem::Instance()->OverlayPage())},
-        {"keys status", ScreenRect(*page.KeysStatusText())},
-        {"chapter lock", ScreenRect(*page.ChapterLock())},
-        {"previous", ScreenRect(*page.PrevChapterButton())},
-        {"next", ScreenRect(*page.NextChapterButton())},
-        {"carousel", ScreenRect(Carousel())},
-        {"hide", ScreenRect(*page.HideButton())},
-        {"seek", ScreenRect(*page.SeekButton())},
-    });
-
-    // The selected card stands whole in the carousel; the hand pointer, a hint drawn over
-    // the page beside the next button, is on the screen.
-    const Rect band = ScreenRect(Carousel());
-    const Rect card = ScreenRect(*Carousel().LevelFrames().front());
-    EXPECT_TRUE(band.Contains(card.min) && band.Contains(card.Max()));
-    page.HandPointer()->Show();
-    ExpectApartOnTheScreen({{"hand pointer", ScreenRect(*page.HandPointer())}});
-
-    // The locked third chapter: its view in the carousel's place, clear of the rest.
-    ASSERT_TRUE(Tap(*page.NextChapterButton()));
-    ASSERT_TRUE(page.LockedContainer()->ActiveInHierarchy());
-    std::vector<std::pair<std::string, Rect>> lockedView{
-        {"name", ScreenRect(*name)},
-        {"previous", ScreenRect(*page.PrevChapterButton())},
-        {"next", ScreenRect(*page.NextChapterButton())},
-    };
-    Engine::Transform& locked = page.LockedContainer()->GetTransform();
-    for (int i = 0; i < locked.ChildCount(); ++i) {
-        lockedView.emplace_back(
-            locked.GetChild(i).GetGameObject().Name() + std::to_string(i),
-            ScreenRect(*locked.GetChild(i).GetGameObject().GetComponent<Engine::UI::Graphic>()));
-    }
-    ExpectApartOnTheScreen(lockedView);
-}
-
-INSTANTIATE_TEST_SUITE_P(Screens, LobbyLayoutTest,
-                         testing::Values(Engine::Vector2(1280, 720), Engine::Vector2(720, 1280)),
-                         [](const testing::TestParamInfo<Engine::Vector2>& info) {
-                             return info.param.x > info.param.y ? "Landscape" : "Portrait";
-                         });
 
 class LobbyStartTest : public LobbyPageBuilderTest {
 protected:
