@@ -264,9 +264,15 @@ TEST_F(LobbyPageTest, AHiddenPageHidesTheLockAndThePointerAndStopsListening) {
     GameDataStorage::SetKeys(2);
     page->SetChapters(catalogue.Chapters());
     ASSERT_TRUE(Shown(page->HandPointer()));
+    runtime.RunFor(0.1f);
+    ASSERT_TRUE(Engine::Tweening::IsTweening(lockImage->GetTransform()));
+    const float thrownTo = LockY();
     page->GetGameObject().SetActive(false);
     EXPECT_FALSE(Shown(page->HandPointer()));
     EXPECT_FALSE(Shown(Lock()));
+    EXPECT_FALSE(Engine::Tweening::IsTweening(lockImage->GetTransform()))
+        << "the throw stops with the lock hidden";
+    EXPECT_EQ(LockY(), thrownTo) << "where it was, not completed";
     page->NextChapterButton()->OnClick.Invoke();
     page->HideButton()->OnClick.Invoke();
     EXPECT_EQ(page->CurrentChapterIndex, 0);
