@@ -6,6 +6,7 @@
 #include "content/game/finish_page_builder.h"
 #include "content/game/game_assets.h"
 #include "content/game/gameplay_page_builder.h"
+#include "content/game/lobby_page_builder.h"
 #include "content/game/ui_layout_internal.h"
 #include "engine/audio/audio_listener.h"
 #include "engine/input/screen.h"
@@ -52,6 +53,24 @@ void RemoveIfLaterCopy(T& singleton) {
         [self] { return self && T::Instance() == self.Get(); });
 }
 
+// Layout units of the portrait reference screen, whatever the real screen's size: the whole
+// reference fits on the screen, and the anchors spread the pages over the rest. Followed every
+// frame, so a turned screen lays the pages out again.
+class FitCanvasToScreen final : public Engine::Component {
+public:
+    void OnCreate() override { Fit(); }
+    void OnUpdate() override { Fit(); }
+
+private:
+    void Fit() {
+        auto* canvas = GetComponent<Engine::UI::Canvas>();
+        if (!canvas) return;
+        const float scale = std::min(float(Engine::Screen::Width()) / ReferenceSize.x,
+                                     float(Engine::Screen::Height()) / ReferenceSize.y);
+        if (scale != canvas->ScaleFactor()) canvas->SetScaleFactor(scale);
+    }
+};
+
 GameObject& LongLivedRoot(const char* name) {
     GameObject& root = GameObject::Create(name);
     root.AddComponent<Core::DoNotDestroyOnLoad>();
@@ -73,16 +92,11 @@ UI::CurrencyFrame& BuildCounter(const char* name, Engine::Transform* strip, floa
 UI::UISystem& BuildInterface(const GameAssets& assets) {
     GameObject& root = GameObject::CreateWith<Engine::UI::RectTransform>("UISystem");
     root.AddComponent<Core::DoNotDestroyOnLoad>();
-    auto& canvas = root.AddComponent<Engine::UI::Canvas>();
-    // Layout units of the portrait reference screen, whatever the real screen's size.
-    canvas.SetScaleFactor(std::min(float(Engine::Screen::Width()) / ReferenceSize.x,
-                                   float(Engine::Screen::Height()) / ReferenceSize.y));
+    root.AddComponent<Engine::UI::Canvas>();
+    root.AddComponent<FitCanvasToScreen>();
     Engine::Transform* screen = &root.GetTransform();
 
-    // The lobby's content (chapters, level cards, start buttons) is the lobby page's own.
-    auto& lobby = MakeRect("LobbyPage", screen, Stretch())
-                      .GetGameObject()
-                      .AddComponent<UI::Lobby::LobbyPage>();
+    UI::Lobby::LobbyPage& lobby = BuildLobbyPage(*screen);
     UI::Gameplay::GameplayPage& gameplay =
         BuildGameplayPage(*screen, {.ratingConfig = &assets.registry->RatingConfig()});
     UI::Finish::FinishPage& finish = BuildFinishPage(*screen);

@@ -2,7 +2,9 @@
 // The lobby scene: the objects that live for the whole run, each a root carrying
 // Core::DoNotDestroyOnLoad, so every level scene is loaded beside them:
 // - "UISystem": the screen canvas with its four pages (the lobby page active, the gameplay
-//   and finish pages inactive, the overlay strip with the coin and key counters over them);
+//   and finish pages inactive, the overlay strip with the coin and key counters over them),
+//   in layout units of the 1080 x 1920 portrait reference fitted into the screen; the fit
+//   follows the screen every frame, and the pages' anchors spread over a wider or taller one;
 // - "LevelsManager": the level launcher with its scene loader, and the default audio listener
 //   on a child object of its own (the launcher switches that object off while a level runs);
 // - "Wallet" and "PowerUpsManager".

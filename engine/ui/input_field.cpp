@@ -1,5 +1,7 @@
 #include "engine/ui/input_field.h"
 
+#include <string_view>
+
 #include "engine/core/game_object.h"
 #include "engine/input/input.h"
 #include "engine/ui/event_system.h"
@@ -23,10 +25,20 @@ size_t PrefixBytes(const std::string& text, int limit) {
     return text.size();
 }
 
-std::string WithoutControls(const std::string& typed) {
+// Drops the C0 controls, DEL and the C1 controls (U+0080..U+009F, two bytes in UTF-8), so a
+// paste cannot carry line breaks or terminal escapes into a single-line text.
+std::string WithoutControls(std::string_view text) {
     std::string kept;
-    for (char c : typed) {
-        if (static_cast<unsigned char>(c) >= 0x20 && c != 0x7F) kept += c;
+    kept.reserve(text.size());
+    for (size_t i = 0; i < text.size(); ++i) {
+        const auto c = static_cast<unsigned char>(text[i]);
+        if (c < 0x20 || c == 0x7F) continue;
+        if (c == 0xC2 && i + 1 < text.size() && static_cast<unsigned char>(text[i + 1]) <= 0x9F &&
+            IsContinuation(static_cast<unsigned char>(text[i + 1]))) {
+            ++i;
+            continue;
+        }
+        kept += char(c);
     }
     return kept;
 }
@@ -42,6 +54,7 @@ void RemoveLastCodePoint(std::string& text) {
 }  // namespace
 
 bool InputField::Apply(std::string text) {
+    text = WithoutControls(text);
     if (_characterLimit > 0) text.resize(PrefixBytes(text, _characterLimit));
     if (text == _text) return false;
     _text = std::move(text);
@@ -73,7 +86,8 @@ void InputField::SetPlaceholder(Graphic* placeholder) {
 }
 
 void InputField::Refresh() {
-    if (Text* label = _textComponent.Get()) label->SetText(_text);
+    // What was typed is shown as typed, tags included.
+    if (Text* label = _textComponent.Get()) label->SetLiteralText(_text);
     if (Graphic* placeholder = _placeholder.Get()) placeholder->SetEnabled(_text.empty());
 }
 
@@ -125,8 +139,7 @@ void InputField::OnUpdate() {
         return;
     }
     Input& input = Input::Get();
-    std::string typed = WithoutControls(input.TextTyped());
-    if (!typed.empty()) SetText(_text + typed);
+    if (!input.TextTyped().empty()) SetText(_text + input.TextTyped());
     if (input.KeyPressed(Key::Backspace) && !_text.empty()) {
         std::string shorter = _text;
         RemoveLastCodePoint(shorter);

@@ -1,14 +1,17 @@
 #pragma once
 // A single-line text field. A press on it selects it and starts editing (asking the
-// platform for text input); while editing, the text typed each frame is added (control
-// characters dropped, up to CharacterLimit characters), Backspace removes the last
+// platform for text input); while editing, the text typed each frame is added (up to
+// CharacterLimit characters), Backspace removes the last
 // character, Return or Keypad Enter submits, Escape ends the edit and keeps the text.
 // Selecting anything else ends the edit too.
 //
 // Notifications: OnValueChanged(text) after every change of the text (typing, deleting,
 // SetText); on Return, OnSubmit(text) then OnEndEdit(text); any other end of an edit only
 // OnEndEdit(text). The placeholder graphic is shown exactly while the text is empty; the
-// text label (when set) shows the text.
+// text label (when set) shows the text literally (no tag in it is read).
+//
+// The text never holds control characters (C0, DEL, C1): they are dropped from what is typed
+// and from SetText alike.
 
 #include <string>
 
@@ -27,7 +30,8 @@ public:
     Event<const std::string&> OnEndEdit;
 
     const std::string& GetText() const { return _text; }
-    // Cut to the character limit; raises OnValueChanged when the text changes.
+    // Controls dropped, cut to the character limit; raises OnValueChanged when the text
+    // changes.
     void SetText(std::string text);
     void SetTextWithoutNotify(std::string text);
 

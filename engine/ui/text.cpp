@@ -10,6 +10,11 @@ void Text::SetText(std::string text) {
     _runsValid = false;
 }
 
+void Text::SetLiteralText(std::string text) {
+    SetRichText(false);
+    SetText(std::move(text));
+}
+
 void Text::SetRichText(bool rich) {
     if (rich == _richText) return;
     _richText = rich;

@@ -2,7 +2,8 @@
 // A text label. With rich text on (the default) the text is parsed into runs (see
 // rich_text.h); inline <sprite=N> icons are glyph N of the label's sprite sheet, drawn as
 // the registered sprite named GlyphSpriteName(N). With rich text off the whole text is one
-// plain run.
+// plain run. Text the player typed (a name) goes through SetLiteralText, so a typed tag
+// reads as typed.
 
 #include <cstdint>
 #include <string>
@@ -31,6 +32,8 @@ public:
 
     const std::string& GetText() const { return _text; }
     void SetText(std::string text);
+    // Shows `text` exactly as given: rich text is switched off, so no tag in it is read.
+    void SetLiteralText(std::string text);
 
     float FontSize() const { return _fontSize; }
     void SetFontSize(float points) { _fontSize = points; }

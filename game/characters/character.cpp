@@ -10,6 +10,7 @@ Character::Character(CharacterDef def)
 
 void Character::SetName(std::string characterName) {
     _characterName = std::move(characterName);
+    // The world label has no markup: the name, typed by the player, shows exactly as typed.
     if (Engine::TextLabel3D* label = _nameText.Get()) label->SetText(_characterName);
 }
 

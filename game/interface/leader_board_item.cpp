@@ -47,9 +47,7 @@ void LeaderBoardItem::SetReward(int reward) {
 }
 
 void LeaderBoardItem::SetName(std::string_view itemName) {
-    // A name reads as typed: a typed tag is text, not markup.
-    if (Engine::UI::Text* name = _nameText.Get()) name->SetRichText(false);
-    SetLabel(_nameText.Get(), std::string(itemName));
+    if (Engine::UI::Text* name = _nameText.Get()) name->SetLiteralText(std::string(itemName));
 }
 
 void LeaderBoardItem::SetRoleHunter(int kills, bool isPlayer) {

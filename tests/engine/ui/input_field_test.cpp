@@ -113,6 +113,28 @@ TEST_F(InputFieldTest, ControlCharactersAreDroppedAndEscapeEndsTheEdit) {
     EXPECT_EQ(log, (std::vector<std::string>{"changed:ab", "end:ab"}));
 }
 
+TEST_F(InputFieldTest, C1ControlsAreDroppedFromTypingAndFromSetText) {
+    Focus();
+    Type(
+        "a\xC2\x85"
+        "b\xC2\x9B"
+        "c\xC2\xA0");  // NEL and CSI go, the no-break space stays
+    EXPECT_EQ(field->GetText(), "abc\xC2\xA0");
+    field->SetText("x\ry\x7F");
+    EXPECT_EQ(field->GetText(), "xy");
+}
+
+TEST_F(InputFieldTest, ALongPasteIsCutToTheLimitAndShownAsTyped) {
+    field->SetCharacterLimit(16);
+    Focus();
+    Type(std::string(290, 'n').append("<sprite=0>").c_str());
+    EXPECT_EQ(field->GetText(), std::string(16, 'n'));
+    field->SetText("<b>Ann</b>");
+    ASSERT_EQ(label->Runs().size(), 1u);
+    EXPECT_EQ(label->Runs()[0].text, "<b>Ann</b>");
+    EXPECT_FALSE(label->Runs()[0].bold);
+}
+
 TEST_F(InputFieldTest, ANonInteractableFieldCannotBeEdited) {
     field->SetInteractable(false);
     Focus();

@@ -103,3 +103,23 @@ TEST(Text, RunsFollowTheTextAndTheRichTextSwitch) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(Text, ALiteralTextShowsEveryTagAsTyped) {
+    Runtime runtime;
+    GameObject& object = GameObject::CreateWith<RectTransform>("Name");
+    Text& label = object.AddComponent<Text>();
+    label.SetText("<b>5</b> <sprite=0>");
+    ASSERT_EQ(label.Runs().size(), 2u) << "a rich label reads its tags";
+    const std::string typed = "<color=#FF0000><b>Ann</b></color> <sprite=0>";
+    label.SetLiteralText(typed);
+    ASSERT_EQ(label.Runs().size(), 1u);
+    EXPECT_EQ(label.Runs()[0].kind, TextRun::Kind::Text);
+    EXPECT_EQ(label.Runs()[0].text, typed);
+    EXPECT_FALSE(label.Runs()[0].bold);
+    EXPECT_FALSE(label.Runs()[0].hasColor);
+    EXPECT_EQ(label.GetText(), typed);
+}
+
+}  // namespace
