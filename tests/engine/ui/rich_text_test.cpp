@@ -111,7 +111,8 @@ TEST(Text, ALiteralTextShowsEveryTagAsTyped) {
     GameObject& object = GameObject::CreateWith<RectTransform>("Name");
     Text& label = object.AddComponent<Text>();
     label.SetText("<b>5</b> <sprite=0>");
-    ASSERT_EQ(label.Runs().size(), 2u) << "a rich label reads its tags";
+    ASSERT_EQ(label.Runs().size(), 3u) << "a rich label reads its tags: bold 5, space, icon";
+    EXPECT_EQ(label.Runs()[2].kind, TextRun::Kind::Sprite);
     const std::string typed = "<color=#FF0000><b>Ann</b></color> <sprite=0>";
     label.SetLiteralText(typed);
     ASSERT_EQ(label.Runs().size(), 1u);
