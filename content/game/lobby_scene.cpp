@@ -11,6 +11,10 @@
 #include "engine/audio/audio_listener.h"
 #include "engine/input/screen.h"
 #include "engine/ui/canvas.h"
+#include "game/services/analytics_initialization.h"
+#include "game/services/analytics_module.h"
+#include "game/services/app_performance.h"
+#include "game/services/social_sdk_starter.h"
 #include "game/game_data/wallet.h"
 #include "game/interface/currency_frame.h"
 #include "game/interface/gameplay/gameplay_page.h"
@@ -137,6 +141,16 @@ void BuildLobby(const GameAssets& assets) {
             PowerUps::PowerUpsManagerDef{.setCount = powerUps.setCount,
                                          .survivorSet = powerUps.survivorSet,
                                          .hunterSet = powerUps.hunterSet});
+
+    // The outside services start once with the application; a later lobby load keeps them
+    // (a second starter would count a second app activation).
+    if (!Analytics::AnalyticsModule::Instance()) {
+        GameObject& services = LongLivedRoot("Services");
+        services.AddComponent<Analytics::AnalyticsModule>();
+        services.AddComponent<AppPerformance>();
+        services.AddComponent<Analytics::AnalyticsInitialization>();
+        services.AddComponent<Analytics::SocialSdkStarter>();
+    }
 }
 
 }  // namespace Shadehold::Content

@@ -1,3 +1,4 @@
+#include "game/services/analytics_module.h"
 #include "game/level_flow/game_configurator.h"
 
 #include <cmath>
@@ -313,7 +314,7 @@ void GameConfigurator::OnPowerUpsScreenHide() {
 void GameConfigurator::OnTutorialClosed() {
     StartCountFPS();
     if (_currentGameMode) _currentGameMode->Start();
-    // The level-start analytics event is sent here once analytics exist.
+    SendLevelProgression(Analytics::ProgressionType::Start);
 }
 
 void GameConfigurator::AddBonusTimeAndContinueGame() {
@@ -332,6 +333,7 @@ void GameConfigurator::AddBonusTimeAndContinueGame() {
 void GameConfigurator::OnGameWin() {
     _finishType = FinishType::Win;
     SaveCompleteLevelData();
+    SendLevelProgression(Analytics::ProgressionType::Win);
     StopCountFPS();
     OnWin.Invoke();
 }
@@ -364,8 +366,20 @@ void GameConfigurator::SaveCompleteLevelData() {
 }
 
 void GameConfigurator::SendFailAnalyticsEvents() {
-    // The level-lose analytics events are sent here once analytics exist.
+    SendLevelProgression(Analytics::ProgressionType::Lose);
     OnLose.Invoke();
+}
+
+void GameConfigurator::SendLevelProgression(Analytics::ProgressionType type) const {
+    Analytics::AnalyticsModule* analytics = Analytics::AnalyticsModule::Instance();
+    LevelOrganization::LevelsManager* manager = LevelsManager();
+    const LevelSO* level = manager ? manager->CurrentLevelSO() : nullptr;
+    if (!analytics || !level) return;
+    analytics->SendLevelProgression(
+        type, IsSeekMode() ? Analytics::GameMode::Seek : Analytics::GameMode::Hide, level->ID());
+    // The finished run's frame rate follows its outcome.
+    if (type != Analytics::ProgressionType::Start)
+        analytics->SendLevelAverageFPS(level->ID(), AverageFps());
 }
 
 void GameConfigurator::OnStart() {

@@ -6,9 +6,8 @@
 // It is initialised by the level launcher after the scene has loaded, creates and owns the
 // running game mode, prepares the level's tasks, walks the player through the power-up choice
 // and the tutorial, starts the mode and feeds it the frame time; it records the outcome of the
-// mode (finish type, the first pass of the level with its key) and raises OnWin / OnLose.
-//
-// Not here yet: analytics.
+// mode (finish type, the first pass of the level with its key), sends the level's analytics
+// and raises OnWin / OnLose.
 
 #include <memory>
 #include <vector>
@@ -28,6 +27,9 @@ class NamesList;
 
 namespace Shadehold::LevelOrganization {
 class Map;
+}
+namespace Shadehold::Analytics {
+enum class ProgressionType;
 }
 namespace Shadehold::LevelTasks {
 class GameplayTask;
@@ -183,6 +185,9 @@ private:
     void OnGameLose(bool isTimeOver);
     void SaveCompleteLevelData();
     void SendFailAnalyticsEvents();
+    // The level's progression event through the analytics module (none without one); a win or a
+    // loss also sends the run's average frame rate.
+    void SendLevelProgression(Analytics::ProgressionType type) const;
     void ShowGameResults();
     void ListenToPages(bool listen);
     // A mode without a player survivor is the hunter's.

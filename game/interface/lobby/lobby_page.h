@@ -109,8 +109,10 @@ public:
     // Hides the lock and the hand pointer and stops listening to the buttons.
     void OnDisable() override;
 
-private:
+    // The current chapter's level at the carousel's selection; null without one.
     const LevelOrganization::LevelSO* SelectedLevel() const;
+
+private:
     // The chapter after the shown one, or null on the last.
     const LevelOrganization::ChapterSO* FollowingChapter() const;
     void ShowKeysStatus(const LevelOrganization::ChapterSO* following);

@@ -94,11 +94,10 @@ protected:
         Engine::AudioListener* lobbyListener = Engine::AudioListener::Active();
         ASSERT_NE(lobbyListener, nullptr);
 
-        // The lobby page's buttons are not built yet: its start request is raised here, the
-        // one step of the round not taken through the screen.
-        ui->LobbyPage()->OnHideLevelStart.Invoke(
-            run.game.asset->Assets().catalogue->FindLevel("level_01"));
-        hand.Step();  // the level loads at the end of the frame
+        // A fresh save: the carousel holds the first level; the finger taps Hide.
+        ASSERT_EQ(ui->LobbyPage()->SelectedLevel(),
+                  run.game.asset->Assets().catalogue->FindLevel("level_01"));
+        ASSERT_TRUE(GameTest::StartFromLobby(hand, finger, *ui, false));
         LevelOrganization::GameConfigurator* level = manager->CurrentLevel();
         ASSERT_NE(level, nullptr);
         auto* mode = dynamic_cast<GameModeLogic::HideGameMode*>(level->CurrentGameMode());

@@ -24,7 +24,9 @@
 #include "game/interface/finish/finish_page.h"
 #include "game/interface/gameplay/gameplay_page.h"
 #include "game/interface/leader_board.h"
+#include "game/interface/lobby/lobby_page.h"
 #include "game/interface/ui_system.h"
+#include "game/level_flow/levels_manager.h"
 
 namespace GameTest {
 
@@ -76,6 +78,19 @@ inline bool CloseLeaderBoard(Engine::ScriptedInput& hand, Engine::ScriptedPointe
 }
 
 // The finish page's skip button tapped, and the frame after the level closes run.
+// Taps the lobby's Hide or Seek button for the level the carousel holds and runs until that
+// level has loaded; false when the button could not be tapped.
+inline bool StartFromLobby(Engine::ScriptedInput& hand, Engine::ScriptedPointer& finger,
+                           Shadehold::UserInterface::UISystem& ui, bool seek) {
+    auto* lobby = ui.LobbyPage();
+    Engine::UI::Button* button = seek ? lobby->SeekButton() : lobby->HideButton();
+    if (!button || !finger.Idle() || !Engine::UI::TapButton(finger, *button)) return false;
+    hand.RunUntilIdle(5);  // the release clicks; the level loads at the end of that frame
+    auto* launcher = Shadehold::LevelOrganization::LevelsManager::Instance();
+    for (int frame = 0; frame < 5 && launcher && !launcher->CurrentLevel(); ++frame) hand.Step();
+    return launcher && launcher->CurrentLevel();
+}
+
 inline bool SkipFinishPage(Engine::ScriptedInput& hand, Engine::ScriptedPointer& finger,
                            Shadehold::UserInterface::UISystem& ui) {
     if (!finger.Idle() || !Engine::UI::TapButton(finger, *ui.FinishPage()->SkipButton())) {

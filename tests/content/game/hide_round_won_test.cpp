@@ -5,6 +5,7 @@
 // and the key, and a fresh store on the same file reads them back.
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cmath>
 #include <cstdlib>
@@ -145,8 +146,9 @@ protected:
         return false;
     }
 
-    const std::filesystem::path _folder =
-        std::filesystem::path(testing::TempDir()) / "hide_round_won";
+    // Per process: two test runs at once (two build trees) never share the saved game.
+    const std::filesystem::path _folder = std::filesystem::path(testing::TempDir()) /
+                                          ("hide_round_won_" + std::to_string(::getpid()));
     const std::filesystem::path _file =
         KeptSaveFile().empty() ? _folder / "saved_game.db" : KeptSaveFile();
     float _cellSize = 0;  // of the level's grid, metres

@@ -13,6 +13,8 @@
 #include "engine/core/game_object.h"
 #include "engine/core/scene.h"
 #include "engine/ui/text.h"
+#include "game/services/analytics_module.h"
+#include "game/services/social_sdk_starter.h"
 #include "game/game_data/game_data_storage.h"
 #include "game/game_data/wallet.h"
 #include "game/interface/currency_frame.h"
@@ -33,7 +35,7 @@ using Engine::GameObject;
 namespace {
 
 const std::set<std::string> LongLivedRoots{"UISystem", "LevelsManager", "Wallet",
-                                           "PowerUpsManager"};
+                                           "PowerUpsManager", "Services"};
 
 std::set<std::string> RootNames(const Engine::Scene& scene) {
     std::set<std::string> names;
@@ -122,6 +124,8 @@ TEST_F(LobbySceneTest, ASecondLoadOfTheLobbyLeavesTheFirstObjectsTheOnlyOnes) {
     EXPECT_EQ(Count<Base::Wallet>(), 1u);
     EXPECT_EQ(Count<PowerUps::PowerUpsManager>(), 1u);
     EXPECT_EQ(Count<Engine::AudioListener>(), 1u);
+    EXPECT_EQ(Count<Analytics::AnalyticsModule>(), 1u);
+    EXPECT_EQ(Count<Analytics::SocialSdkStarter>(), 1u);
     EXPECT_EQ(_run.runtime.Scenes().KeptScene().RootCount(), int(LongLivedRoots.size()));
     EXPECT_TRUE(lobbyPage->GetGameObject().ActiveInHierarchy());
 }

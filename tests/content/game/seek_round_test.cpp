@@ -90,11 +90,10 @@ protected:
         }
         ASSERT_GT(cellSize, 0);
 
-        // The lobby page is being rebuilt and has no seek button yet: its start request is
-        // raised here, the one step of the round not taken through the screen.
-        ui->LobbyPage()->OnSeekLevelStart.Invoke(
-            run.game.asset->Assets().catalogue->FindLevel(LevelId));
-        hand.Step();  // the level loads at the end of the frame
+        // A fresh save: the carousel holds the first level; the finger taps Seek.
+        ASSERT_EQ(ui->LobbyPage()->SelectedLevel(),
+                  run.game.asset->Assets().catalogue->FindLevel(LevelId));
+        ASSERT_TRUE(GameTest::StartFromLobby(hand, finger, *ui, true));
         LevelOrganization::GameConfigurator* level = manager->CurrentLevel();
         ASSERT_NE(level, nullptr);
         auto* mode = dynamic_cast<GameModeLogic::SeekGameMode*>(level->CurrentGameMode());
