@@ -227,32 +227,32 @@ void AudioMixer::Render(std::span<float> interleavedStereo) {
 }
 
 void AudioMixer::RenderVoice(Voice& voice, std::span<float> out) const {
+    static constexpr float Silence[2] = {0, 0};
     const Samples& samples = *voice.samples;
+    const float* data = samples.data.data();
     const int64_t frames = samples.frames;
-    const int channels = samples.channels;
-    const int right = channels > 1 ? 1 : 0;
+    const int64_t channels = samples.channels;
+    const int64_t right = channels > 1 ? 1 : 0;
     const auto length = double(frames);
-    auto at = [&](int64_t frame, int channel) -> float {
-        if (frame >= frames) {
-            if (!voice.loop) return 0;
-            frame %= frames;
-        }
-        return samples.data[size_t(frame * channels + channel)];
-    };
     for (size_t i = 0; i + 1 < out.size(); i += 2) {
+        if (voice.Ended()) {
+            // Silence from here on: no ramp is heard.
+            voice.gain[0] = voice.targetGain[0];
+            voice.gain[1] = voice.targetGain[1];
+            return;
+        }
         for (int side = 0; side < 2; ++side) {
             voice.gain[side] +=
                 std::clamp(voice.targetGain[side] - voice.gain[side], -_gainStep, _gainStep);
         }
-        if (voice.Ended()) continue;
         const auto frame = int64_t(voice.cursor);
         const auto fraction = float(voice.cursor - double(frame));
-        for (int side = 0; side < 2; ++side) {
-            const int channel = side == 0 ? 0 : right;
-            const float a = at(frame, channel);
-            const float b = at(frame + 1, channel);
-            out[i + size_t(side)] += (a + (b - a) * fraction) * voice.gain[side];
-        }
+        const float* here = data + frame * channels;
+        const float* next = frame + 1 < frames ? here + channels : (voice.loop ? data : Silence);
+        const float left = here[0] + (next[0] - here[0]) * fraction;
+        const float other = right ? here[right] + (next[right] - here[right]) * fraction : left;
+        out[i] += left * voice.gain[0];
+        out[i + 1] += other * voice.gain[1];
         voice.cursor += voice.step;
         if (voice.loop && voice.cursor >= length) voice.cursor = std::fmod(voice.cursor, length);
     }
