@@ -7,6 +7,7 @@
 #include <functional>
 #include <numbers>
 
+#include "engine/audio/audio_listener.h"
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
 #include "engine/core/runtime.h"
@@ -265,6 +266,40 @@ TEST_F(MixerTest, TheSameFramesRenderTheSameSamples) {
     const std::vector<float> first = session();
     EXPECT_GT(Peak(first), 0.1f);
     EXPECT_EQ(first, session());
+}
+
+// The frame loop's use: each frame the audio stage's voices and the active listener's pose.
+TEST_F(MixerTest, AFrameLoopHearsTheAudioSystemsVoicesSmoothlyFromTheListener) {
+    AudioMixer fed({}, [](std::string_view, float seconds, int rate) {
+        std::vector<float> ramp(size_t(std::lround(seconds * float(rate))));
+        for (size_t i = 0; i < ramp.size(); ++i) ramp[i] = 0.5f * float(i) / float(ramp.size());
+        return ramp;
+    });
+    GameObject& ear = GameObject::Create("Ear");
+    ear.GetTransform().SetEulerAngles({0, 90, 0});  // facing +x: its right is -z
+    ear.AddComponent<AudioListener>();
+    GameObject& speaker = GameObject::Create("Speaker");
+    speaker.GetTransform().SetPosition({0, 0, -3});
+    auto clip = runtime.GetService<AudioClipRegistry>().Add({.name = "rise", .length = 2});
+    auto& source =
+        speaker.AddComponent<AudioSource>(AudioSourceDef{.clip = clip, .spatialBlend = 1});
+    source.Play();
+    auto& audio = runtime.GetService<AudioSystem>();
+
+    Stereo heard;
+    for (int frame = 0; frame < 60; ++frame) {
+        runtime.Step();
+        fed.SetVoices(audio.Audible(), ListenerPose::Of(audio.ActiveListener()));
+        const Stereo out = Render(fed, 790 + frame % 3 * 10);  // a device pulls unevenly
+        heard.left.insert(heard.left.end(), out.left.begin(), out.left.end());
+        heard.right.insert(heard.right.end(), out.right.begin(), out.right.end());
+    }
+    EXPECT_EQ(fed.VoiceCount(), 1);
+    // Fully to the listener's right, at a third of the gain (3 m away), where the clip is now.
+    const float expected = 0.5f * source.Time() / 2 * std::numbers::sqrt2_v<float> / 3;
+    EXPECT_NEAR(heard.right.back(), expected, 0.02f * expected);
+    EXPECT_NEAR(heard.left.back(), 0, 1e-5f);
+    EXPECT_LT(LargestStep(heard.right), 2e-5f);
 }
 
 TEST_F(MixerTest, ClipsWithoutSamplesAreMadeOnceByTheProvider) {
