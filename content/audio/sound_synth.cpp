@@ -192,6 +192,7 @@ void Scream(Canvas& c, Noise& noise) {
     const float vibrato = noise.Range(5.5f, 7.5f);
     Bandpass formant1(900, 4, c.rate);
     Bandpass formant2(2500, 6, c.rate);
+    Lowpass breath(3000, c.rate);
     float phase = 0;
     for (size_t i = 0; i < c.x.size(); ++i) {
         const float t = c.Time(i);
@@ -201,7 +202,7 @@ void Scream(Canvas& c, Noise& noise) {
         phase = std::fmod(phase + TwoPi * hz / float(c.rate), TwoPi);
         float voice = 0;
         for (int k = 1; k <= 8; ++k) voice += std::sin(float(k) * phase) / float(k);
-        voice += 0.15f * noise.Next();
+        voice += 0.3f * breath(noise.Next());
         const float env = Attack(t, 0.06f) * std::min((1 - u) / 0.4f, 1.0f);
         c.x[i] += env * (0.6f * formant1(voice) + 0.4f * formant2(voice) + 0.1f * voice);
     }

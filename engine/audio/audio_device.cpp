@@ -86,7 +86,8 @@ int AudioDevice::Feed(AudioMixer& mixer) {
     _scratch.resize(size_t(missing) * Channels);
     mixer.Render(_scratch);
     if (SDL_QueueAudio(_device, _scratch.data(), Uint32(_scratch.size() * sizeof(float))) != 0) {
-        Log::Warning("the sound output refused audio: {}", SDL_GetError());
+        if (!_refusalReported) Log::Warning("the sound output refused audio: {}", SDL_GetError());
+        _refusalReported = true;
         return 0;
     }
     return missing;

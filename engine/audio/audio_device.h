@@ -46,6 +46,7 @@ private:
     AudioDeviceSettings _settings;
     unsigned _device = 0;  // SDL_AudioDeviceID
     bool _subsystemUp = false;
+    bool _refusalReported = false;  // once, not every frame
     std::string _driver;
     int _capacityFrames = 0;
     std::vector<float> _scratch;
