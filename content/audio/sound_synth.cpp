@@ -361,6 +361,40 @@ void Tap(Canvas& c, Noise& noise, float hz, float tau) {
     }
 }
 
+// Sines of fixed frequencies, each turned one sample on per Next() by a complex rotation in
+// double precision: as exact as std::sin over minutes of sound, at a fraction of its cost.
+class SineBank {
+public:
+    SineBank(const std::vector<float>& hz, int rate)
+        : _turnCos(hz.size()),
+          _turnSin(hz.size()),
+          _cos(hz.size(), 1.0),
+          _sin(hz.size(), 0.0),
+          _sine(hz.size()) {
+        for (size_t k = 0; k < hz.size(); ++k) {
+            const double w = 2 * std::numbers::pi * double(hz[k]) / rate;
+            _turnCos[k] = std::cos(w);
+            _turnSin[k] = std::sin(w);
+        }
+    }
+    // The sines at the current sample, then one sample on.
+    const std::vector<float>& Next() {
+        for (size_t k = 0; k < _sine.size(); ++k) {
+            const double c = _cos[k];
+            const double s = _sin[k];
+            _sine[k] = float(s);
+            _cos[k] = c * _turnCos[k] - s * _turnSin[k];
+            _sin[k] = c * _turnSin[k] + s * _turnCos[k];
+        }
+        return _sine;
+    }
+
+private:
+    std::vector<double> _turnCos, _turnSin;  // one sample's angle
+    std::vector<double> _cos, _sin;          // the current angle
+    std::vector<float> _sine;
+};
+
 void Music(Canvas& c, Noise& noise) {
     // D minor, B flat, G minor, A: one chord a quarter of the loop, each fading into the
     // next round the seam as well.
@@ -372,29 +406,51 @@ void Music(Canvas& c, Noise& noise) {
     }};
     const float period = c.seconds;
     const float segment = period / float(chords.size());
-    const float tremolo = LoopFrequency(0.2f, period);
     const float bellTau = std::min(1.2f, segment / 6);
+    // Per chord and note: the note, a slightly sharp double and the octave below; then
+    // per chord its bell; last the tremolo.
+    std::vector<float> hz;
+    for (const auto& chord : chords) {
+        for (const float note : chord) {
+            hz.push_back(LoopFrequency(note, period));
+            hz.push_back(LoopFrequency(note * 1.004f, period));
+            hz.push_back(LoopFrequency(note / 2, period));
+        }
+    }
+    for (const auto& chord : chords) hz.push_back(LoopFrequency(4 * chord[2], period));
+    hz.push_back(LoopFrequency(0.2f, period));
+    SineBank sines(hz, c.rate);
+    constexpr size_t PerChord = 9;
+    const size_t bells = chords.size() * PerChord;
     Lowpass air1(300, c.rate);
     Lowpass air2(300, c.rate);
+    // The chords' weights and the bells' envelopes change slowly: they are worked out every
+    // few samples only.
+    constexpr size_t ControlEvery = 8;
+    std::array<float, chords.size()> weight{};
+    std::array<float, chords.size()> bell{};
     for (size_t i = 0; i < c.x.size(); ++i) {
-        const float t = c.Time(i);
+        const std::vector<float>& sine = sines.Next();
+        if (i % ControlEvery == 0) {
+            const float t = c.Time(i);
+            for (size_t k = 0; k < chords.size(); ++k) {
+                // Distance from the chord's centre, the short way round the loop.
+                const float d = std::remainder(t - segment * (float(k) + 0.5f), period);
+                weight[k] = Swell(0.5f + d / (segment * 1.5f));
+                // The bell strikes as the chord begins, and has died away before it ends.
+                const float struck = d + segment / 2;
+                bell[k] = struck >= 0 ? 0.6f * Hit(struck, 0.005f, bellTau) : 0;
+            }
+        }
         float pad = 0;
         for (size_t k = 0; k < chords.size(); ++k) {
-            // Distance from the chord's centre, the short way round the loop.
-            float d = std::remainder(t - segment * (float(k) + 0.5f), period);
-            const float weight = Swell(0.5f + d / (segment * 1.5f));
-            if (weight <= 0) continue;
-            for (const float note : chords[k]) {
-                const float hz = LoopFrequency(note, period);
-                const float detuned = LoopFrequency(note * 1.004f, period);
-                pad += weight * (std::sin(TwoPi * hz * t) + std::sin(TwoPi * detuned * t) +
-                                 0.5f * std::sin(TwoPi * hz / 2 * t));
-            }
-            d = std::remainder(t - segment * float(k), period);
-            if (d >= 0)
-                pad += 0.6f * Hit(d, 0.005f, bellTau) * std::sin(TwoPi * 4 * chords[k][2] * d);
+            if (weight[k] <= 0) continue;
+            const float* note = &sine[k * PerChord];
+            for (size_t n = 0; n < PerChord; n += 3)
+                pad += weight[k] * (note[n] + note[n + 1] + 0.5f * note[n + 2]);
+            pad += bell[k] * sine[bells + k];
         }
-        const float breath = 0.8f + 0.2f * std::sin(TwoPi * tremolo * t);
+        const float breath = 0.8f + 0.2f * sine.back();
         c.x[i] = breath * pad + 2 * air2(air1(noise.Next()));
     }
 }

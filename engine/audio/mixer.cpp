@@ -16,6 +16,8 @@ namespace {
 // this many seconds is the rate trim, bounded so the pitch never wavers audibly.
 constexpr double CatchUpSeconds = 0.5;
 constexpr double MaxRateTrim = 0.02;
+// Longer headless clips are refused rather than allocated: no game sound lasts this long.
+constexpr float MaxProvidedSeconds = 600;
 
 float SoftLimit(float x, float knee) {
     if (!std::isfinite(x)) return 0;
@@ -101,7 +103,10 @@ std::shared_ptr<const AudioMixer::Samples> AudioMixer::SamplesOf(const AudioClip
     if (auto found = _provided.find(clip.name); found != _provided.end()) return found->second;
 
     std::shared_ptr<Samples> samples;
-    if (_provider) {
+    if (!(clip.length <= MaxProvidedSeconds)) {
+        Log::Warning("clip '{}' is {} s long, over the {} s a made sound may last; it stays silent",
+                     clip.name, clip.length, MaxProvidedSeconds);
+    } else if (_provider) {
         samples = std::make_shared<Samples>();
         samples->rate = _settings.sampleRate;
         samples->provided = _provider(clip.name, clip.length, samples->rate);

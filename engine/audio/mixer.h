@@ -3,8 +3,8 @@
 // (AudioSystem::Audible()) with the listener's pose and renders interleaved stereo float
 // frames at the output rate. It holds no platform code; the audio device pulls from it.
 //
-// A voice is the pair (source, clip, main or one-shot). A voice seen in the previous frame
-// continues from its own cursor, so sound stays smooth although the game's clock and the
+// A voice is known by its source, clip and kind (main or one-shot). A voice seen in the previous
+// frame continues from its own cursor, so sound stays smooth although the game's clock and the
 // rendered sample count never agree exactly: a small drift is absorbed by trimming the
 // playback rate by a few percent, a jump beyond `seekThreshold` re-seeks (the old playback
 // fades out while the new one fades in). Gains move at most 1 / rampFrames per sample, so a
@@ -27,7 +27,8 @@
 namespace Engine {
 
 // Mono samples for a clip that has none (headless clips have a length only): exactly
-// lround(seconds * sampleRate) samples in -1..1. Called once per clip name.
+// lround(seconds * sampleRate) samples in -1..1. Called once per clip name, for clips of at
+// most ten minutes.
 using AudioSampleProvider =
     std::function<std::vector<float>(std::string_view name, float seconds, int sampleRate)>;
 

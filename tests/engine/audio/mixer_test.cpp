@@ -320,18 +320,25 @@ TEST_F(MixerTest, ClipsWithoutSamplesAreMadeOnceByTheProvider) {
 }
 
 TEST_F(MixerTest, AMissingOrMisfitSoundIsReportedAndNeverFatal) {
-    const auto hum = std::make_shared<const AudioClip>(AudioClip{.name = "hum", .length = 0.5f});
-    const AudibleVoice voice = Flat(hum, 1);
+    auto anything = [](std::string_view, float seconds, int rate) {
+        return std::vector<float>(size_t(std::lround(seconds * float(rate))), 0.5f);
+    };
     struct Case {
+        float length;
         AudioSampleProvider provider;
         const char* warning;
     };
     const Case cases[] = {
-        {{}, "no sound is made"},
-        {[](std::string_view, float, int) { return std::vector<float>(7, 0.5f); }, "instead of"},
-        {[](std::string_view, float, int) { return std::vector<float>(); }, "instead of"},
+        {0.5f, {}, "no sound is made"},
+        {0.5f, [](std::string_view, float, int) { return std::vector<float>(7, 0.5f); },
+         "instead of"},
+        {0.5f, [](std::string_view, float, int) { return std::vector<float>(); }, "instead of"},
+        {1e7f, anything, "over the"},
     };
     for (const Case& c : cases) {
+        const auto hum =
+            std::make_shared<const AudioClip>(AudioClip{.name = "hum", .length = c.length});
+        const AudibleVoice voice = Flat(hum, 1);
         LogCapture log;
         AudioMixer fresh({}, c.provider);
         for (int frame = 0; frame < 2; ++frame) {
