@@ -8,6 +8,7 @@ find_package(spdlog REQUIRED)
 find_package(fmt REQUIRED)
 find_package(CLI11 REQUIRED)
 find_package(Bullet REQUIRED) # the module mode: Debian's config file does not work
+find_package(SDL2 REQUIRED)
 
 # Recast/Detour ship no package file.
 find_path(RECAST_INCLUDE_DIR Recast.h PATH_SUFFIXES recastnavigation REQUIRED)
