@@ -1,0 +1,133 @@
+// The built pages drawn by the interface renderer over a dark frame, written as PNG files
+// beside the test (page_lobby.png, page_gameplay.png, page_finish.png) for a person to look
+// at, and checked where a fault would show: icons in their colours, text in its rectangles.
+
+#include <epoxy/gl.h>
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "content/icons/icon_art.h"
+#include "engine/graphics/shader_program.h"
+#include "engine/graphics/ui_renderer.h"
+#include "engine/input/screen.h"
+#include "engine/ui/joystick.h"
+#include "engine/ui/rect_transform.h"
+#include "game/interface/finish/finish_page.h"
+#include "game/interface/finish/level_results_panel.h"
+#include "game/interface/finish/minigame_multiplier.h"
+#include "game/interface/currency_frame.h"
+#include "game/interface/overlay_page.h"
+#include "game/level_flow/game_configurator.h"
+#include "tests/content/icons/page_sprites.h"
+#include "tests/engine/graphics/gl_test_context.h"
+
+namespace {
+
+using namespace Shadehold;
+
+Engine::UiRenderer* Renderer() {
+    static std::string error;
+    // Kept to the end, as the context is.
+    static Engine::UiRenderer* renderer = Engine::UiRenderer::Create(error).release();
+    EXPECT_NE(renderer, nullptr) << error;
+    return renderer;
+}
+
+struct Bounds {
+    int x0, y0, x1, y1;  // picture pixels, top row 0
+};
+
+// A widget's rectangle in the picture's rows (top first).
+Bounds PictureBounds(const Engine::Component& widget, int height) {
+    const auto c = Engine::UI::RectTransform::Of(widget)->WorldCorners();
+    return {int(c[0].x), height - int(c[2].y), int(c[2].x), height - int(c[0].y)};
+}
+
+class PageDrawingTest : public testing::Test {
+protected:
+    PageDrawingTest() { Content::Icons::RegisterIconArt(); }
+
+    Engine::RgbaImage Draw(const char* name) {
+        const int w = Engine::Screen::Width(), h = Engine::Screen::Height();
+        Engine::OffscreenGlContext* context = GlTest::Context(w, h);
+        if (!context || !Renderer()) return {};
+        glClearColor(0.07f, 0.08f, 0.1f, 1);  // a dark level behind the interface
+        glClear(GL_COLOR_BUFFER_BIT);
+        Renderer()->Draw(w, h);
+        EXPECT_EQ(Engine::TakeGlErrors(name), "");
+        Engine::RgbaImage image = context->ReadPixels();
+        std::string error;
+        EXPECT_TRUE(Engine::WritePng(image, std::string("page_") + name + ".png", error)) << error;
+        return image;
+    }
+
+    // Pixels in `b` for which `test(r, g, b)` holds.
+    template <class Test>
+    static int Count(const Engine::RgbaImage& image, Bounds b, Test test) {
+        int n = 0;
+        for (int y = std::max(0, b.y0); y < std::min(image.height, b.y1); ++y) {
+            for (int x = std::max(0, b.x0); x < std::min(image.width, b.x1); ++x) {
+                const uint8_t* p = image.PixelAt(x, y);
+                n += test(p[0], p[1], p[2]);
+            }
+        }
+        return n;
+    }
+
+    GameTest::Run _run{13};
+    UserInterface::UISystem& _ui = *UserInterface::UISystem::Instance();
+};
+
+auto Gold = [](int r, int g, int b) { return r > 180 && g > 110 && b < 110; };
+auto Bright = [](int r, int g, int b) { return r > 200 && g > 200 && b > 200; };
+
+TEST_F(PageDrawingTest, TheLobbyShowsTheGoldCoinBesideItsCount) {
+    _run.runtime.Step();
+    const Engine::RgbaImage image = Draw("lobby");
+    ASSERT_GT(image.width, 0);
+    UserInterface::CurrencyFrame* coins = _ui.OverlayPage()->CoinsFrame();
+    ASSERT_NE(coins, nullptr);
+    const Bounds frame = PictureBounds(*coins, image.height);
+    EXPECT_GT(Count(image, frame, Gold), 400) << "the coin icon";
+    EXPECT_GT(Count(image, frame, Bright), 30) << "the count";
+}
+
+TEST_F(PageDrawingTest, TheGameplayPageDrawsItsCountJoystickAndProgress) {
+    PageSprites::FillGameplayPage(_run);
+    UserInterface::Gameplay::GameplayPage& page = *_ui.GameplayPage();
+    page.SurvivorsCountText()->SetText("4/5");
+    page.TaskProgressBar()->SetFillAmount(0.6f);
+    page.TaskProgressBar()->GetGameObject().SetActive(true);
+    _run.runtime.Step();
+    const Engine::RgbaImage image = Draw("gameplay");
+    ASSERT_GT(image.width, 0);
+    EXPECT_GT(Count(image, PictureBounds(*page.SurvivorsCountText(), image.height), Bright), 200);
+    const Bounds joystick = PictureBounds(*page.MoveJoystick(), image.height);
+    EXPECT_GT(Count(image, joystick, [](int r, int, int) { return r > 60; }), 2000)
+        << "the ring and the knob";
+    // The progress bar is filled from the left: its right end stays dark.
+    const Bounds bar = PictureBounds(*page.TaskProgressBar(), image.height);
+    const int mid = (bar.y0 + bar.y1) / 2;
+    auto green = [](int r, int g, int) { return g > 200 && r < 80; };
+    EXPECT_GT(Count(image, {bar.x0, mid, bar.x0 + 40, mid + 1}, green), 30);
+    EXPECT_EQ(Count(image, {bar.x1 - 40, mid, bar.x1, mid + 1}, green), 0);
+}
+
+TEST_F(PageDrawingTest, TheFinishPageDrawsItsTitleAndTheCoinReward) {
+    _ui.ShowFinishPage();
+    UserInterface::Finish::FinishPage& page = *_ui.FinishPage();
+    page.SetFinishType(LevelOrganization::FinishType::Win);
+    page.ResultsPanel()->SetRewardText(30);
+    page.Minigame()->Initialize(30, false);
+    page.Minigame()->StartMinigame();
+    _run.runtime.Step();
+    const Engine::RgbaImage image = Draw("finish");
+    ASSERT_GT(image.width, 0);
+    EXPECT_GT(Count(image, PictureBounds(*page.TitleText(), image.height), Bright), 500);
+    EXPECT_NE(page.ResultsPanel()->RewardText(), nullptr);
+    const Bounds reward = PictureBounds(*page.ResultsPanel()->RewardText(), image.height);
+    EXPECT_GT(Count(image, reward, Gold), 300) << "the inline coin after the amount";
+}
+
+}  // namespace
