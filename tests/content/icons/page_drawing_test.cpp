@@ -2,7 +2,6 @@
 // beside the test (page_lobby.png, page_gameplay.png, page_finish.png) for a person to look
 // at, and checked where a fault would show: icons in their colours, text in its rectangles.
 
-#include <epoxy/gl.h>
 #include <gtest/gtest.h>
 
 #include <string>
@@ -11,6 +10,8 @@
 #include "engine/graphics/shader_program.h"
 #include "engine/graphics/ui_renderer.h"
 #include "engine/input/screen.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/image.h"
 #include "engine/ui/joystick.h"
 #include "engine/ui/rect_transform.h"
 #include "game/interface/finish/finish_page.h"
@@ -46,14 +47,18 @@ Bounds PictureBounds(const Engine::Component& widget, int height) {
 
 class PageDrawingTest : public testing::Test {
 protected:
-    PageDrawingTest() { Content::Icons::RegisterIconArt(); }
+    PageDrawingTest() {
+        Content::Icons::RegisterIconArt();
+        // A dark level behind the interface: a canvas under the pages' one, covering the screen.
+        Engine::GameObject& back = Engine::GameObject::CreateWith<Engine::UI::RectTransform>("Back");
+        back.AddComponent<Engine::UI::Canvas>().SetSortingOrder(-1);
+        back.AddComponent<Engine::UI::Image>().SetColor({0.07f, 0.08f, 0.1f, 1});
+    }
 
     Engine::RgbaImage Draw(const char* name) {
         const int w = Engine::Screen::Width(), h = Engine::Screen::Height();
         Engine::OffscreenGlContext* context = GlTest::Context(w, h);
         if (!context || !Renderer()) return {};
-        glClearColor(0.07f, 0.08f, 0.1f, 1);  // a dark level behind the interface
-        glClear(GL_COLOR_BUFFER_BIT);
         Renderer()->Draw(w, h);
         EXPECT_EQ(Engine::TakeGlErrors(name), "");
         Engine::RgbaImage image = context->ReadPixels();
