@@ -27,7 +27,8 @@ const Brush Gold{GoldDark, GoldLight};
 
 // A stroke along `points` (closed back to the first when `closed`).
 void Stroke(IconCanvas& c, const Points& points, float thickness, Brush brush, bool closed) {
-    for (size_t i = 0; i + 1 < points.size(); ++i) c.Line(points[i], points[i + 1], thickness, brush);
+    for (size_t i = 0; i + 1 < points.size(); ++i)
+        c.Line(points[i], points[i + 1], thickness, brush);
     if (closed && points.size() > 2) c.Line(points.back(), points.front(), thickness, brush);
 }
 
@@ -75,9 +76,9 @@ void Skull(IconCanvas& c) {
 }
 
 void Crown(IconCanvas& c) {
-    const Points outline{{0.14f, 0.2f}, {0.86f, 0.2f}, {0.88f, 0.34f}, {0.93f, 0.74f},
-                         {0.7f, 0.52f}, {0.5f, 0.86f}, {0.3f, 0.52f}, {0.07f, 0.74f},
-                         {0.12f, 0.34f}};
+    const Points outline{{0.14f, 0.2f},  {0.86f, 0.2f},  {0.88f, 0.34f},
+                         {0.93f, 0.74f}, {0.7f, 0.52f},  {0.5f, 0.86f},
+                         {0.3f, 0.52f},  {0.07f, 0.74f}, {0.12f, 0.34f}};
     InkedPolygon(c, outline, Gold, 0.08f);
     c.RoundedRect({0.14f, 0.2f}, {0.86f, 0.33f}, 0.03f, Brush(GoldDeep, GoldDark));
     c.Circle({0.5f, 0.265f}, 0.05f, Color{0.85f, 0.08f, 0.1f, 1});
@@ -131,7 +132,7 @@ void TaskMarker(IconCanvas& c) {
 void DirectionArrow(IconCanvas& c) {
     // Points right: the screen turns it towards the task.
     const Points arrow{{0.06f, 0.36f}, {0.55f, 0.36f}, {0.55f, 0.1f}, {0.95f, 0.5f},
-                       {0.55f, 0.9f}, {0.55f, 0.64f}, {0.06f, 0.64f}};
+                       {0.55f, 0.9f},  {0.55f, 0.64f}, {0.06f, 0.64f}};
     InkedPolygon(c, arrow, Brush(Color{1, 0.72f, 0.2f, 1}, Color{1, 0.93f, 0.6f, 1}), 0.04f);
 }
 
@@ -170,7 +171,8 @@ void BloodScreen(IconCanvas& c) {
         const float angle = Scatter(seed) * 2 * float(M_PI);
         const float reach = 0.44f + Scatter(seed) * 0.2f;
         const Vector2 at = Vector2(0.5f) + Vector2(std::cos(angle), std::sin(angle)) * reach;
-        c.Circle(at, 0.015f + Scatter(seed) * 0.05f, White.WithAlpha(0.75f + Scatter(seed) * 0.25f));
+        c.Circle(at, 0.015f + Scatter(seed) * 0.05f,
+                 White.WithAlpha(0.75f + Scatter(seed) * 0.25f));
     }
     for (int i = 0; i < 9; ++i) {
         const float x = 0.06f + Scatter(seed) * 0.88f;
@@ -197,7 +199,8 @@ void MultiplierArrow(IconCanvas& c) {
 
 void FreeMark(IconCanvas& c) {
     c.Circle({0.5f, 0.5f}, 0.48f, Ink);
-    c.Circle({0.5f, 0.5f}, 0.43f, Brush(Color{0.1f, 0.55f, 0.15f, 1}, Color{0.35f, 0.85f, 0.3f, 1}));
+    c.Circle({0.5f, 0.5f}, 0.43f,
+             Brush(Color{0.1f, 0.55f, 0.15f, 1}, Color{0.35f, 0.85f, 0.3f, 1}));
     c.Star({0.5f, 0.49f}, 0.28f, 0.12f, 5, 0, White);
 }
 
@@ -212,7 +215,8 @@ void Flashlight(IconCanvas& c) {
     c.Polygon({{0.5f, 0.64f}, {0.97f, 0.97f}, {0.97f, 0.28f}, {0.5f, 0.5f}},
               Color{1, 0.95f, 0.6f, 0.45f});
     c.Line({0.1f, 0.36f}, {0.44f, 0.56f}, 0.22f, Ink);
-    c.Line({0.1f, 0.36f}, {0.44f, 0.56f}, 0.15f, Brush(Color{0.25f, 0.3f, 0.4f, 1}, Color{0.5f, 0.56f, 0.68f, 1}));
+    c.Line({0.1f, 0.36f}, {0.44f, 0.56f}, 0.15f,
+           Brush(Color{0.25f, 0.3f, 0.4f, 1}, Color{0.5f, 0.56f, 0.68f, 1}));
     c.Circle({0.49f, 0.58f}, 0.12f, Ink);
     c.Circle({0.49f, 0.58f}, 0.08f, Color{1, 0.96f, 0.7f, 1});
 }
@@ -260,14 +264,20 @@ void Invisibility(IconCanvas& c) {
 }
 
 void Speed(IconCanvas& c) {
-    InkedPolygon(c, {{0.6f, 0.96f}, {0.2f, 0.44f}, {0.46f, 0.44f}, {0.36f, 0.04f}, {0.82f, 0.58f},
-                     {0.55f, 0.58f}},
+    InkedPolygon(c,
+                 {{0.6f, 0.96f},
+                  {0.2f, 0.44f},
+                  {0.46f, 0.44f},
+                  {0.36f, 0.04f},
+                  {0.82f, 0.58f},
+                  {0.55f, 0.58f}},
                  Brush(Color{1, 0.6f, 0.05f, 1}, Color{1, 0.95f, 0.4f, 1}), 0.07f);
 }
 
 void Tongue(IconCanvas& c) {
     c.Circle({0.5f, 0.5f}, 0.44f, Ink);
-    c.Circle({0.5f, 0.5f}, 0.39f, Brush(Color{0.25f, 0.02f, 0.04f, 1}, Color{0.5f, 0.05f, 0.08f, 1}));
+    c.Circle({0.5f, 0.5f}, 0.39f,
+             Brush(Color{0.25f, 0.02f, 0.04f, 1}, Color{0.5f, 0.05f, 0.08f, 1}));
     for (int i = 0; i < 5; ++i) {
         const float x = 0.26f + 0.12f * float(i);
         c.Polygon({{x - 0.05f, 0.8f}, {x + 0.05f, 0.8f}, {x, 0.66f}}, Bone);
@@ -288,7 +298,9 @@ void Level(IconCanvas& c, Building building, bool locked) {
     c.Circle({0.76f, 0.8f}, 0.1f, Color{0.95f, 0.92f, 0.75f, 1});
     c.Circle({0.72f, 0.83f}, 0.09f, Color{0.04f, 0.05f, 0.14f, 1});
     const Color wall{0.02f, 0.02f, 0.03f, 1}, lit{1, 0.78f, 0.3f, 1};
-    auto window = [&](float x, float y) { c.RoundedRect({x, y}, {x + 0.07f, y + 0.08f}, 0.01f, lit); };
+    auto window = [&](float x, float y) {
+        c.RoundedRect({x, y}, {x + 0.07f, y + 0.08f}, 0.01f, lit);
+    };
     switch (building) {
         case Building::House:
             c.Polygon({{0.16f, 0.5f}, {0.5f, 0.78f}, {0.84f, 0.5f}}, wall);
@@ -372,12 +384,14 @@ const std::vector<IconArt>& IconTable() {
         {"joystick_knob", Icon, JoystickKnob},
         {"alarm_vignette", {256, 256}, AlarmVignette},
         {"blood_screen", {256, 256}, BloodScreen},
-        {"row_default", {450, 48},
+        {"row_default",
+         {450, 48},
          [](IconCanvas& c) {
              Row(c, Brush(Color{0.08f, 0.08f, 0.1f, 0.92f}, Color{0.16f, 0.16f, 0.2f, 0.92f}),
                  Color{0.25f, 0.25f, 0.3f, 0.95f});
          }},
-        {"row_player", {450, 48},
+        {"row_player",
+         {450, 48},
          [](IconCanvas& c) {
              Row(c, Brush(Color{0.32f, 0.04f, 0.05f, 0.94f}, Color{0.55f, 0.1f, 0.08f, 0.94f}),
                  GoldDark);

@@ -17,9 +17,9 @@ namespace Shadehold::Content::Icons {
 
 struct IconArt {
     std::string_view name;
-    Engine::Vector2 size;           // pixels painted (and the sprite's size)
+    Engine::Vector2 size;  // pixels painted (and the sprite's size)
     Engine::IconPainter paint;
-    Engine::Vector4 border{0};      // nine-slice insets for panels and buttons
+    Engine::Vector4 border{0};  // nine-slice insets for panels and buttons
 };
 
 // Every painted icon, one entry per name.

@@ -12,9 +12,9 @@ namespace Engine {
 
 // A glyph's picture and placement at one pixel size; pixels, y up from the baseline.
 struct RenderedGlyph {
-    int width = 0, height = 0;   // of the bitmap
-    int left = 0, top = 0;       // bitmap's left edge from the pen, top edge above the baseline
-    float advance = 0;           // pen movement after the glyph
+    int width = 0, height = 0;  // of the bitmap
+    int left = 0, top = 0;      // bitmap's left edge from the pen, top edge above the baseline
+    float advance = 0;          // pen movement after the glyph
     std::vector<uint8_t> coverage{};  // width * height, top row first
 };
 

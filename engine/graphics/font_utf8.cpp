@@ -10,8 +10,11 @@ std::u32string DecodeUtf8(std::string_view text) {
     size_t i = 0;
     while (i < text.size()) {
         const auto lead = uint8_t(text[i]);
-        int length = lead < 0x80 ? 1 : (lead >> 5) == 0x6 ? 2 : (lead >> 4) == 0xE ? 3
-                                   : (lead >> 3) == 0x1E ? 4 : 0;
+        int length = lead < 0x80           ? 1
+                     : (lead >> 5) == 0x6  ? 2
+                     : (lead >> 4) == 0xE  ? 3
+                     : (lead >> 3) == 0x1E ? 4
+                                           : 0;
         if (length == 1) {
             out.push_back(lead);
             ++i;

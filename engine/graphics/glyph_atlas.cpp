@@ -22,9 +22,10 @@ std::unique_ptr<GlyphAtlas> GlyphAtlas::Create(std::string& error) {
     std::filesystem::path regular = FindInterfaceFont(false);
     std::filesystem::path bold = FindInterfaceFont(true);
     if (regular.empty() || bold.empty()) {
-        error = "interface font missing: DejaVuSans.ttf and DejaVuSans-Bold.ttf are looked for "
-                "in SHADEHOLD_FONT_DIR and /usr/share/fonts/truetype/dejavu (Debian package "
-                "fonts-dejavu-core)";
+        error =
+            "interface font missing: DejaVuSans.ttf and DejaVuSans-Bold.ttf are looked for "
+            "in SHADEHOLD_FONT_DIR and /usr/share/fonts/truetype/dejavu (Debian package "
+            "fonts-dejavu-core)";
         return nullptr;
     }
     return Create(regular, bold, error);

@@ -43,7 +43,8 @@ public:
 
     // `pixelSize` > 0; the glyph's metrics are scaled to it exactly.
     AtlasGlyph Glyph(FontStyle style, float pixelSize, char32_t codePoint);
-    float Kerning(FontStyle style, float pixelSize, const AtlasGlyph& left, const AtlasGlyph& right);
+    float Kerning(FontStyle style, float pixelSize, const AtlasGlyph& left,
+                  const AtlasGlyph& right);
     LineMetrics Metrics(FontStyle style, float pixelSize);
 
     // Side x Side coverage, top row first; Dirty() after glyphs were added, until MarkClean().

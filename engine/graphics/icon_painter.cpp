@@ -17,9 +17,10 @@ float PolygonDistance(const std::vector<Vector2>& v, Vector2 p) {
     for (size_t i = 0, j = v.size() - 1; i < v.size(); j = i, ++i) {
         Vector2 e = v[j] - v[i];
         Vector2 w = p - v[i];
-        Vector2 b = w - e * std::clamp(glm::dot(w, e) / std::max(glm::dot(e, e), 1e-12f), 0.0f, 1.0f);
+        Vector2 b =
+            w - e * std::clamp(glm::dot(w, e) / std::max(glm::dot(e, e), 1e-12f), 0.0f, 1.0f);
         d = std::min(d, glm::dot(b, b));
-        bool c1 = p.y >= v[i].y, c2 = p.y < v[j].y, c3 = e.x * w.y > e.y * w.x;
+        bool c1 = p.y >= v[i].y, c2 = p.y<v[j].y, c3 = e.x * w.y> e.y * w.x;
         if ((c1 && c2 && c3) || (!c1 && !c2 && !c3)) sign = -sign;
     }
     return sign * std::sqrt(d);
@@ -50,8 +51,10 @@ IconCanvas::IconCanvas(int width, int height)
 void IconCanvas::Paint(Vector2 boundsMin, Vector2 boundsMax, const Distance& distance,
                        const Brush& brush) {
     Vector2 lo = ToPixels(boundsMin), hi = ToPixels(boundsMax);
-    int x0 = std::max(0, int(std::floor(lo.x)) - 1), x1 = std::min(_width, int(std::ceil(hi.x)) + 1);
-    int y0 = std::max(0, int(std::floor(lo.y)) - 1), y1 = std::min(_height, int(std::ceil(hi.y)) + 1);
+    int x0 = std::max(0, int(std::floor(lo.x)) - 1),
+        x1 = std::min(_width, int(std::ceil(hi.x)) + 1);
+    int y0 = std::max(0, int(std::floor(lo.y)) - 1),
+        y1 = std::min(_height, int(std::ceil(hi.y)) + 1);
     for (int y = y0; y < y1; ++y) {
         float t = (float(y) + 0.5f) / float(_height);
         Color c = Lerp(brush.bottom, brush.top, t);
@@ -68,8 +71,10 @@ void IconCanvas::Paint(Vector2 boundsMin, Vector2 boundsMax, const Distance& dis
 
 void IconCanvas::Cut(Vector2 boundsMin, Vector2 boundsMax, const Distance& distance) {
     Vector2 lo = ToPixels(boundsMin), hi = ToPixels(boundsMax);
-    int x0 = std::max(0, int(std::floor(lo.x)) - 1), x1 = std::min(_width, int(std::ceil(hi.x)) + 1);
-    int y0 = std::max(0, int(std::floor(lo.y)) - 1), y1 = std::min(_height, int(std::ceil(hi.y)) + 1);
+    int x0 = std::max(0, int(std::floor(lo.x)) - 1),
+        x1 = std::min(_width, int(std::ceil(hi.x)) + 1);
+    int y0 = std::max(0, int(std::floor(lo.y)) - 1),
+        y1 = std::min(_height, int(std::ceil(hi.y)) + 1);
     for (int y = y0; y < y1; ++y) {
         for (int x = x0; x < x1; ++x) {
             float cover = Coverage(distance(Vector2(float(x) + 0.5f, float(y) + 0.5f)));
@@ -82,8 +87,9 @@ void IconCanvas::Circle(Vector2 centre, float radius, Brush brush) {
     Vector2 c = ToPixels(centre);
     float r = Length(radius);
     float rn = radius * float(_width) / float(_height);
-    Paint(centre - Vector2(radius, rn), centre + Vector2(radius, rn),
-          [c, r](Vector2 p) { return glm::length(p - c) - r; }, brush);
+    Paint(
+        centre - Vector2(radius, rn), centre + Vector2(radius, rn),
+        [c, r](Vector2 p) { return glm::length(p - c) - r; }, brush);
 }
 
 void IconCanvas::Ring(Vector2 centre, float radius, float thickness, Brush brush) {
@@ -91,20 +97,22 @@ void IconCanvas::Ring(Vector2 centre, float radius, float thickness, Brush brush
     float r = Length(radius), half = Length(thickness) / 2;
     float reach = radius + thickness;
     float rn = reach * float(_width) / float(_height);
-    Paint(centre - Vector2(reach, rn), centre + Vector2(reach, rn),
-          [c, r, half](Vector2 p) { return std::abs(glm::length(p - c) - r) - half; }, brush);
+    Paint(
+        centre - Vector2(reach, rn), centre + Vector2(reach, rn),
+        [c, r, half](Vector2 p) { return std::abs(glm::length(p - c) - r) - half; }, brush);
 }
 
 void IconCanvas::RoundedRect(Vector2 min, Vector2 max, float cornerRadius, Brush brush) {
     Vector2 lo = ToPixels(min), hi = ToPixels(max);
     Vector2 centre = (lo + hi) / 2.0f, half = (hi - lo) / 2.0f;
     float r = std::min(Length(cornerRadius), std::min(half.x, half.y));
-    Paint(min, max,
-          [centre, half, r](Vector2 p) {
-              Vector2 q = glm::abs(p - centre) - half + Vector2(r);
-              return glm::length(glm::max(q, Vector2(0))) + std::min(std::max(q.x, q.y), 0.0f) - r;
-          },
-          brush);
+    Paint(
+        min, max,
+        [centre, half, r](Vector2 p) {
+            Vector2 q = glm::abs(p - centre) - half + Vector2(r);
+            return glm::length(glm::max(q, Vector2(0))) + std::min(std::max(q.x, q.y), 0.0f) - r;
+        },
+        brush);
 }
 
 void IconCanvas::Polygon(const std::vector<Vector2>& points, Brush brush) {
@@ -113,7 +121,8 @@ void IconCanvas::Polygon(const std::vector<Vector2>& points, Brush brush) {
     Bounds(points, lo, hi);
     std::vector<Vector2> px;
     for (Vector2 p : points) px.push_back(ToPixels(p));
-    Paint(lo, hi, [px](Vector2 p) { return PolygonDistance(px, p); }, brush);
+    Paint(
+        lo, hi, [px](Vector2 p) { return PolygonDistance(px, p); }, brush);
 }
 
 void IconCanvas::Star(Vector2 centre, float outerRadius, float innerRadius, int points,
@@ -133,20 +142,22 @@ void IconCanvas::Line(Vector2 a, Vector2 b, float thickness, Brush brush) {
     Vector2 pa = ToPixels(a), pb = ToPixels(b);
     float half = Length(thickness) / 2;
     Vector2 reach(thickness, thickness * float(_width) / float(_height));
-    Paint(glm::min(a, b) - reach, glm::max(a, b) + reach,
-          [pa, pb, half](Vector2 p) { return SegmentDistance(p, pa, pb) - half; }, brush);
+    Paint(
+        glm::min(a, b) - reach, glm::max(a, b) + reach,
+        [pa, pb, half](Vector2 p) { return SegmentDistance(p, pa, pb) - half; }, brush);
 }
 
 void IconCanvas::RadialFade(Vector2 centre, float inner, float outer, Brush brush) {
     Vector2 c = ToPixels(centre);
     float r0 = Length(inner), r1 = std::max(Length(outer), r0 + 1);
     // Coverage is 0.5 - distance: map the ramp so it runs 0 .. 1 between the radii.
-    Paint(Vector2(0), Vector2(1),
-          [c, r0, r1](Vector2 p) {
-              float t = std::clamp((glm::length(p - c) - r0) / (r1 - r0), 0.0f, 1.0f);
-              return 0.5f - t * t * (3 - 2 * t);
-          },
-          brush);
+    Paint(
+        Vector2(0), Vector2(1),
+        [c, r0, r1](Vector2 p) {
+            float t = std::clamp((glm::length(p - c) - r0) / (r1 - r0), 0.0f, 1.0f);
+            return 0.5f - t * t * (3 - 2 * t);
+        },
+        brush);
 }
 
 void IconCanvas::CutCircle(Vector2 centre, float radius) {
@@ -167,7 +178,8 @@ void IconCanvas::CutPolygon(const std::vector<Vector2>& points) {
 }
 
 RgbaImage IconCanvas::ToImage() const {
-    RgbaImage image{.width = _width, .height = _height,
+    RgbaImage image{.width = _width,
+                    .height = _height,
                     .pixels = std::vector<uint8_t>(size_t(_width) * size_t(_height) * 4)};
     for (int y = 0; y < _height; ++y) {
         const Vector4* row = &_pixels[size_t(_height - 1 - y) * size_t(_width)];

@@ -74,7 +74,8 @@ float KernBefore(GlyphAtlas& atlas, const std::vector<Item>& items, size_t start
 float Measure(GlyphAtlas& atlas, const std::vector<Item>& items, size_t start, size_t end) {
     while (end > start && items[end - 1].codePoint == U' ') --end;
     float width = 0;
-    for (size_t i = start; i < end; ++i) width += KernBefore(atlas, items, start, i) + items[i].advance;
+    for (size_t i = start; i < end; ++i)
+        width += KernBefore(atlas, items, start, i) + items[i].advance;
     return width;
 }
 
@@ -147,7 +148,7 @@ TextLayout LayOutText(GlyphAtlas& atlas, const std::vector<UI::TextRun>& runs,
 
     const int alignment = int(settings.alignment);
     const int vertical = alignment / 3, horizontal = alignment % 3;  // top / middle / bottom
-    float top = vertical == 0 ? settings.box.y
+    float top = vertical == 0   ? settings.box.y
                 : vertical == 1 ? (settings.box.y + block) / 2
                                 : block;
     float baseline = top - shapes.front().ascender;

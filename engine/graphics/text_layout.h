@@ -17,8 +17,8 @@
 namespace Engine {
 
 struct TextLayoutSettings {
-    Vector2 box{0};        // pixels
-    float fontSize = 16;   // points, the label's; rich-text sizes are points too
+    Vector2 box{0};       // pixels
+    float fontSize = 16;  // points, the label's; rich-text sizes are points too
     float pixelsPerPoint = 1;
     Color color = Color::White();
     UI::TextAlignment alignment = UI::TextAlignment::Center;
@@ -29,7 +29,7 @@ struct TextLayoutSettings {
 };
 
 struct LaidQuad {
-    Vector2 min{0}, max{0};  // in the box
+    Vector2 min{0}, max{0};      // in the box
     Vector2 uvMin{0}, uvMax{0};  // glyph atlas coordinates (glyphs only)
     Color color{};
     int spriteIndex = -1;  // ≥ 0: an inline sprite, drawn from its own picture

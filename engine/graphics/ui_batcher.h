@@ -24,7 +24,7 @@ enum class UiTexture : uint8_t { Icons, Glyphs };
 struct UiVertex {
     Vector2 position{0};
     Vector2 uv{0};
-    Vector4 color{0};  // premultiplied
+    Vector4 color{0};   // premultiplied
     float texture = 0;  // UiTexture
 };
 
@@ -47,7 +47,9 @@ public:
     // Corners bottom-left, top-left, top-right, bottom-right.
     void Quad(const UiVertex& bl, const UiVertex& tl, const UiVertex& tr, const UiVertex& br);
     // Called before each draw call: the glyph atlas uploads what the text laid out since.
-    void SetBeforeFlush(std::function<void()> beforeFlush) { _beforeFlush = std::move(beforeFlush); }
+    void SetBeforeFlush(std::function<void()> beforeFlush) {
+        _beforeFlush = std::move(beforeFlush);
+    }
     // Draws what is left and restores the depth, cull, blend and scissor switches.
     void End();
 

@@ -40,7 +40,8 @@ bool Pack(const std::vector<Entry>& entries, int side, std::vector<Vector2>& at)
 
 UiIconAtlas::UiIconAtlas(const std::unordered_map<std::string, RgbaImage>& icons) {
     RgbaImage white{.width = 4, .height = 4, .pixels = std::vector<uint8_t>(4 * 4 * 4, 255)};
-    RgbaImage checker{.width = CheckerSide, .height = CheckerSide,
+    RgbaImage checker{.width = CheckerSide,
+                      .height = CheckerSide,
                       .pixels = std::vector<uint8_t>(CheckerSide * CheckerSide * 4, 255)};
     for (int y = 0; y < CheckerSide; ++y) {
         for (int x = 0; x < CheckerSide; ++x) {
@@ -68,7 +69,8 @@ UiIconAtlas::UiIconAtlas(const std::unordered_map<std::string, RgbaImage>& icons
         Log::Error("icon atlas full: '{}' left out", *entries.front().name);
         entries.erase(entries.begin());
     }
-    _image = RgbaImage{.width = side, .height = side,
+    _image = RgbaImage{.width = side,
+                       .height = side,
                        .pixels = std::vector<uint8_t>(size_t(side) * size_t(side) * 4, 0)};
     for (size_t i = 0; i < entries.size(); ++i) {
         const RgbaImage& image = *entries[i].image;
@@ -83,9 +85,10 @@ UiIconAtlas::UiIconAtlas(const std::unordered_map<std::string, RgbaImage>& icons
         }
         // Half a texel in, so filtering stays inside the picture.
         const float s = float(side);
-        AtlasRegion region{.uvMin = (at[i] + Vector2(0.5f)) / s,
-                           .uvMax = (at[i] + Vector2(float(image.width), float(image.height)) -
-                                     Vector2(0.5f)) / s};
+        AtlasRegion region{
+            .uvMin = (at[i] + Vector2(0.5f)) / s,
+            .uvMax =
+                (at[i] + Vector2(float(image.width), float(image.height)) - Vector2(0.5f)) / s};
         if (*entries[i].name == whiteName) {
             _white = region;
         } else if (*entries[i].name == checkerName) {

@@ -36,8 +36,8 @@ void Sliced(const ImageMeshSettings& s, std::vector<MeshPoint>& out) {
     float vy[4] = {0, s.border.y / size.y, 1 - s.border.w / size.y, 1};
     for (int j = 0; j < 3; ++j) {
         for (int i = 0; i < 3; ++i) {
-            Rectangle(out, {sx[i], ty[j]}, {sx[i + 1], ty[j + 1]},
-                      UvAt(s.region, {ux[i], vy[j]}), UvAt(s.region, {ux[i + 1], vy[j + 1]}));
+            Rectangle(out, {sx[i], ty[j]}, {sx[i + 1], ty[j + 1]}, UvAt(s.region, {ux[i], vy[j]}),
+                      UvAt(s.region, {ux[i + 1], vy[j + 1]}));
         }
     }
 }
@@ -50,7 +50,8 @@ Vector2 OnOutline(float angle) {
 
 void Radial(const ImageMeshSettings& s, std::vector<MeshPoint>& out) {
     constexpr float Turn = 2 * float(M_PI);
-    const float start = std::array<float, 4>{-0.25f, 0, 0.25f, 0.5f}[size_t(s.fillOrigin & 3)] * Turn;
+    const float start =
+        std::array<float, 4>{-0.25f, 0, 0.25f, 0.5f}[size_t(s.fillOrigin & 3)] * Turn;
     const float direction = s.fillClockwise ? -1.0f : 1.0f;
     const float sweep = s.fillAmount * Turn;
     // The outline bends at the corners: each corner inside the sweep is a point of the fan.
@@ -120,7 +121,8 @@ void BuildImageMesh(const ImageMeshSettings& settings, std::vector<MeshPoint>& t
     Vector2 scale = spriteAspect > rectAspect ? Vector2(1, rectAspect / spriteAspect)
                                               : Vector2(spriteAspect / rectAspect, 1);
     Vector2 offset = (Vector2(1) - scale) * 0.5f;
-    for (size_t i = first; i < triangles.size(); ++i) triangles[i].st = offset + triangles[i].st * scale;
+    for (size_t i = first; i < triangles.size(); ++i)
+        triangles[i].st = offset + triangles[i].st * scale;
 }
 
 }  // namespace Engine

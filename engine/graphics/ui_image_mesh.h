@@ -23,10 +23,10 @@ struct ImageMeshSettings {
     bool fillClockwise = true;
     float fillAmount = 1;
     bool preserveAspect = false;
-    Vector2 rectPixels{0};      // the rectangle on the screen
-    Vector2 spriteSize{0};      // the sprite's own size (0: no sprite; no aspect, no slicing)
-    Vector4 border{0};          // nine-slice insets in sprite pixels: left, bottom, right, top
-    float pixelsPerUnit = 1;    // screen pixels per sprite pixel (the canvas scale)
+    Vector2 rectPixels{0};    // the rectangle on the screen
+    Vector2 spriteSize{0};    // the sprite's own size (0: no sprite; no aspect, no slicing)
+    Vector4 border{0};        // nine-slice insets in sprite pixels: left, bottom, right, top
+    float pixelsPerUnit = 1;  // screen pixels per sprite pixel (the canvas scale)
     AtlasRegion region{};
 };
 

@@ -62,8 +62,10 @@ float PixelsPerUnit(const UI::WidgetView& view) {
 
 UI::Rect ScreenBounds(const UI::RectTransform& rect) {
     const auto c = rect.WorldCorners();
-    Vector2 lo(std::min({c[0].x, c[1].x, c[2].x, c[3].x}), std::min({c[0].y, c[1].y, c[2].y, c[3].y}));
-    Vector2 hi(std::max({c[0].x, c[1].x, c[2].x, c[3].x}), std::max({c[0].y, c[1].y, c[2].y, c[3].y}));
+    Vector2 lo(std::min({c[0].x, c[1].x, c[2].x, c[3].x}),
+               std::min({c[0].y, c[1].y, c[2].y, c[3].y}));
+    Vector2 hi(std::max({c[0].x, c[1].x, c[2].x, c[3].x}),
+               std::max({c[0].y, c[1].y, c[2].y, c[3].y}));
     return UI::Rect{.min = lo, .size = hi - lo};
 }
 
@@ -166,7 +168,8 @@ void UiRendererState::DrawCanvas(const UI::Canvas& canvas) {
     };
     std::vector<ScrollClip> scrollClips;
     UI::VisitWidgets(canvas, [&](const UI::WidgetView& view) {
-        while (!scrollClips.empty() && view.depth <= scrollClips.back().depth) scrollClips.pop_back();
+        while (!scrollClips.empty() && view.depth <= scrollClips.back().depth)
+            scrollClips.pop_back();
         std::optional<UI::Rect> clip;
         if (view.clipped) clip = view.clip;
         if (!scrollClips.empty()) clip = Intersect(clip, scrollClips.back().rect);
@@ -199,23 +202,21 @@ void UiRendererState::DrawGraphic(const UI::WidgetView& view) {
     }
 }
 
-void UiRendererState::DrawImage(const UI::Image& image, const UI::WidgetView& view,
-                                Color colour) {
+void UiRendererState::DrawImage(const UI::Image& image, const UI::WidgetView& view, Color colour) {
     const UI::SpriteInfo* sprite = image.Sprite();
     const Frame frame = FrameOf(view);
     const float ppu = PixelsPerUnit(view);
-    ImageMeshSettings settings{
-        .type = image.Type(),
-        .fillMethod = image.Method(),
-        .fillOrigin = image.FillOriginIndex(),
-        .fillClockwise = image.FillClockwise(),
-        .fillAmount = image.FillAmount(),
-        .preserveAspect = image.PreserveAspect(),
-        .rectPixels = {glm::length(frame.ex), glm::length(frame.ey)},
-        .spriteSize = sprite && !sprite->missing ? sprite->size : Vector2(0),
-        .border = sprite ? sprite->border : Vector4(0),
-        .pixelsPerUnit = ppu,
-        .region = Region(sprite)};
+    ImageMeshSettings settings{.type = image.Type(),
+                               .fillMethod = image.Method(),
+                               .fillOrigin = image.FillOriginIndex(),
+                               .fillClockwise = image.FillClockwise(),
+                               .fillAmount = image.FillAmount(),
+                               .preserveAspect = image.PreserveAspect(),
+                               .rectPixels = {glm::length(frame.ex), glm::length(frame.ey)},
+                               .spriteSize = sprite && !sprite->missing ? sprite->size : Vector2(0),
+                               .border = sprite ? sprite->border : Vector4(0),
+                               .pixelsPerUnit = ppu,
+                               .region = Region(sprite)};
     mesh.clear();
     BuildImageMesh(settings, mesh);
     Emit(frame, mesh, Premultiplied(colour));
@@ -224,8 +225,9 @@ void UiRendererState::DrawImage(const UI::Image& image, const UI::WidgetView& vi
 void UiRendererState::DrawRawImage(const UI::RawImage& image, const UI::WidgetView& view,
                                    Color colour) {
     const AtlasRegion* picture = icons->Find(image.Texture());
-    AtlasRegion whole = picture ? *picture : image.Texture().empty() ? icons->White()
-                                                                     : icons->Checker();
+    AtlasRegion whole = picture                   ? *picture
+                        : image.Texture().empty() ? icons->White()
+                                                  : icons->Checker();
     // The UV rectangle picks a part of the picture (v up, as the widget's own).
     const UI::Rect uv = image.UvRect();
     AtlasRegion part{.uvMin = {whole.uvMin.x + (whole.uvMax.x - whole.uvMin.x) * uv.min.x,
@@ -242,8 +244,8 @@ void UiRendererState::EmitText(const TextLayout& layout, Vector2 origin, Vector2
                                std::optional<Color> override) {
     auto at = [&](float x, float y) { return origin + xAxis * x + yAxis * y; };
     for (const LaidQuad& q : layout.quads) {
-        Vector4 colour = Premultiplied(override ? override->WithAlpha(override->a * q.color.a)
-                                                : q.color);
+        Vector4 colour =
+            Premultiplied(override ? override->WithAlpha(override->a * q.color.a) : q.color);
         float texture = float(UiTexture::Glyphs);
         Vector2 uv0 = q.uvMin, uv1 = q.uvMax;  // top-left, bottom-right
         if (q.spriteIndex >= 0) {
@@ -268,17 +270,18 @@ void UiRendererState::DrawText(const UI::Text& text, const UI::WidgetView& view,
     const Frame frame = FrameOf(view);
     const float width = glm::length(frame.ex), height = glm::length(frame.ey);
     if (width <= 0 || height <= 0) return;
-    TextLayoutSettings settings{
-        .box = {width, height},
-        .fontSize = text.FontSize(),
-        .pixelsPerPoint = PixelsPerUnit(view),
-        .color = colour,
-        .alignment = text.Alignment(),
-        .spriteAspect = [&text](int index) {
-            const UI::SpriteInfo* sprite = UI::SpriteRegistry::Get().Find(text.GlyphSpriteName(index));
-            return sprite && !sprite->missing && sprite->size.y > 0 ? sprite->size.x / sprite->size.y
-                                                                    : 1.0f;
-        }};
+    TextLayoutSettings settings{.box = {width, height},
+                                .fontSize = text.FontSize(),
+                                .pixelsPerPoint = PixelsPerUnit(view),
+                                .color = colour,
+                                .alignment = text.Alignment(),
+                                .spriteAspect = [&text](int index) {
+                                    const UI::SpriteInfo* sprite =
+                                        UI::SpriteRegistry::Get().Find(text.GlyphSpriteName(index));
+                                    return sprite && !sprite->missing && sprite->size.y > 0
+                                               ? sprite->size.x / sprite->size.y
+                                               : 1.0f;
+                                }};
     const TextLayout layout = LayOutText(*glyphs, text.Runs(), settings);
     EmitText(layout, frame.origin, frame.ex / width, frame.ey / height, &text, std::nullopt);
     DrawCaret(text, layout, settings, frame, colour);

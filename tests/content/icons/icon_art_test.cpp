@@ -25,8 +25,8 @@ TEST_F(IconArtTest, EverySpriteThePagesNameIsRegisteredWithAPicture) {
     const std::set<std::string> names = PageSprites::Collect(_run);
     ASSERT_GT(names.size(), 25u) << "the walk reached the pages";
     for (const char* expected : {"coin", "key", "skull", "crown", "survivor_icon", "hunter_icon",
-                                 "status_cross", "joystick_ring", "blood_screen",
-                                 "row_player", "power_up_speed", "level_icon_manor", "icons/0"}) {
+                                 "status_cross", "joystick_ring", "blood_screen", "row_player",
+                                 "power_up_speed", "level_icon_manor", "icons/0"}) {
         EXPECT_TRUE(names.count(expected)) << expected << " not found on the pages";
     }
     Engine::UI::SpriteRegistry& sprites = Engine::UI::SpriteRegistry::Get();

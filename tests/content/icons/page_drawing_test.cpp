@@ -14,10 +14,10 @@
 #include "engine/ui/image.h"
 #include "engine/ui/joystick.h"
 #include "engine/ui/rect_transform.h"
+#include "game/interface/currency_frame.h"
 #include "game/interface/finish/finish_page.h"
 #include "game/interface/finish/level_results_panel.h"
 #include "game/interface/finish/minigame_multiplier.h"
-#include "game/interface/currency_frame.h"
 #include "game/interface/overlay_page.h"
 #include "game/level_flow/game_configurator.h"
 #include "tests/content/icons/page_sprites.h"
@@ -50,7 +50,8 @@ protected:
     PageDrawingTest() {
         Content::Icons::RegisterIconArt();
         // A dark level behind the interface: a canvas under the pages' one, covering the screen.
-        Engine::GameObject& back = Engine::GameObject::CreateWith<Engine::UI::RectTransform>("Back");
+        Engine::GameObject& back =
+            Engine::GameObject::CreateWith<Engine::UI::RectTransform>("Back");
         back.AddComponent<Engine::UI::Canvas>().SetSortingOrder(-1);
         back.AddComponent<Engine::UI::Image>().SetColor({0.07f, 0.08f, 0.1f, 1});
     }

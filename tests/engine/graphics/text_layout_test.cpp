@@ -37,8 +37,8 @@ TEST(TextLayout, WrapsAtTheSpaceThatOverflowsAndMeasuresEachLine) {
     const float box = std::max(WidthOf("Hide from"), WidthOf("the hunter")) + 2;
     ASSERT_LT(box, WidthOf("Hide from the"));
     TextLayout layout =
-        Lay("Hide from the hunter", {.box = {box, 200}, .fontSize = 20,
-                                      .alignment = TextAlignment::TopLeft});
+        Lay("Hide from the hunter",
+            {.box = {box, 200}, .fontSize = 20, .alignment = TextAlignment::TopLeft});
     ASSERT_EQ(layout.lines.size(), 2u);
     EXPECT_EQ(layout.lines[0].text, U"Hide from") << "the space it broke at is dropped";
     EXPECT_EQ(layout.lines[1].text, U"the hunter");
@@ -61,8 +61,8 @@ TEST(TextLayout, BreaksAWordWiderThanTheBoxAndHonoursLineBreaks) {
 
 struct AlignCase {
     TextAlignment alignment;
-    float leftFraction;   // of the free width
-    int vertical;         // 0 top, 1 middle, 2 bottom
+    float leftFraction;  // of the free width
+    int vertical;        // 0 top, 1 middle, 2 bottom
 };
 
 class TextAlignmentTest : public testing::TestWithParam<AlignCase> {};
@@ -90,8 +90,9 @@ INSTANTIATE_TEST_SUITE_P(All, TextAlignmentTest,
                                          AlignCase{TextAlignment::BottomRight, 1, 2}));
 
 TEST(TextLayout, AnInlineSpriteAdvancesThePenByItsWidth) {
-    TextLayoutSettings settings{.fontSize = 20, .wrap = false,
-                                .spriteAspect = [](int index) { return index == 0 ? 2.0f : 1.0f; }};
+    TextLayoutSettings settings{.fontSize = 20, .wrap = false, .spriteAspect = [](int index) {
+                                    return index == 0 ? 2.0f : 1.0f;
+                                }};
     TextLayout with = Lay("7<sprite=0>7", settings);
     ASSERT_EQ(with.quads.size(), 3u);
     const LaidQuad& icon = with.quads[1];
@@ -187,10 +188,11 @@ TEST_P(DecodeUtf8Test, DecodesOrReplaces) {
 
 INSTANTIATE_TEST_SUITE_P(
     All, DecodeUtf8Test,
-    testing::Values(Utf8Case{"Zo\xC3\xAB \xE2\x82\xAC\xF0\x9F\x92\x80", U"Zo\u00EB \u20AC\U0001F480"},
-                    Utf8Case{"a\x80z", U"a\uFFFDz"},              // stray continuation byte
-                    Utf8Case{"\xC3", U"\uFFFD"},                  // cut short
-                    Utf8Case{"\xC0\xAFx", U"\uFFFD\uFFFDx"},       // overlong
+    testing::Values(Utf8Case{"Zo\xC3\xAB \xE2\x82\xAC\xF0\x9F\x92\x80",
+                             U"Zo\u00EB \u20AC\U0001F480"},
+                    Utf8Case{"a\x80z", U"a\uFFFDz"},                  // stray continuation byte
+                    Utf8Case{"\xC3", U"\uFFFD"},                      // cut short
+                    Utf8Case{"\xC0\xAFx", U"\uFFFD\uFFFDx"},          // overlong
                     Utf8Case{"\xED\xA0\x80", U"\uFFFD\uFFFD\uFFFD"},  // a surrogate
                     Utf8Case{"\xF4\x90\x80\x80", U"\uFFFD\uFFFD\uFFFD\uFFFD"}));  // past U+10FFFF
 

@@ -178,9 +178,10 @@ TEST_F(UiRendererTest, WorldLabelsReadOnLightAndOnDark) {
         ASSERT_NE(context, nullptr);
         glClearColor(background.r, background.g, background.b, 1);
         glClear(GL_COLOR_BUFFER_BIT);
-        Renderer()->DrawLabels({ScreenLabel{.text = "Bob", .position = {32, 32},
-                                            .pixelHeight = 20, .color = Color::White()}},
-                               Side, Side);
+        Renderer()->DrawLabels(
+            {ScreenLabel{
+                .text = "Bob", .position = {32, 32}, .pixelHeight = 20, .color = Color::White()}},
+            Side, Side);
         EXPECT_EQ(TakeGlErrors("labels"), "");
         const RgbaImage image = context->ReadPixels();
         int dark = 0, bright = 0;
