@@ -6,6 +6,7 @@
 
 #include <string>
 
+#include "content/game/stack_layout.h"
 #include "content/icons/icon_art.h"
 #include "engine/graphics/shader_program.h"
 #include "engine/graphics/ui_renderer.h"
@@ -18,6 +19,7 @@
 #include "game/interface/finish/finish_page.h"
 #include "game/interface/finish/level_results_panel.h"
 #include "game/interface/finish/minigame_multiplier.h"
+#include "game/interface/gameplay/power/power_up_card.h"
 #include "game/interface/overlay_page.h"
 #include "game/level_flow/game_configurator.h"
 #include "tests/content/icons/page_sprites.h"
@@ -134,6 +136,56 @@ TEST_F(PageDrawingTest, TheFinishPageDrawsItsTitleAndTheCoinReward) {
     EXPECT_NE(page.ResultsPanel()->RewardText(), nullptr);
     const Bounds reward = PictureBounds(*page.ResultsPanel()->RewardText(), image.height);
     EXPECT_GT(Count(image, reward, Gold), 300) << "the inline coin after the amount";
+}
+
+TEST_F(PageDrawingTest, TheLeaderBoardRowsShowTheirRoleIconsAndThePlayersRow) {
+    PageSprites::FillGameplayPage(_run);
+    UserInterface::LeaderBoard& board = *_ui.GameplayPage()->LeaderBoard();
+    board.Show();
+    board.AddItems(3);
+    _run.runtime.RunFor(1);  // the pop-up has grown
+    const auto& rows = board.Items();
+    ASSERT_EQ(rows.size(), 3u);
+    rows[0]->SetName("Mara");
+    rows[0]->SetRoleHunter(2, false);
+    rows[0]->SetStatusSurvived(false);
+    rows[1]->SetName("You");
+    rows[1]->SetRoleSurvivor();
+    rows[1]->SetStatusSurvived(true);
+    rows[2]->SetName("Jonas");
+    rows[2]->SetRoleSurvivor();
+    rows[2]->SetStatusDied(std::chrono::duration<float>(42), false);
+    _run.runtime.Step();
+    const Engine::RgbaImage image = Draw("leaderboard");
+    ASSERT_GT(image.width, 0);
+    const Bounds player = PictureBounds(*rows[1].Get(), image.height);
+    auto redRow = [](int r, int g, int b) { return r > 70 && r > 2 * g && r > 2 * b; };
+    EXPECT_GT(Count(image, player, redRow), 5000) << "the player's row";
+    EXPECT_LT(Count(image, PictureBounds(*rows[2].Get(), image.height), redRow), 5000);
+}
+
+TEST_F(PageDrawingTest, ThePowerUpOfferShowsItsCards) {
+    PageSprites::FillGameplayPage(_run);
+    auto& offer = *_ui.GameplayPage()->PowerUpsScreen();
+    offer.Show();
+    auto cards = offer.CreatePowerUpFrames(PowerUps::PowerUpsManager::Instance()->SetCount());
+    ASSERT_FALSE(cards.empty());
+    const auto offered = PowerUps::PowerUpsManager::Instance()->SurvivorPowerUps();
+    for (size_t i = 0; i < cards.size() && i < offered.size(); ++i)
+        cards[i]->Initialize(*offered[i]);
+    // Laid out now: a frame's step may already close the offer.
+    cards.front()
+        ->GetTransform()
+        .Parent()
+        ->GetGameObject()
+        .GetComponent<Content::StackLayout>()
+        ->Layout();
+    const Engine::RgbaImage image = Draw("power_ups");
+    EXPECT_GT(Count(image, PictureBounds(*cards.front(), image.height), Bright), 300)
+        << "the title";
+    auto white = [](int r, int g, int b) { return r == 255 && g == 255 && b == 255; };
+    EXPECT_LT(Count(image, PictureBounds(*cards.front(), image.height), white), 20000)
+        << "an icon, not a blank sprite-less square";
 }
 
 }  // namespace
