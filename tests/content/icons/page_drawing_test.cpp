@@ -188,4 +188,38 @@ TEST_F(PageDrawingTest, ThePowerUpOfferShowsItsCards) {
         << "an icon, not a blank sprite-less square";
 }
 
+TEST_F(PageDrawingTest, EveryIconDrawsAsItsPictureOnASheet) {
+    // A canvas over the pages with one cell per icon, for a person to look the set over.
+    Engine::GameObject& sheet = Engine::GameObject::CreateWith<Engine::UI::RectTransform>("Sheet");
+    sheet.AddComponent<Engine::UI::Canvas>().SetSortingOrder(10);
+    sheet.AddComponent<Engine::UI::Image>().SetColor({0.3f, 0.32f, 0.36f, 1});
+    constexpr float Cell = 170;
+    const auto& table = Content::Icons::IconTable();
+    std::vector<Engine::UI::Image*> cells;
+    for (size_t i = 0; i < table.size(); ++i) {
+        auto& object = Engine::GameObject::CreateWith<Engine::UI::RectTransform>(
+            std::string(table[i].name), &sheet.GetTransform());
+        auto& rect = *object.GetTransformAs<Engine::UI::RectTransform>();
+        rect.SetAnchors({0, 1}, {0, 1});
+        rect.SetPivot({0, 1});
+        rect.SetSizeDelta({Cell - 20, Cell - 20});
+        rect.SetAnchoredPosition({20 + Cell * float(i % 6), -20 - Cell * float(i / 6)});
+        auto& image = object.AddComponent<Engine::UI::Image>();
+        image.SetSprite(std::string(table[i].name));
+        image.SetPreserveAspect(true);
+        cells.push_back(&image);
+    }
+    const Engine::RgbaImage image = Draw("icon_sheet");
+    ASSERT_GT(image.width, 0);
+    auto magenta = [](int r, int g, int b) { return r > 200 && g < 40 && b > 200; };
+    auto painted = [](int r, int g, int b) {
+        return std::abs(r - 77) + std::abs(g - 82) + std::abs(b - 92) > 30;
+    };
+    for (Engine::UI::Image* cell : cells) {
+        const Bounds b = PictureBounds(*cell, image.height);
+        EXPECT_EQ(Count(image, b, magenta), 0) << cell->SpriteName() << " drew the checker";
+        EXPECT_GT(Count(image, b, painted), 300) << cell->SpriteName();
+    }
+}
+
 }  // namespace
