@@ -13,7 +13,9 @@
 #include "engine/graphics/shader_program.h"
 #include "engine/input/screen.h"
 #include "engine/ui/canvas_group.h"
+#include "engine/ui/input_field.h"
 #include "engine/ui/rect_mask.h"
+#include "engine/ui/scroll_rect.h"
 #include "engine/ui/sprite_registry.h"
 #include "gl_test_context.h"
 #include "tests/engine/ui/ui_test_util.h"
@@ -195,6 +197,57 @@ TEST_F(UiRendererTest, WorldLabelsReadOnLightAndOnDark) {
         EXPECT_GT(bright, 30) << "the letters";
         EXPECT_EQ(At(image, 32, 2)[0], int(background.r * 255)) << "nothing far from the label";
     }
+}
+
+TEST_F(UiRendererTest, AScrollViewCutsItsContentToTheViewportWithoutAMask) {
+    RectTransform& viewport = UiTest::MakeRect("Viewport", Root(), {16, 16}, {32, 32});
+    RectTransform& content = UiTest::MakeRect("Content", &viewport, {-16, 0}, {64, 32});
+    content.GetGameObject().AddComponent<Image>().SetColor(Color::Red());
+    viewport.GetGameObject().AddComponent<ScrollRect>().SetContent(&content);
+    const RgbaImage image = Draw();
+    EXPECT_EQ(At(image, 20, 30), Red);
+    EXPECT_EQ(At(image, 8, 30), White) << "content left of the viewport";
+    EXPECT_EQ(At(image, 56, 30), White) << "content right of the viewport";
+}
+
+TEST_F(UiRendererTest, AFocusedInputFieldShowsItsCaretAndItsPlaceholderWhileEmpty) {
+    Image& box = UiTest::MakeImage("Field", Root(), {0, 16}, {64, 32});
+    box.SetColor(Color::White());
+    Text& label = UiTest::MakeText("Text", box.Rect(), {0, 0}, {64, 32});
+    label.SetColor(Color::Black());
+    label.SetAlignment(TextAlignment::Left);
+    Text& placeholder = UiTest::MakeText("Placeholder", box.Rect(), {0, 0}, {64, 32});
+    placeholder.SetText("Name");
+    placeholder.SetFontSize(16);
+    placeholder.SetColor(Color::Blue());
+    auto& field = box.GetGameObject().AddComponent<InputField>();
+    field.SetTextComponent(&label);
+    field.SetPlaceholder(&placeholder);
+    auto darkIn = [&](const RgbaImage& image, int x0, int x1) {
+        int n = 0;
+        for (int y = 16; y < 48; ++y) {
+            for (int x = x0; x < x1; ++x) n += At(image, x, y)[0] < 100 && At(image, x, y)[2] < 100;
+        }
+        return n;
+    };
+    auto blueIn = [&](const RgbaImage& image) {
+        int n = 0;
+        for (int y = 16; y < 48; ++y) {
+            for (int x = 0; x < Side; ++x)
+                n += At(image, x, y)[2] > 200 && At(image, x, y)[0] < 100;
+        }
+        return n;
+    };
+    RgbaImage idle = Draw();
+    EXPECT_GT(blueIn(idle), 20) << "the placeholder while empty";
+    EXPECT_EQ(darkIn(idle, 0, 6), 0) << "no caret before the edit";
+    field.ActivateInputField();
+    RgbaImage editing = Draw();
+    EXPECT_GT(darkIn(editing, 0, 6), 20) << "the caret at the start of the empty text";
+    field.SetText("Ann");
+    RgbaImage typed = Draw();
+    EXPECT_EQ(blueIn(typed), 0) << "the placeholder hides once there is text";
+    EXPECT_GT(darkIn(typed, 0, 64), darkIn(editing, 0, 64)) << "the text and the caret after it";
 }
 
 }  // namespace
