@@ -165,7 +165,7 @@ float Scatter(uint32_t& state) {
 }
 
 void BloodScreen(IconCanvas& c) {
-    c.RadialFade({0.5f, 0.5f}, 0.4f, 0.78f, White.WithAlpha(0.9f));
+    c.RadialFade({0.5f, 0.5f}, 0.3f, 0.56f, White.WithAlpha(0.9f));
     uint32_t seed = 7;
     for (int i = 0; i < 46; ++i) {
         const float angle = Scatter(seed) * 2 * float(M_PI);

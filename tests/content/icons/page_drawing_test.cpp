@@ -110,6 +110,8 @@ TEST_F(PageDrawingTest, TheGameplayPageDrawsItsCountJoystickAndProgress) {
     _run.runtime.Step();
     const Engine::RgbaImage image = Draw("gameplay");
     ASSERT_GT(image.width, 0);
+    // Images and text share one vertex stream; no mask on this page breaks it.
+    EXPECT_EQ(Renderer()->LastDrawCalls(), 1);
     EXPECT_GT(Count(image, PictureBounds(*page.SurvivorsCountText(), image.height), Bright), 200);
     const Bounds joystick = PictureBounds(*page.MoveJoystick(), image.height);
     EXPECT_GT(Count(image, joystick, [](int r, int, int) { return r > 60; }), 2000)
@@ -220,6 +222,20 @@ TEST_F(PageDrawingTest, EveryIconDrawsAsItsPictureOnASheet) {
         EXPECT_EQ(Count(image, b, magenta), 0) << cell->SpriteName() << " drew the checker";
         EXPECT_GT(Count(image, b, painted), 300) << cell->SpriteName();
     }
+}
+
+TEST_F(PageDrawingTest, TheBloodScreenReddensTheEdgesAndLeavesTheMiddleClear) {
+    PageSprites::FillGameplayPage(_run);
+    Engine::UI::Image& blood = *_ui.GameplayPage()->BloodScreen();
+    blood.SetColor({0.5f, 0, 0, 0.9f});  // as a hit leaves it
+    _run.runtime.Step();
+    const Engine::RgbaImage image = Draw("hurt");
+    ASSERT_GT(image.width, 0);
+    auto red = [](int r, int g, int b) { return r > 60 && g < 30 && b < 30; };
+    const int w = image.width, h = image.height;
+    EXPECT_GT(Count(image, {0, h / 3, 60, 2 * h / 3}, red), 60 * h / 3 / 2) << "the left edge";
+    EXPECT_EQ(Count(image, {w / 2 - 100, h / 2 - 100, w / 2 + 100, h / 2 + 100}, red), 0)
+        << "the middle, where the player looks";
 }
 
 }  // namespace
