@@ -8,10 +8,13 @@ namespace Engine {
 namespace {
 
 constexpr char32_t ObjectReplacement = U'\uFFFC';
+// The font has no italic face here: glyphs lean by this much of their height instead.
+constexpr float ItalicSlant = 0.2f;
 
 struct Item {
     char32_t codePoint = 0;
     FontStyle style = FontStyle::Regular;
+    bool italic = false;
     float size = 0;  // pixels
     Color color{};
     int sprite = -1;
@@ -30,6 +33,7 @@ std::vector<Item> Items(GlyphAtlas& atlas, const std::vector<UI::TextRun>& runs,
     for (const UI::TextRun& run : runs) {
         Item item;
         item.style = run.bold ? FontStyle::Bold : FontStyle::Regular;
+        item.italic = run.italic;
         item.size = (run.size > 0 ? run.size : settings.fontSize) * settings.pixelsPerPoint;
         if (!(item.size > 0.5f)) continue;  // too small to see, and FreeType needs a size
         item.color = RunColor(run, settings.color);
@@ -175,11 +179,16 @@ TextLayout LayOutText(GlyphAtlas& atlas, const std::vector<UI::TextRun>& runs,
                                                 .spriteIndex = item.sprite});
             } else if (item.glyph.size.x > 0 && item.glyph.size.y > 0) {
                 Vector2 min = Vector2(pen, baseline) + item.glyph.offset;
-                layout.quads.push_back(LaidQuad{.min = min,
-                                                .max = min + item.glyph.size,
-                                                .uvMin = item.glyph.uvMin,
-                                                .uvMax = item.glyph.uvMax,
-                                                .color = item.color});
+                LaidQuad quad{.min = min,
+                              .max = min + item.glyph.size,
+                              .uvMin = item.glyph.uvMin,
+                              .uvMax = item.glyph.uvMax,
+                              .color = item.color};
+                if (item.italic) {
+                    quad.shearBottom = ItalicSlant * (quad.min.y - baseline);
+                    quad.shearTop = ItalicSlant * (quad.max.y - baseline);
+                }
+                layout.quads.push_back(quad);
             }
             pen += item.advance;
         }

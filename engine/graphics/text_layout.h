@@ -1,9 +1,10 @@
 #pragma once
 // Lays a label's rich-text runs out in its box: lines wrapped at spaces (a word longer than
 // the box is broken between characters), explicit line breaks, the box's alignment, colour and
-// size runs, and inline sprites sized to the line. Lengths are pixels; the box's origin is its
-// bottom-left corner, y up. Text that needs more lines than the box holds runs past its top
-// and bottom as the vertical alignment places it, never cut.
+// size runs, bold (the bold face) and italic (slanted glyphs), and inline sprites sized to the
+// line. Lengths are pixels; the box's origin is its bottom-left corner, y up. Text that needs more
+// lines than the box holds runs past its top and bottom as the vertical alignment places it, never
+// cut.
 
 #include <functional>
 #include <string>
@@ -33,6 +34,8 @@ struct LaidQuad {
     Vector2 uvMin{0}, uvMax{0};  // glyph atlas coordinates (glyphs only)
     Color color{};
     int spriteIndex = -1;  // ≥ 0: an inline sprite, drawn from its own picture
+    // Italic: the bottom and top edges pushed right by these, a slant about the baseline.
+    float shearBottom = 0, shearTop = 0;
 };
 
 struct LaidLine {

@@ -258,10 +258,11 @@ void UiRendererState::EmitText(const TextLayout& layout, Vector2 origin, Vector2
             uv1 = region.uvMax;
             texture = float(UiTexture::Icons);
         }
-        UiVertex bl{at(q.min.x, q.min.y), {uv0.x, uv1.y}, colour, texture};
-        UiVertex tl{at(q.min.x, q.max.y), {uv0.x, uv0.y}, colour, texture};
-        UiVertex tr{at(q.max.x, q.max.y), {uv1.x, uv0.y}, colour, texture};
-        UiVertex br{at(q.max.x, q.min.y), {uv1.x, uv1.y}, colour, texture};
+        const float bottom = q.shearBottom, top = q.shearTop;
+        UiVertex bl{at(q.min.x + bottom, q.min.y), {uv0.x, uv1.y}, colour, texture};
+        UiVertex tl{at(q.min.x + top, q.max.y), {uv0.x, uv0.y}, colour, texture};
+        UiVertex tr{at(q.max.x + top, q.max.y), {uv1.x, uv0.y}, colour, texture};
+        UiVertex br{at(q.max.x + bottom, q.min.y), {uv1.x, uv1.y}, colour, texture};
         batcher->Quad(bl, tl, tr, br);
     }
 }

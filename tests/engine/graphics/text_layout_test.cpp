@@ -118,6 +118,15 @@ TEST(TextLayout, ColourRunsColourTheirGlyphsAndSizeRunsScaleThem) {
     EXPECT_NEAR(layout.quads[4].max.y - layout.quads[4].min.y, 2 * eAt20, 2.5f);
 }
 
+TEST(TextLayout, ItalicGlyphsLeanAboutTheBaseline) {
+    TextLayout layout = Lay("l<i>l</i>p<i>p</i>", {.fontSize = 30, .wrap = false});
+    ASSERT_EQ(layout.quads.size(), 4u);
+    EXPECT_EQ(layout.quads[0].shearTop, 0);
+    EXPECT_GT(layout.quads[1].shearTop, 3) << "the top of an italic l leans right";
+    EXPECT_NEAR(layout.quads[1].shearBottom, 0, 0.5f) << "its foot stays on the baseline";
+    EXPECT_LT(layout.quads[3].shearBottom, 0) << "a descender leans the other way below it";
+}
+
 TEST(TextLayout, TheSameTextTwiceGivesTheSameQuads) {
     TextLayoutSettings settings{.box = {120, 60}, .fontSize = 18};
     TextLayout first = Lay("<b>3</b>/5 tasks <sprite=0>", settings);

@@ -14,6 +14,7 @@
 #include "engine/input/screen.h"
 #include "engine/ui/canvas_group.h"
 #include "engine/ui/input_field.h"
+#include "engine/ui/raw_image.h"
 #include "engine/ui/rect_mask.h"
 #include "engine/ui/scroll_rect.h"
 #include "engine/ui/sprite_registry.h"
@@ -248,6 +249,29 @@ TEST_F(UiRendererTest, AFocusedInputFieldShowsItsCaretAndItsPlaceholderWhileEmpt
     RgbaImage typed = Draw();
     EXPECT_EQ(blueIn(typed), 0) << "the placeholder hides once there is text";
     EXPECT_GT(darkIn(typed, 0, 64), darkIn(editing, 0, 64)) << "the text and the caret after it";
+}
+
+TEST_F(UiRendererTest, ASlicedImageKeepsItsBorderWhenStretchedAndARawImageShowsItsPicture) {
+    // A 16 x 16 frame: a 4-pixel red rim around green.
+    IconLibrary::Get().Paint("frame", 16, 16, [](IconCanvas& c) {
+        c.RoundedRect({0, 0}, {1, 1}, 0, Color::Red());
+        c.RoundedRect({0.25f, 0.25f}, {0.75f, 0.75f}, 0, Color::Green());
+    });
+    SpriteRegistry::Get().Register("frame", {.size = {16, 16}, .border = Vector4(4)});
+    Image& sliced = UiTest::MakeImage("Sliced", Root(), {0, 32}, {64, 32});
+    sliced.SetSprite("frame");
+    sliced.SetType(ImageType::Sliced);
+    RawImage& raw =
+        UiTest::MakeRect("Raw", Root(), {0, 0}, {32, 32}).GetGameObject().AddComponent<RawImage>();
+    raw.SetTexture("frame");
+    raw.SetUvRect({.min = {0.25f, 0.25f}, .size = {0.5f, 0.5f}});  // the green middle only
+    const RgbaImage image = Draw();
+    EXPECT_EQ(At(image, 1, 48), Red) << "the rim stays 4 pixels wide";
+    EXPECT_EQ(At(image, 8, 48), (std::array<int, 3>{0, 255, 0}))
+        << "stretched, the rim would be here";
+    EXPECT_EQ(At(image, 62, 48), Red);
+    EXPECT_EQ(At(image, 2, 2), (std::array<int, 3>{0, 255, 0}));
+    EXPECT_EQ(At(image, 29, 29), (std::array<int, 3>{0, 255, 0}));
 }
 
 }  // namespace
