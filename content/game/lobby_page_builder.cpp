@@ -1,3 +1,4 @@
+#include "content/icons/icon_art.h"
 #include "content/game/lobby_page_builder.h"
 
 #include <string>
@@ -202,6 +203,8 @@ Lobby::LobbyPage& BuildLobbyPage(Transform& canvas) {
                                       ">", Panel);
     Text& keys = MakeText("KeysStatus", page, Pin({1, 1}, {-160, -180}, {280, 90}), "", 48,
                           TextAlignment::Right);
+    // Its "<sprite=0>" is the key, not the coin of the default sheet.
+    keys.SetSpriteSheet(Icons::KeysSpriteSheet);
     BuildPlayerNamePanel(page);
     Lobby::ChapterLock& chapterLock = BuildChapterLock(page);
     UserInterface::HandPointer& hand = BuildHandPointer(page);

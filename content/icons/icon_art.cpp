@@ -336,6 +336,56 @@ void Level(IconCanvas& c, Building building, bool locked) {
     c.Line({0.5f, 0.4f}, {0.5f, 0.31f}, 0.03f, Ink);
 }
 
+// The chapter's padlock: shut, or with its shackle swung open.
+void Padlock(IconCanvas& c, bool open) {
+    const Vector2 shackle = open ? Vector2{0.62f, 0.7f} : Vector2{0.5f, 0.62f};
+    c.Ring(shackle, 0.2f, 0.09f, Ink);
+    c.Ring(shackle, 0.2f, 0.05f, Brush(Shade, White));
+    c.RoundedRect({0.16f, 0.06f}, {0.84f, 0.6f}, 0.08f, Ink);
+    c.RoundedRect({0.2f, 0.1f}, {0.8f, 0.56f}, 0.06f, Gold);
+    c.RoundedRect({0.24f, 0.44f}, {0.76f, 0.52f}, 0.03f, White.WithAlpha(0.35f));
+    c.Circle({0.5f, 0.36f}, 0.07f, Ink);
+    c.Line({0.5f, 0.36f}, {0.5f, 0.2f}, 0.05f, Ink);
+}
+
+// The pointing hand that shows where to tap: a fist with the index finger up.
+void HandPointer(IconCanvas& c) {
+    const Brush skin(Color{0.86f, 0.62f, 0.48f, 1}, Color{1, 0.84f, 0.7f, 1});
+    c.RoundedRect({0.36f, 0.4f}, {0.56f, 0.96f}, 0.1f, Ink);
+    c.RoundedRect({0.22f, 0.04f}, {0.82f, 0.56f}, 0.16f, Ink);
+    c.RoundedRect({0.39f, 0.43f}, {0.53f, 0.93f}, 0.07f, skin);
+    c.RoundedRect({0.25f, 0.07f}, {0.79f, 0.53f}, 0.14f, skin);
+    for (float x : {0.56f, 0.68f}) c.Line({x, 0.5f}, {x, 0.34f}, 0.02f, Ink.WithAlpha(0.5f));
+}
+
+// The hide mode's mark on a card: a survivor; the seek mode's: the hunter's eyes.
+void HideMark(IconCanvas& c) {
+    c.Circle({0.5f, 0.5f}, 0.48f, Ink);
+    c.Circle({0.5f, 0.5f}, 0.42f,
+             Brush(Color{0.1f, 0.45f, 0.2f, 1}, Color{0.25f, 0.75f, 0.35f, 1}));
+    c.Circle({0.5f, 0.62f}, 0.13f, Brush(Shade, White));
+    c.RoundedRect({0.3f, 0.2f}, {0.7f, 0.46f}, 0.12f, Brush(Shade, White));
+}
+
+void SeekMark(IconCanvas& c) {
+    c.Circle({0.5f, 0.5f}, 0.48f, Ink);
+    c.Circle({0.5f, 0.5f}, 0.42f,
+             Brush(Color{0.35f, 0.03f, 0.04f, 1}, Color{0.65f, 0.08f, 0.08f, 1}));
+    for (float x : {0.36f, 0.64f}) {
+        c.Circle({x, 0.52f}, 0.11f, Color{1, 0.6f, 0.1f, 0.4f});
+        c.Circle({x, 0.52f}, 0.06f, Color{1, 0.9f, 0.3f, 1});
+    }
+}
+
+// A level done in both modes: a gold seal with a tick.
+void LevelCompleted(IconCanvas& c) {
+    c.Star({0.5f, 0.5f}, 0.48f, 0.4f, 12, 0, Ink);
+    c.Star({0.5f, 0.5f}, 0.43f, 0.36f, 12, 0, Gold);
+    const Points path{{0.3f, 0.5f}, {0.45f, 0.34f}, {0.72f, 0.66f}};
+    Stroke(c, path, 0.12f, Ink, false);
+    Stroke(c, path, 0.07f, Brush(Shade, White), false);
+}
+
 void Button(IconCanvas& c) {
     c.RoundedRect({0, 0}, {1, 1}, 0.2f, Ink);
     c.RoundedRect({0.03f, 0.04f}, {0.97f, 0.97f}, 0.18f, Brush(Color{0.7f, 0.7f, 0.72f, 1}, White));
@@ -411,6 +461,23 @@ const std::vector<IconArt>& IconTable() {
         {"level_icon_floors_locked", Icon, [](IconCanvas& c) { Level(c, Building::Floors, true); }},
         {"level_icon_manor", Icon, [](IconCanvas& c) { Level(c, Building::Manor, false); }},
         {"level_icon_manor_locked", Icon, [](IconCanvas& c) { Level(c, Building::Manor, true); }},
+        // A chapter's backdrop in the lobby: its building, large.
+        {"lobby_background_house",
+         {384, 384},
+         [](IconCanvas& c) { Level(c, Building::House, false); }},
+        {"lobby_background_floors",
+         {384, 384},
+         [](IconCanvas& c) { Level(c, Building::Floors, false); }},
+        {"lobby_background_manor",
+         {384, 384},
+         [](IconCanvas& c) { Level(c, Building::Manor, false); }},
+        {"chapter_lock_closed", {192, 192}, [](IconCanvas& c) { Padlock(c, false); }},
+        {"chapter_lock_open", {192, 192}, [](IconCanvas& c) { Padlock(c, true); }},
+        {"chapter_unlock", {192, 192}, [](IconCanvas& c) { Padlock(c, true); }},
+        {"hand_pointer", Icon, HandPointer},
+        {"hide_mark", {64, 64}, HideMark},
+        {"seek_mark", {64, 64}, SeekMark},
+        {"level_completed", Icon, LevelCompleted},
         {"button", Icon, Button, Vector4(32)},
         {"panel", Icon, Panel, Vector4(32)},
         {"flag", Icon, Flag},
@@ -420,7 +487,8 @@ const std::vector<IconArt>& IconTable() {
 
 const std::vector<InlineIcon>& InlineIcons() {
     static const std::vector<InlineIcon> icons{
-        {"icons/0", "coin"}, {"icons/1", "key"}, {"icons/2", "skull"}, {"icons/3", "crown"}};
+        {"icons/0", "coin"}, {"icons/1", "key"}, {"icons/2", "skull"}, {"icons/3", "crown"},
+        {"keys/0", "key"}};
     return icons;
 }
 

@@ -26,6 +26,10 @@ struct IconArt {
 const std::vector<IconArt>& IconTable();
 
 // The inline icons of the default sprite sheet: sheet name "icons/N" → picture.
+// The inline-icon sheet of texts whose "<sprite=0>" is the key (the keys status); the default
+// sheet's first icon is the coin.
+inline constexpr const char* KeysSpriteSheet = "keys";
+
 struct InlineIcon {
     std::string_view spriteName;
     std::string_view picture;

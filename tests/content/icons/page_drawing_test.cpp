@@ -1,5 +1,5 @@
 // The built pages drawn by the interface renderer over a dark frame, written as PNG files
-// beside the test (page_lobby.png, page_gameplay.png, page_finish.png) for a person to look
+// into the test's build folder (page_lobby.png, page_gameplay.png, page_finish.png) for a person to look
 // at, and checked where a fault would show: icons in their colours, text in its rectangles.
 
 #include <gtest/gtest.h>
@@ -66,7 +66,7 @@ protected:
         EXPECT_EQ(Engine::TakeGlErrors(name), "");
         Engine::RgbaImage image = context->ReadPixels();
         std::string error;
-        EXPECT_TRUE(Engine::WritePng(image, std::string("page_") + name + ".png", error)) << error;
+        EXPECT_TRUE(Engine::WritePng(image, std::string(SHADEHOLD_PAGE_PICTURES_DIR) + "/page_" + name + ".png", error)) << error;
         return image;
     }
 
