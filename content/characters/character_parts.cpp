@@ -4,6 +4,7 @@
 #include "content/characters/character_parts_internal.h"
 #include "engine/core/runtime.h"
 #include "engine/core/transform.h"
+#include "game/characters/look_at_camera.h"
 
 namespace Shadehold::Content::CharacterParts {
 
@@ -62,6 +63,20 @@ Engine::AudioSource& Source(std::string name, GameObject& parent, float spatialB
     return Child(std::move(name), parent)
         .AddComponent<Engine::AudioSource>(Engine::AudioSourceDef{
             .spatialBlend = spatialBlend, .minDistance = 1, .maxDistance = maxDistance});
+}
+
+Engine::ParticleSystem& Effect(std::string name, GameObject& parent, Vector3 position,
+                               Engine::ParticleSystemDef def) {
+    def.playOnAwake = false;
+    return Child(std::move(name), parent, position).AddComponent<Engine::ParticleSystem>(def);
+}
+
+Engine::TextLabel3D& NameLabel(GameObject& root, float height, Engine::TextLabel3DDef def) {
+    GameObject& label = Child("NameLabel", root, {0, height, 0});
+    // Billboards face away from the camera so that their text reads the right way round.
+    label.AddComponent<Base::LookAtCamera>(true);
+    def.faceCamera = false;
+    return label.AddComponent<Engine::TextLabel3D>(def);
 }
 
 void SetLayerRecursively(GameObject& object, int layer) {
