@@ -1,5 +1,6 @@
 #include "game/level_flow/props/footprint_trail.h"
 
+#include "engine/core/game_object.h"
 #include "engine/effects/particle_system.h"
 
 namespace Shadehold::Effects {
