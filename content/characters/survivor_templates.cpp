@@ -114,14 +114,16 @@ SurvivorBody BuildBody(GameObject& root, const CharacterAnimators& animators, fl
 
     body.nameLabel = &NameLabel(root, 2.1f, {.fontSize = 0.25f});
 
-    visual.footprintTrail = &Effect("Footprints", root, {0, 0.02f, 0},
-                                    {.startLifetime = {4, 4},
-                                     .startSpeed = {0, 0},
-                                     .startSize = {0.2f, 0.2f},
-                                     .rateOverTime = 3,
-                                     .maxParticles = 20});
-    // Each survivor's trail draws over those of the survivors made before.
-    visual.footprintTrail->GetGameObject().AddComponent<Effects::FootprintTrail>();
+    // The trail runs from the start (the escape stops it); each survivor's draws over those
+    // of the survivors made before.
+    GameObject& footprints = Child("Footprints", root, {0, 0.02f, 0});
+    visual.footprintTrail = &footprints.AddComponent<Engine::ParticleSystem>(
+        Engine::ParticleSystemDef{.startLifetime = {4, 4},
+                                  .startSpeed = {0, 0},
+                                  .startSize = {0.2f, 0.2f},
+                                  .rateOverTime = 3,
+                                  .maxParticles = 20});
+    footprints.AddComponent<Effects::FootprintTrail>();
     visual.bloodSplatVFX = &Effect("BloodSplat", root, {0, 1.2f, 0},
                                    {.looping = false,
                                     .duration = 1,
