@@ -9,6 +9,7 @@
 #include "content/characters/character_parts_internal.h"
 #include "content/characters/character_templates.h"
 #include "engine/animation/animator.h"
+#include "engine/audio/audio_listener.h"
 #include "engine/audio/audio_source.h"
 #include "engine/navigation/nav_mesh_agent.h"
 #include "engine/physics/character_controller.h"
@@ -101,6 +102,8 @@ Characters::PlayerDeathAnimator& BuildKillScene(GameObject& skin, const SkinLook
     camera.GetTransform().SetLocalRotation(Engine::Math::AngleAxis(180, Engine::Math::Up) *
                                            Engine::Math::AngleAxis(8, Engine::Math::Right));
     camera.AddComponent<Engine::Camera>();
+    // Shown when the player's camera (and its ear) is hidden: the scene is heard from here.
+    camera.AddComponent<Engine::AudioListener>();
     camera.SetActive(false);
     Engine::ParticleSystem& blood = Effect("KillBlood", scene, {0, look.height * 0.7f, 0.9f},
                                            {.looping = false,
