@@ -117,7 +117,17 @@ protected:
 
 TEST_F(PresentationRunTest, TheHuntTheLevelsPropsAndThePlayersDeathAllShow) {
     using Record = PresentationRecord;
-    Player().InvisibilityModeEnabled = true;  // the hunter takes the bots first
+    // Invisible, the hunter takes the bots first; the see-through hands blink later on.
+    Engine::Renderer* hand = nullptr;
+    for (auto* renderer :
+         Player().GetGameObject().GetComponentsInChildren<Engine::Renderer>(true)) {
+        if (renderer->GetGameObject().Name() == "HandL") hand = renderer;
+    }
+    ASSERT_NE(hand, nullptr);
+    Player().ActivateInvisibilityPowerUp(true, 5);
+    const float seeThrough = hand->Material()->color.a;
+    EXPECT_LT(seeThrough, 1);
+    std::set<float> handAlphas;
     auto* blinking = Prop<Effects::BlinkingLamp>();
     auto* blinkingLight = blinking->GetGameObject().GetComponentInChildren<Engine::Light>();
     int blinks = 0;
@@ -127,14 +137,19 @@ TEST_F(PresentationRunTest, TheHuntTheLevelsPropsAndThePlayersDeathAllShow) {
     while (Engine::Time::GameTime() < huntEnd && !victim) {
         Run(0.1f);
         if (blinkingLight->Enabled() != lit) ++blinks, lit = !lit;
+        if (Engine::Time::GameTime() > 6) handAlphas.insert(hand->Material()->color.a);
         for (Characters::Survivor::SurvivorAI* bot : _mode->Bots()) {
             if (bot->Survivor()->IsDead) victim = bot->Survivor();
         }
     }
     ASSERT_NE(victim, nullptr) << "the hunter catches a bot";
+    EXPECT_GT(handAlphas.size(), 3u) << "the hands blink";
+    EXPECT_GE(*handAlphas.begin(), seeThrough - 1e-4f);
     Run(1);  // the attack plays after the step it began in
     EXPECT_TRUE(Record::Seen(record.states, "Model:Idle"));
     EXPECT_TRUE(Record::Seen(record.states, "Model:Run")) << "the bots run";
+    EXPECT_TRUE(Record::Seen(record.states, "Hands:HandsIdle")) << "the player's hands";
+    EXPECT_TRUE(Record::Seen(record.sounds, "survivor_reload")) << "stamina restored";
     EXPECT_TRUE(Record::Seen(record.states, "Shade:Run")) << "the chapter's look hunts";
     EXPECT_TRUE(Record::Seen(record.states, "Shade:Attack"));
     EXPECT_TRUE(Record::Seen(record.sounds, "shade_hunting"));
@@ -180,7 +195,8 @@ TEST_F(PresentationRunTest, TheHuntTheLevelsPropsAndThePlayersDeathAllShow) {
 
     // The player caught: the kill clip with the camera's transit, then the kill scene, its hit
     // with the kill sound and the blood, over the hunter's own attack.
-    Player().InvisibilityModeEnabled = false;
+    Player().ActivateInvisibilityPowerUp(false, 0);
+    EXPECT_EQ(hand->Material()->color.a, 1) << "the blinking ends fully opaque";
     Engine::Transform& hunter = Hunter().GetTransform();
     Player().GetTransform().SetPosition(hunter.Position() + hunter.Forward() * 0.3f);
     for (int frame = 0; frame < 30 && !Player().IsDead; ++frame) Run(0.02f);
