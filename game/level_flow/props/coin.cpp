@@ -21,7 +21,8 @@ void Coin::OnStart() {
 }
 
 void Coin::OnTriggerEnter(Engine::Collider& other) {
-    if (_collected) return;
+    // The player's body takes it, not a sensing trigger of the player reaching it from afar.
+    if (_collected || other.IsTrigger()) return;
     if (!other.GetGameObject().GetComponent<Characters::PlayerCharacterController>()) return;
     _collected = true;
     _spin.Kill();

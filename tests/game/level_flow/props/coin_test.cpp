@@ -11,6 +11,7 @@ namespace Shadehold::Props {
 namespace {
 
 using CharacterTest::Frame;
+using CharacterTest::SurvivorRig;
 using Engine::GameObject;
 using Engine::Vector3;
 
@@ -54,7 +55,10 @@ TEST_F(CoinTest, BotsLeaveItThePlayersCharacterCollectsItOnceForItsCoins) {
     EXPECT_EQ(pickups, 0);
 
     Coin& coin = MakeCoin({20, 0, 0});
-    MakeSurvivor({.position = {20, 0, 0}, .player = true});
+    SurvivorRig player = MakeSurvivor({.position = {22.5f, 0, 0}, .player = true});
+    runtime.RunFrames(4);
+    EXPECT_FALSE(coin.Collected()) << "the player's sensing trigger reaches it, not its body";
+    player.object->GetTransform().SetPosition({20, 0, 0});
     runtime.RunFrames(4);
     EXPECT_TRUE(coin.Collected());
     EXPECT_FALSE(Shown(coin));
