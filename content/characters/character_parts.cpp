@@ -73,7 +73,8 @@ Engine::ParticleSystem& Effect(std::string name, GameObject& parent, Vector3 pos
 
 Engine::TextLabel3D& NameLabel(GameObject& root, float height, Engine::TextLabel3DDef def) {
     GameObject& label = Child("NameLabel", root, {0, height, 0});
-    // Billboards face away from the camera so that their text reads the right way round.
+    // The transform turns the label (the renderer's own turning is off); text is read from
+    // behind its forward axis, so the label looks away from the camera.
     label.AddComponent<Base::LookAtCamera>(true);
     def.faceCamera = false;
     return label.AddComponent<Engine::TextLabel3D>(def);
