@@ -78,7 +78,7 @@ std::shared_ptr<const Engine::AnimatorController> BuildSurvivor() {
             {.name = "HandsWorks", .length = 1.0f, .loop = true},
             {.name = "HandsHit", .length = 0.5f},
             {.name = "HandsAttack",
-             .length = 1.2f,
+             .length = SprayAttackLength,
              .events = {{.normalizedTime = GasSprayStartTime, .operation = "StartGasSpraying"},
                         {.normalizedTime = GasSprayStopTime, .operation = "StopGasSpraying"}}},
         },

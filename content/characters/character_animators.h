@@ -28,6 +28,8 @@ struct CharacterAnimators {
 inline constexpr float GasSprayStartTime = 0.25f;
 inline constexpr float GasSprayStopTime = 0.9f;
 inline constexpr float TongueHitTime = 0.5f;
+// Seconds of the hands' "HandsAttack" (the spray attack) state.
+inline constexpr float SprayAttackLength = 1.2f;
 inline constexpr float KillHitTime = 0.45f;
 // Seconds of the kill scene's "KillPlayer" state.
 inline constexpr float KillSceneLength = 2.2f;

@@ -33,6 +33,9 @@
 #include "game/level_flow/props/evil_egg.h"
 #include "game/level_flow/props/pumpkin.h"
 #include "game/level_flow/props/tv_show.h"
+#include "game/power_ups/flashlight.h"
+#include "game/power_ups/gas_spray.h"
+#include "game/power_ups/power_up_assets.h"
 #include "tests/content/characters/hide_round_scene.h"
 
 using namespace Shadehold;
@@ -90,10 +93,9 @@ protected:
     // The old house's last level: every kind of prop stands in it.
     PresentationRunTest() : HideRoundScene("level_04.json") {
         // The hunter wears its chapter's look, as the launcher has it put on.
-        auto catalogue = Content::LoadLevelCatalogue(Testing::Assets);
-        EXPECT_TRUE(catalogue.asset);
-        const LevelOrganization::LevelSO* level = catalogue.asset->FindLevel("level_04");
-        for (const auto& chapter : catalogue.asset->Chapters()) {
+        EXPECT_TRUE(_catalogue.asset);
+        const LevelOrganization::LevelSO* level = _catalogue.asset->FindLevel("level_04");
+        for (const auto& chapter : _catalogue.asset->Chapters()) {
             if (std::ranges::count(chapter->Levels(), level) > 0)
                 Hunter().Hunter()->Visual()->SetSkin(chapter->MonsterSkinIndex());
         }
@@ -112,6 +114,8 @@ protected:
     }
     Characters::Hunter::HunterSkin& Skin() { return *Hunter().Hunter()->Visual()->CurrentSkin(); }
 
+    GameData::AssetLoad<LevelOrganization::LevelCatalogue> _catalogue =
+        Content::LoadLevelCatalogue(Testing::Assets);
     PresentationRecord record{*_level.root};
 };
 
@@ -241,6 +245,75 @@ TEST_F(PresentationRunTest, TheEscapeStopsTheFootprintsAndCheersWithTheWinSound)
     EXPECT_FALSE(footprints->IsPlaying());
     EXPECT_TRUE(PresentationRecord::Seen(record.states, "Hands:Victory"));
     EXPECT_TRUE(PresentationRecord::Seen(record.sounds, "survivor_win"));
+}
+
+TEST_F(PresentationRunTest, TheHandsSprayAndShineAtTheHunterWhichReelsStunned) {
+    Player().InvisibilityModeEnabled = true;
+    Run(Config().TimeToHide + 0.5f);
+    auto powerUps = PowerUps::LoadPowerUpAssets(Testing::Assets / PowerUps::PowerUpAssets::File,
+                                                *_catalogue.asset);
+    ASSERT_TRUE(powerUps.asset);
+    PowerUps::GasSpray* spray = nullptr;
+    PowerUps::Flashlight* torch = nullptr;
+    for (const auto& powerUp : powerUps.asset->powerUps) {
+        if (auto* kind = dynamic_cast<PowerUps::GasSpray*>(powerUp.get())) spray = kind;
+        if (auto* kind = dynamic_cast<PowerUps::Flashlight*>(powerUp.get())) torch = kind;
+    }
+    ASSERT_TRUE(spray && torch);
+    // The hunter held where it stands, the player two steps in front of it, facing it.
+    Hunter().Deactivate();
+    Engine::Transform& hunter = Hunter().GetTransform();
+    Player().GetTransform().SetPosition(hunter.Position() + hunter.Forward() * 2.0f);
+    Player().GetTransform().SetRotation(Engine::Math::LookRotation(-hunter.Forward()));
+    Engine::Light* beam = nullptr;
+    for (auto* light : Player().GetGameObject().GetComponentsInChildren<Engine::Light>(true))
+        beam = light;
+    ASSERT_NE(beam, nullptr);
+
+    Engine::ParticleSystem* gas = nullptr;
+    for (auto* effect :
+         Player().GetGameObject().GetComponentsInChildren<Engine::ParticleSystem>(true)) {
+        if (effect->GetGameObject().Name() == "Gas") gas = effect;
+    }
+    ASSERT_NE(gas, nullptr);
+    Player().ActivateGasSprayPowerUp(true, Hunter().Hunter(), spray);
+    Run(0.2f);
+    EXPECT_TRUE(Player().Attacking());
+    // The gas runs between the spray animation's two events, then the attack is over.
+    int gasStarts = 0, gasStops = 0;
+    bool emitting = false;
+    for (int frame = 0; frame < 60 && gasStops == 0; ++frame) {
+        Run(0.02f);
+        if (gas->IsEmitting() != emitting) {
+            emitting = !emitting;
+            ++(emitting ? gasStarts : gasStops);
+        }
+    }
+    EXPECT_EQ(gasStarts, 1);
+    EXPECT_EQ(gasStops, 1);
+    Player().ActivateGasSprayPowerUp(false, Hunter().Hunter(), spray);
+    ASSERT_TRUE(PresentationRecord::Seen(record.states, "Hands:HandsAttack"));
+    ASSERT_TRUE(PresentationRecord::Seen(record.effects, "Gas"));
+    ASSERT_TRUE(PresentationRecord::Seen(record.states, "Shade:Stun"));
+    const float attack = record.states["Hands:HandsAttack"];
+    EXPECT_NEAR(record.effects["Gas"] - attack,
+                Content::GasSprayStartTime * Content::SprayAttackLength - 0.1f, 0.15f)
+        << "the gas at the spray animation's start event";
+
+    // The flashlight shines at the hunter for its authored time, then goes dark.
+    Player().ActivateFlashlightPowerUp(true, Hunter().Hunter(), torch);
+    float litAt = -1, darkAt = -1;
+    for (int frame = 0; frame < 200 && darkAt < 0; ++frame) {
+        Run(0.02f);
+        const bool lit = beam->IsActiveAndEnabled();
+        if (lit && litAt < 0) litAt = Engine::Time::UnscaledTime();
+        if (!lit && litAt >= 0) darkAt = Engine::Time::UnscaledTime();
+    }
+    ASSERT_GE(litAt, 0) << "the flashlight shines at the hunter";
+    const auto tuning =
+        Content::LoadCharacterTuning(Testing::Assets / Content::CharacterTuningFile);
+    ASSERT_TRUE(tuning.asset);
+    EXPECT_NEAR(darkAt - litAt, tuning.asset->playerSurvivor.flashlightDuration, 0.05f);
 }
 
 }  // namespace
