@@ -10,6 +10,7 @@
 #include <map>
 #include <set>
 #include <string>
+#include <tuple>
 
 #include "content/levels/level_catalogue_loader.h"
 #include "engine/animation/animator.h"
@@ -28,6 +29,7 @@
 #include "game/characters/player_death_animator.h"
 #include "game/characters/ragdoll_controller.h"
 #include "game/characters/survivor/survivor_ai.h"
+#include "game/characters/survivor/survivor_visual.h"
 #include "game/level_flow/gameplay_task.h"
 #include "game/level_flow/props/blinking_lamp.h"
 #include "game/level_flow/props/evil_egg.h"
@@ -147,6 +149,24 @@ TEST_F(PresentationRunTest, TheHuntTheLevelsPropsAndThePlayersDeathAllShow) {
         }
     }
     ASSERT_NE(victim, nullptr) << "the hunter catches a bot";
+    // Every survivor wears its own colour, on its shirt and its footprints.
+    std::set<std::tuple<float, float, float>> colours;
+    for (Characters::Survivor::Survivor* survivor : _mode->Survivors()) {
+        const Engine::Color colour = survivor->Visual()->Color();
+        colours.insert({colour.r, colour.g, colour.b});
+        for (auto* renderer :
+             survivor->GetGameObject().GetComponentsInChildren<Engine::Renderer>(true)) {
+            if (renderer->GetGameObject().Name() == "Torso") {
+                EXPECT_EQ(renderer->Material()->color, colour);
+            }
+        }
+        Engine::ParticleSystem* footprints = survivor->GetTransform()
+                                                 .Find("Footprints")
+                                                 ->GetGameObject()
+                                                 .GetComponent<Engine::ParticleSystem>();
+        EXPECT_EQ(footprints->StartColor(), colour);
+    }
+    EXPECT_EQ(colours.size(), _mode->Survivors().size());
     EXPECT_GT(handAlphas.size(), 3u) << "the hands blink";
     EXPECT_GE(*handAlphas.begin(), seeThrough - 1e-4f);
     Run(1);  // the attack plays after the step it began in
@@ -202,9 +222,10 @@ TEST_F(PresentationRunTest, TheHuntTheLevelsPropsAndThePlayersDeathAllShow) {
     Player().ActivateInvisibilityPowerUp(false, 0);
     EXPECT_EQ(hand->Material()->color.a, 1) << "the blinking ends fully opaque";
     Engine::Transform& hunter = Hunter().GetTransform();
-    Player().GetTransform().SetPosition(hunter.Position() + hunter.Forward() * 0.3f);
-    for (int frame = 0; frame < 30 && !Player().IsDead; ++frame) Run(0.02f);
+    Player().GetTransform().SetPosition(hunter.Position() + hunter.Forward() * 3.0f);
+    for (int frame = 0; frame < 500 && !Player().IsDead; ++frame) Run(0.02f);
     ASSERT_TRUE(Player().IsDead);
+    EXPECT_TRUE(Record::Seen(record.sounds, "survivor_panic")) << "chased, the player panics";
     const float caught = Engine::Time::GameTime();
     Run(4);
     Engine::GameObject& killCamera =
