@@ -1,7 +1,8 @@
 #pragma once
 // A coin lying in the level: it spins about its own forward axis without end, and the first
-// time the player's character (survivor or hunter) touches it with its body, it stops, hides its model, pays
-// its coins into the wallet and calls its pick-up listeners. Bots never collect coins.
+// time the player's character (survivor or hunter) touches it with its body, it stops, hides
+// its model, pays its coins into the wallet and calls its pick-up listeners. Bots never
+// collect coins.
 
 #include "engine/core/component.h"
 #include "engine/core/event.h"
