@@ -78,7 +78,7 @@ std::shared_ptr<const Engine::AnimatorController> BuildSurvivor() {
             {.name = "HandsWorks", .length = 1.0f, .loop = true},
             {.name = "HandsHit", .length = 0.5f},
             {.name = "HandsAttack",
-             .length = 1.2f,
+             .length = SprayAttackLength,
              .events = {{.normalizedTime = GasSprayStartTime, .operation = "StartGasSpraying"},
                         {.normalizedTime = GasSprayStopTime, .operation = "StopGasSpraying"}}},
         },
@@ -133,10 +133,31 @@ std::shared_ptr<const Engine::AnimatorController> BuildTongue() {
     return Build(def);
 }
 
+std::shared_ptr<const Engine::AnimatorController> BuildKillScene() {
+    AnimatorControllerDef def{.name = "KillScene", .layers = {}};
+    def.parameters.push_back(Trigger("KillPlayer"));
+    def.layers.push_back(AnimatorLayerDef{
+        .name = "KillScene",
+        .states = {{.name = "Wait", .length = 1.0f, .loop = true},
+                   {.name = "KillPlayer",
+                    .length = KillSceneLength,
+                    .events = {{.normalizedTime = KillHitTime, .operation = "OnPlayerKill"}}},
+                   {.name = "Over", .length = 1.0f, .loop = true}},
+        .transitions = {{.from = "Wait",
+                         .to = "KillPlayer",
+                         .conditions = {{.parameter = "KillPlayer"}}},
+                        AtEnd("KillPlayer", "Over")},
+    });
+    return Build(def);
+}
+
 }  // namespace
 
 CharacterAnimators BuildCharacterAnimators() {
-    return {.survivor = BuildSurvivor(), .hunterSkin = BuildHunterSkin(), .tongue = BuildTongue()};
+    return {.survivor = BuildSurvivor(),
+            .hunterSkin = BuildHunterSkin(),
+            .tongue = BuildTongue(),
+            .killScene = BuildKillScene()};
 }
 
 }  // namespace Shadehold::Content

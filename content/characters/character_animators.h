@@ -8,6 +8,8 @@
 // second layer holds the prop in hand by the bools "GasSpray" and "Flashlight".
 // Hunter skin: "Idle", "Run", "Attack", "Stun", "KillPlayer", "Victory" by their triggers.
 // Tongue: "Attack" by its trigger, with the hit event "OnAttackTongue".
+// Kill scene (one per skin, the player's death in hide mode): "KillPlayer" by its trigger,
+// with the hit event "OnPlayerKill".
 
 #include <memory>
 
@@ -19,12 +21,18 @@ struct CharacterAnimators {
     std::shared_ptr<const Engine::AnimatorController> survivor;
     std::shared_ptr<const Engine::AnimatorController> hunterSkin;
     std::shared_ptr<const Engine::AnimatorController> tongue;
+    std::shared_ptr<const Engine::AnimatorController> killScene;
 };
 
 // Normalised times of the animation events.
 inline constexpr float GasSprayStartTime = 0.25f;
 inline constexpr float GasSprayStopTime = 0.9f;
 inline constexpr float TongueHitTime = 0.5f;
+// Seconds of the hands' "HandsAttack" (the spray attack) state.
+inline constexpr float SprayAttackLength = 1.2f;
+inline constexpr float KillHitTime = 0.45f;
+// Seconds of the kill scene's "KillPlayer" state.
+inline constexpr float KillSceneLength = 2.2f;
 
 CharacterAnimators BuildCharacterAnimators();
 

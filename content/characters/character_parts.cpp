@@ -4,6 +4,7 @@
 #include "content/characters/character_parts_internal.h"
 #include "engine/core/runtime.h"
 #include "engine/core/transform.h"
+#include "game/characters/look_at_camera.h"
 
 namespace Shadehold::Content::CharacterParts {
 
@@ -62,6 +63,21 @@ Engine::AudioSource& Source(std::string name, GameObject& parent, float spatialB
     return Child(std::move(name), parent)
         .AddComponent<Engine::AudioSource>(Engine::AudioSourceDef{
             .spatialBlend = spatialBlend, .minDistance = 1, .maxDistance = maxDistance});
+}
+
+Engine::ParticleSystem& Effect(std::string name, GameObject& parent, Vector3 position,
+                               Engine::ParticleSystemDef def) {
+    def.playOnAwake = false;
+    return Child(std::move(name), parent, position).AddComponent<Engine::ParticleSystem>(def);
+}
+
+Engine::TextLabel3D& NameLabel(GameObject& root, float height, Engine::TextLabel3DDef def) {
+    GameObject& label = Child("NameLabel", root, {0, height, 0});
+    // The transform turns the label (the renderer's own turning is off); text is read from
+    // behind its forward axis, so the label looks away from the camera.
+    label.AddComponent<Base::LookAtCamera>(true);
+    def.faceCamera = false;
+    return label.AddComponent<Engine::TextLabel3D>(def);
 }
 
 void SetLayerRecursively(GameObject& object, int layer) {

@@ -13,9 +13,11 @@
 #include "engine/core/component.h"
 #include "engine/core/game_object.h"
 #include "engine/core/template.h"
+#include "engine/effects/particle_system.h"
 #include "engine/math/color.h"
 #include "engine/render/material.h"
 #include "engine/render/renderer.h"
+#include "engine/render/text_label_3d.h"
 
 namespace Shadehold::Content::CharacterParts {
 
@@ -33,6 +35,13 @@ Engine::Renderer& Part(std::string name, Engine::GameObject& parent, Engine::Mes
 // A child with a sound source; spatialBlend 0 is 2D, 1 fully 3D up to `maxDistance` metres.
 Engine::AudioSource& Source(std::string name, Engine::GameObject& parent, float spatialBlend,
                             float maxDistance);
+
+// A child with a particle effect that waits to be played.
+Engine::ParticleSystem& Effect(std::string name, Engine::GameObject& parent,
+                               Engine::Vector3 position, Engine::ParticleSystemDef def);
+
+// The name shown above a character, turned to the camera, `height` metres over its feet.
+Engine::TextLabel3D& NameLabel(Engine::GameObject& root, float height, Engine::TextLabel3DDef def);
 
 // Puts `object` and everything under it on `layer`.
 void SetLayerRecursively(Engine::GameObject& object, int layer);

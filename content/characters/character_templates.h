@@ -4,14 +4,16 @@
 //
 //   Survivor bot     layer "Survivor": SurvivorAI, NavMeshAgent, CharacterController,
 //                    Survivor, SurvivorVisual (primitive body, animator and its events
-//                    mediator on "Model", sounds, footprints, blood, back flag, name label),
-//                    RagdollController over a few limb bodies
+//                    mediator on "Model", sounds, footprints, blood, back flag, name label
+//                    turned to the camera), RagdollController over a few limb bodies
 //   Player survivor  the same body flagged as the player, driven by PlayerSurvivor, with
 //                    first-person hands under "CameraPoint" holding the gas spray and the
 //                    flashlight, and a trigger sphere that notices the hunter
 //   Hunter bot       layer "Hunter": HunterAI, NavMeshAgent, CharacterController, Hunter,
-//                    HunterVisual over three HunterSkins ("Shade", "Husk", "Maw", hidden until
-//                    SetSkin), the kill trigger sphere, a hidden "Tongue" child
+//                    HunterVisual over three HunterSkins ("Shade" horned, "Husk" hunched,
+//                    "Maw" jawed; hidden until SetSkin), each with its "KillScene" (the
+//                    PlayerDeathAnimator with its animator, kill camera and blood), the kill
+//                    trigger sphere, a hidden "Tongue" child
 //   Player hunter    the same body driven by PlayerHunter
 //   Key              the level key the tasks hand out
 //

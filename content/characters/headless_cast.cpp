@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 
 #include "content/levels/level_loader.h"
+#include "engine/audio/audio_listener.h"
 #include "engine/core/game_object.h"
 #include "engine/render/camera.h"
 #include "game/characters/hunter/hunter.h"
@@ -69,6 +70,8 @@ LevelOrganization::GameConfigurator& ConfigureLevel(const BuiltLevel& level,
     GameObject& cameraObject = GameObject::Create("PlayerCamera", &level.root->GetTransform());
     auto& camera = cameraObject.AddComponent<Engine::Camera>();
     camera.SetEnabled(false);
+    // The level is heard from the player's view (the launcher has switched the lobby's ear off).
+    cameraObject.AddComponent<Engine::AudioListener>();
     return level.root->AddComponent<LevelOrganization::GameConfigurator>(
         LevelOrganization::GameConfiguratorDef{
             .map = level.map.Get(),

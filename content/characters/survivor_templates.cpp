@@ -20,6 +20,7 @@
 #include "game/characters/survivor/survivor_animator_events_mediator.h"
 #include "game/characters/survivor/survivor_visual.h"
 #include "game/level_flow/props/flashlight.h"
+#include "game/level_flow/props/footprint_trail.h"
 #include "game/level_flow/props/gas_spray.h"
 
 namespace Shadehold::Content {
@@ -35,12 +36,6 @@ namespace {
 constexpr float BodyRadius = 0.35f;
 constexpr float BodyHeight = 1.8f;
 constexpr float EyeHeight = 1.6f;
-
-Engine::ParticleSystem& Effect(std::string name, GameObject& parent, Vector3 position,
-                               Engine::ParticleSystemDef def) {
-    def.playOnAwake = false;
-    return Child(std::move(name), parent, position).AddComponent<Engine::ParticleSystem>(def);
-}
 
 // A limb: drawn, and a kinematic body with a collider that the ragdoll switches on at death.
 Engine::Renderer& Limb(std::string name, GameObject& model, MeshKind mesh, Vector3 position,
@@ -117,16 +112,18 @@ SurvivorBody BuildBody(GameObject& root, const CharacterAnimators& animators, fl
     victory.GetTransform().SetLocalRotation(Engine::Math::AngleAxis(180, Engine::Math::Up));
     visual.victoryCameraPoint = &victory.GetTransform();
 
-    body.nameLabel =
-        &Child("NameLabel", root, {0, 2.1f, 0})
-             .AddComponent<Engine::TextLabel3D>(Engine::TextLabel3DDef{.fontSize = 0.25f});
+    body.nameLabel = &NameLabel(root, 2.1f, {.fontSize = 0.25f});
 
-    visual.footprintTrail = &Effect("Footprints", root, {0, 0.02f, 0},
-                                    {.startLifetime = {4, 4},
-                                     .startSpeed = {0, 0},
-                                     .startSize = {0.2f, 0.2f},
-                                     .rateOverTime = 3,
-                                     .maxParticles = 20});
+    // The trail runs from the start (the escape stops it); each survivor's draws over those
+    // of the survivors made before.
+    GameObject& footprints = Child("Footprints", root, {0, 0.02f, 0});
+    visual.footprintTrail = &footprints.AddComponent<Engine::ParticleSystem>(
+        Engine::ParticleSystemDef{.startLifetime = {4, 4},
+                                  .startSpeed = {0, 0},
+                                  .startSize = {0.2f, 0.2f},
+                                  .rateOverTime = 3,
+                                  .maxParticles = 20});
+    footprints.AddComponent<Effects::FootprintTrail>();
     visual.bloodSplatVFX = &Effect("BloodSplat", root, {0, 1.2f, 0},
                                    {.looping = false,
                                     .duration = 1,

@@ -2,20 +2,33 @@
 
 #include <fmt/format.h>
 
+#include <functional>
 #include <memory>
 #include <optional>
 
+#include "engine/animation/animator.h"
 #include "engine/core/log.h"
 #include "engine/core/runtime.h"
 #include "engine/core/transform.h"
 #include "engine/navigation/nav_mesh.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/layers.h"
+#include "engine/physics/physics.h"
+#include "engine/physics/rigidbody.h"
+#include "engine/render/light.h"
 #include "engine/render/renderer.h"
 #include "engine/render/sprite_renderer.h"
 #include "game/level_flow/coin_point.h"
 #include "game/level_flow/level_exit.h"
+#include "game/level_flow/props/blinking_lamp.h"
+#include "game/level_flow/props/coin.h"
 #include "game/level_flow/props/elevator.h"
+#include "game/level_flow/props/evil_egg.h"
+#include "game/level_flow/props/lamp.h"
+#include "game/level_flow/props/pumpkin.h"
+#include "game/level_flow/props/task_complete_reaction.h"
+#include "game/level_flow/props/tv_show.h"
+#include "game/level_flow/props/wall_hand.h"
 
 namespace Shadehold::Content {
 
@@ -29,6 +42,9 @@ using Engine::Vector3;
 namespace {
 
 constexpr float SlabThickness = 0.2f;  // ground and roof boxes, metres
+constexpr const char* TvOffTexture = "tv_off";
+// Loose pieces of props (egg shells) fall on the level but never stop a character.
+constexpr int LoosePiecesLayer = Engine::Layers::TransparentFX;
 
 using MaterialPtr = std::shared_ptr<Material>;
 
@@ -43,17 +59,31 @@ struct LevelMaterials {
     MaterialPtr ground = MakeMaterial("Ground", {0.3f, 0.24f, 0.18f, 1}, "floor_boards");
     MaterialPtr roof = MakeMaterial("Roof", {0.2f, 0.2f, 0.22f, 1}, "ceiling");
     MaterialPtr lamp;
+    MaterialPtr lampOff;
     MaterialPtr egg = MakeMaterial("Evil Egg", {0.55f, 0.6f, 0.45f, 1});
     MaterialPtr pumpkin = MakeMaterial("Pumpkin", {0.9f, 0.45f, 0.08f, 1});
     MaterialPtr pumpkinEyes = MakeMaterial("Pumpkin Eyes", {1, 0.8f, 0.2f, 0});
-    MaterialPtr screen = MakeMaterial("Screen", {0.05f, 0.05f, 0.06f, 1}, "tv_static_off");
+    MaterialPtr slime = MakeMaterial("Egg Slime", {0.35f, 0.8f, 0.2f, 0.8f});
+    MaterialPtr screen = MakeMaterial("Screen", {0.05f, 0.05f, 0.06f, 1}, TvOffTexture);
     MaterialPtr hand = MakeMaterial("Wall Hand", {0.6f, 0.55f, 0.5f, 1});
     MaterialPtr task = MakeMaterial("Task Point", {0.4f, 0.5f, 0.55f, 1});
     MaterialPtr coin = MakeMaterial("Coin", {1, 0.8f, 0.2f, 1});
     MaterialPtr elevator = MakeMaterial("Elevator", {0.5f, 0.5f, 0.52f, 1}, "brushed_steel");
+    // The wall hands' one looping wave; the hands start it at different moments.
+    std::shared_ptr<const Engine::AnimatorController> wallHand =
+        Engine::AnimatorController::Build(
+            {.name = "WallHand",
+             .layers = {{.name = "Base",
+                         .states = {{.name = "Wave", .length = 2.4f, .loop = true}}}}})
+            .controller;
 
     explicit LevelMaterials(const LevelLighting& light)
-        : lamp(MakeMaterial("Lamp", light.lampColor)) {}
+        : lamp(MakeMaterial("Lamp", light.lampColor)),
+          lampOff(MakeMaterial("Lamp Off", Dimmed(light.lampColor))) {}
+
+    static Engine::Color Dimmed(Engine::Color color) {
+        return {color.r * 0.15f, color.g * 0.15f, color.b * 0.15f, color.a};
+    }
 };
 
 GameObject& Child(std::string name, GameObject& parent, Vector3 localPosition = Vector3(0)) {
@@ -165,9 +195,56 @@ const char* PropName(PropKind kind) {
     return "Prop";
 }
 
+Engine::Light& AddLight(GameObject& lamp, const LevelLighting& lighting) {
+    return Child("Light", lamp, {0, -0.25f, 0})
+        .AddComponent<Engine::Light>(Engine::LightDef{.color = lighting.lampColor,
+                                                      .intensity = lighting.lampIntensity,
+                                                      .range = lighting.lampRange});
+}
+
+// Reactions the level's task completions start in this prop (when its kind is set so).
+void ReactToTasks(GameObject& object, bool react, std::function<void()> reaction) {
+    if (react) object.AddComponent<Props::TaskCompleteReaction>(std::vector{std::move(reaction)});
+}
+
+// Four shell quarters around the egg's centre, kinematic until it bursts; the slime below.
+void BuildEgg(GameObject& object, const LevelMaterials& looks, const LevelPropSettings& settings) {
+    using Engine::MeshKind;
+    std::vector<Engine::Rigidbody*> parts;
+    const Vector3 offsets[] = {{-0.12f, 0.15f, -0.12f},
+                               {0.12f, 0.15f, -0.12f},
+                               {-0.12f, -0.15f, 0.12f},
+                               {0.12f, -0.15f, 0.12f}};
+    int index = 0;
+    for (Vector3 offset : offsets) {
+        GameObject& shell = Child(fmt::format("Shell {}", index++), object, offset);
+        shell.SetLayer(LoosePiecesLayer);
+        AddRenderer(shell, MeshKind::Sphere, {0.28f, 0.38f, 0.28f}, {looks.egg});
+        shell.AddComponent<Engine::BoxCollider>(Engine::BoxColliderDef{.size = Vector3(0.22f)});
+        parts.push_back(&shell.AddComponent<Engine::Rigidbody>(
+            Engine::RigidbodyDef{.mass = 0.3f, .isKinematic = true}));
+    }
+    GameObject& point = Child("ExplosionPoint", object, {0, -0.3f, 0});
+    GameObject& slime = Child("Slime", object, {0, -0.33f, 0});
+    AddRenderer(slime, MeshKind::Plane, {1.2f, 0.02f, 1.2f}, {looks.slime});
+    slime.SetActive(false);
+    auto& egg = object.AddComponent<Props::EvilEgg>(
+        Props::EvilEggDef{.health = settings.eggHealth,
+                          .damage = settings.eggDamage,
+                          .explosionPoint = &point.GetTransform(),
+                          .slime = &slime,
+                          .explosionForce = settings.eggForce,
+                          .parts = std::move(parts)});
+    Ref<Props::EvilEgg> target(egg);
+    ReactToTasks(object, settings.eggOnTaskComplete, [target] {
+        if (Props::EvilEgg* e = target.Get()) e->TakeDamage();
+    });
+}
+
 void BuildProps(const LevelPlan& plan, const LevelMaterials& looks, GameObject& environment,
                 BuiltLevel& out) {
     using Engine::MeshKind;
+    const LevelPropSettings& settings = plan.propSettings;
     GameObject& others = Child("Other", environment);
     int index = 0;
     for (const LevelProp& prop : plan.props) {
@@ -186,31 +263,73 @@ void BuildProps(const LevelPlan& plan, const LevelMaterials& looks, GameObject& 
             transform.SetRotation(Engine::Math::LookRotation(-*toWall));
         };
         switch (prop.kind) {
-            case PropKind::Lamp:
-            case PropKind::BlinkingLamp:
+            case PropKind::Lamp: {
                 transform.SetPosition(center + Vector3(0, plan.wallHeight - 0.3f, 0));
                 AddRenderer(object, MeshKind::Sphere, Vector3(0.35f), {looks.lamp});
+                object.AddComponent<Props::Lamp>(
+                    Props::LampDef{.lightColor = plan.lighting.lampColor,
+                                   .light = &AddLight(object, plan.lighting)});
                 break;
+            }
+            case PropKind::BlinkingLamp: {
+                transform.SetPosition(center + Vector3(0, plan.wallHeight - 0.3f, 0));
+                auto& renderer =
+                    AddRenderer(object, MeshKind::Sphere, Vector3(0.35f), {looks.lamp});
+                object.AddComponent<Effects::BlinkingLamp>(
+                    Effects::BlinkingLampDef{.lampRenderer = &renderer,
+                                             .blinkInterval = {.Min = settings.blinkIntervalMin,
+                                                               .Max = settings.blinkIntervalMax},
+                                             .onMaterial = looks.lamp,
+                                             .offMaterial = looks.lampOff,
+                                             .light = &AddLight(object, plan.lighting)});
+                break;
+            }
             case PropKind::Egg:
                 transform.SetPosition(center + Vector3(0, 0.35f, 0));
-                AddRenderer(object, MeshKind::Sphere, {0.5f, 0.7f, 0.5f}, {looks.egg});
+                BuildEgg(object, looks, settings);
                 break;
-            case PropKind::Pumpkin:
+            case PropKind::Pumpkin: {
                 transform.SetPosition(center + Vector3(0, 0.28f, 0));
-                AddRenderer(object, MeshKind::Sphere, {0.7f, 0.55f, 0.7f},
-                            {looks.pumpkin, looks.pumpkinEyes});
+                auto& renderer = AddRenderer(object, MeshKind::Sphere, {0.7f, 0.55f, 0.7f},
+                                             {looks.pumpkin, looks.pumpkinEyes});
+                auto& pumpkin = object.AddComponent<Props::Pumpkin>(
+                    Props::PumpkinDef{.renderer = &renderer, .materialIndex = 1});
+                Ref<Props::Pumpkin> target(pumpkin);
+                ReactToTasks(object, settings.pumpkinOnTaskComplete, [target] {
+                    if (Props::Pumpkin* p = target.Get()) p->FireEyes();
+                });
                 break;
-            case PropKind::Screen:
+            }
+            case PropKind::Screen: {
                 onWall(1.4f, 0.1f);
-                AddRenderer(object, MeshKind::Box, {1.0f, 0.6f, 0.1f}, {looks.screen});
+                auto& renderer =
+                    AddRenderer(object, MeshKind::Box, {1.0f, 0.6f, 0.1f}, {looks.screen});
+                auto& tv = object.AddComponent<Props::TVShow>(
+                    Props::TVShowDef{.renderer = &renderer,
+                                     .baseTexture = TvOffTexture,
+                                     .frames = settings.screenFrames,
+                                     .frameRate = settings.screenFrameRate});
+                Ref<Props::TVShow> target(tv);
+                // Switched on once, by the first task done; it then plays on.
+                ReactToTasks(object, settings.screenOnTaskComplete, [target] {
+                    if (Props::TVShow* t = target.Get(); t && !t->IsOn()) t->TurnOn();
+                });
                 break;
+            }
             case PropKind::WallHand:
                 onWall(1.2f, 0.1f);
                 AddRenderer(object, MeshKind::Box, {0.3f, 0.5f, 0.1f}, {looks.hand});
+                object.AddComponent<Engine::Animator>(
+                    Engine::AnimatorDef{.controller = looks.wallHand});
+                object.AddComponent<Props::WallHand>(
+                    Props::WallHandDef{.delayRange = {.Min = settings.wallHandDelayMin,
+                                                      .Max = settings.wallHandDelayMax}});
                 break;
         }
         out.props.push_back({prop.kind, object});
     }
+    Engine::Physics::IgnoreLayerCollision(LoosePiecesLayer, Engine::Layers::Survivor);
+    Engine::Physics::IgnoreLayerCollision(LoosePiecesLayer, Engine::Layers::Hunter);
 }
 
 void BuildTasksAndCoins(const LevelPlan& plan, const LevelMaterials& looks, GameObject& environment,
@@ -234,11 +353,15 @@ void BuildTasksAndCoins(const LevelPlan& plan, const LevelMaterials& looks, Game
     for (GridCell cell : plan.coins) {
         GameObject& object = Child(fmt::format("Coin {}", index++), environment);
         object.GetTransform().SetPosition(plan.CellCenter(cell) + Vector3(0, 0.6f, 0));
-        object.AddComponent<Props::CoinPoint>();
+        object.AddComponent<Props::CoinPoint>(plan.propSettings.coinCount);
         object.AddComponent<Engine::SphereCollider>(
             Engine::SphereColliderDef{.radius = 0.5f, .isTrigger = true});
         GameObject& visual = Child("Visual", object);
         AddRenderer(visual, Engine::MeshKind::Sphere, {0.5f, 0.5f, 0.08f}, {looks.coin});
+        object.AddComponent<Props::Coin>(
+            Props::CoinDef{.coinsCount = plan.propSettings.coinCount,
+                           .visual = &visual,
+                           .rotationDuration = plan.propSettings.coinTurnSeconds});
         out.coins.emplace_back(object);
     }
 }

@@ -7,10 +7,13 @@
 //       [OuterWalls] / OuterWall i  merged wall boxes: BoxCollider (layer Default), Renderer
 //       [InnerWalls] / InnerWall i
 //       [Ground], [Roof]            BoxColliders and Renderers
-//       [Other] / Lamp i, ...       prop anchors (lamps, blinking lamps, eggs, pumpkins,
-//                                   screens, wall hands), each with a Renderer
+//       [Other] / Lamp i, ...       the props, each with its Renderer: Lamp and
+//                                   BlinkingLamp with a Light child, EvilEgg with its shell
+//                                   pieces, slime and explosion point, Pumpkin, TVShow,
+//                                   WallHand with its Animator; a TaskCompleteReaction on those
+//                                   the plan has react to completed tasks
 //       [Tasks] / Task i            TaskPoint with PointerPoint and KeyPoint children
-//       [Coins] / Coin i            CoinPoint, trigger sphere, Visual child
+//       [Coins] / Coin i            CoinPoint and Coin, trigger sphere, Visual child
 //       [Sprites]                   sprite objects placed in the environment (none yet)
 //     SurvivorSpawnPoints / SurvivorSpawn i
 //     HunterSpawnPoint

@@ -8,6 +8,7 @@
 #include <map>
 #include <nlohmann/json.hpp>
 #include <set>
+#include <tuple>
 #include <unordered_map>
 
 #include "game/game_data/identified_so.h"
@@ -171,6 +172,20 @@ public:
         }
     }
 
+    bool Flag(const json& value, const std::string& pointer) const {
+        if (!value.is_boolean()) FailAt(pointer, "must be true or false");
+        return value.get<bool>();
+    }
+    // [min, max] of seconds within [0, `most`], min not above max.
+    std::pair<float, float> Span(const json& value, const std::string& pointer, float most) const {
+        if (!value.is_array() || value.size() != 2)
+            FailAt(pointer, "a range is an array of two numbers [min, max]");
+        const float low = Number(value[0], pointer + "/0", 0, most, false, "the range's min");
+        const float high = Number(value[1], pointer + "/1", 0, most, false, "the range's max");
+        if (low > high) FailAt(pointer, "the range's min is above its max");
+        return {low, high};
+    }
+
     bool IsPlainString(const std::string& pointer) const { return _index.IsPlainString(pointer); }
     const json& Root() const { return _root; }
 
@@ -183,9 +198,9 @@ private:
 void ReadSettings(const Reader& in, LevelPlan& plan) {
     const json& root = in.Root();
     if (!root.is_object()) in.FailAt("", "a level file holds one JSON object");
-    in.OnlyKeys(
-        root, "",
-        {"id", "name", "chapter", "order", "cellSize", "wallHeight", "lighting", "tasks", "grid"});
+    in.OnlyKeys(root, "",
+                {"id", "name", "chapter", "order", "cellSize", "wallHeight", "lighting", "tasks",
+                 "props", "grid"});
     plan.id = in.String(in.Member(root, "", "id"), "/id");
     if (!plan.id.empty() && !Base::IsValidAssetId(plan.id))
         in.FailAt("/id", "an id uses only a-z, 0-9, '_' and '-'");
@@ -222,6 +237,110 @@ void ReadSettings(const Reader& in, LevelPlan& plan) {
             out.fogDensity = in.Number(light["fogDensity"], "/lighting/fogDensity", 0, 1, false,
                                        "the fog density");
         }
+    }
+}
+
+struct PropEntry {
+    const char* name;
+    PropKind kind;
+    char cell;
+};
+constexpr PropEntry PropEntries[] = {
+    {"lamp", PropKind::Lamp, 'l'},     {"blinkingLamp", PropKind::BlinkingLamp, 'b'},
+    {"egg", PropKind::Egg, 'g'},       {"pumpkin", PropKind::Pumpkin, 'p'},
+    {"screen", PropKind::Screen, 't'}, {"wallHand", PropKind::WallHand, 'w'},
+};
+constexpr int MaxScreenFrames = 32;
+
+void ReadPropSettings(const Reader& in, const json& entry, const std::string& pointer,
+                      const std::string& kind, LevelPropSettings& out) {
+    const auto has = [&](const char* key) { return entry.contains(key); };
+    const auto at = [&](const char* key) { return pointer + "/" + key; };
+    if (kind == "blinkingLamp") {
+        in.OnlyKeys(entry, pointer, {"kind", "interval"});
+        if (has("interval"))
+            std::tie(out.blinkIntervalMin, out.blinkIntervalMax) =
+                in.Span(entry["interval"], at("interval"), 60);
+    } else if (kind == "egg") {
+        in.OnlyKeys(entry, pointer, {"kind", "health", "damage", "force", "onTaskComplete"});
+        if (has("health")) out.eggHealth = in.Integer(entry["health"], at("health"), 1, 100);
+        if (has("damage")) out.eggDamage = in.Integer(entry["damage"], at("damage"), 1, 100);
+        if (has("force"))
+            out.eggForce = in.Number(entry["force"], at("force"), 0, 50, true, "the burst force");
+        if (has("onTaskComplete"))
+            out.eggOnTaskComplete = in.Flag(entry["onTaskComplete"], at("onTaskComplete"));
+    } else if (kind == "pumpkin") {
+        in.OnlyKeys(entry, pointer, {"kind", "onTaskComplete"});
+        if (has("onTaskComplete"))
+            out.pumpkinOnTaskComplete = in.Flag(entry["onTaskComplete"], at("onTaskComplete"));
+    } else if (kind == "screen") {
+        in.OnlyKeys(entry, pointer, {"kind", "frames", "frameRate", "onTaskComplete"});
+        if (has("frames")) {
+            const json& frames = entry["frames"];
+            if (!frames.is_array() || frames.empty() || frames.size() > size_t(MaxScreenFrames))
+                in.FailAt(at("frames"), fmt::format("must be an array of 1 to {} texture names",
+                                                    MaxScreenFrames));
+            out.screenFrames.clear();
+            for (size_t i = 0; i < frames.size(); ++i)
+                out.screenFrames.push_back(in.String(frames[i], JsonPathAppend(at("frames"), i)));
+        }
+        if (has("frameRate")) {
+            out.screenFrameRate = in.Number(entry["frameRate"], at("frameRate"), 0, 10, true,
+                                            "the frame time (seconds)");
+        }
+        if (has("onTaskComplete"))
+            out.screenOnTaskComplete = in.Flag(entry["onTaskComplete"], at("onTaskComplete"));
+    } else if (kind == "wallHand") {
+        in.OnlyKeys(entry, pointer, {"kind", "delay"});
+        if (has("delay"))
+            std::tie(out.wallHandDelayMin, out.wallHandDelayMax) =
+                in.Span(entry["delay"], at("delay"), 60);
+    } else if (kind == "coin") {
+        in.OnlyKeys(entry, pointer, {"kind", "count", "turnSeconds"});
+        if (has("count")) out.coinCount = in.Integer(entry["count"], at("count"), 1, 1000);
+        if (has("turnSeconds")) {
+            out.coinTurnSeconds = in.Number(entry["turnSeconds"], at("turnSeconds"), 0, 60, true,
+                                            "the time of one turn (seconds)");
+        }
+    } else {
+        in.OnlyKeys(entry, pointer, {"kind"});
+    }
+}
+
+// After the grid: a listed kind must have cells to act on.
+void ReadProps(const Reader& in, LevelPlan& plan) {
+    const json& root = in.Root();
+    auto found = root.find("props");
+    if (found == root.end()) return;
+    const json& props = *found;
+    if (!props.is_array()) in.FailAt("/props", "must be an array of prop settings");
+    std::set<std::string> seen;
+    for (size_t i = 0; i < props.size(); ++i) {
+        const std::string pointer = fmt::format("/props/{}", i);
+        const json& entry = props[i];
+        if (!entry.is_object()) in.FailAt(pointer, "a prop setting is an object with a \"kind\"");
+        const std::string kind = in.String(in.Member(entry, pointer, "kind"), pointer + "/kind");
+        const bool coin = kind == "coin";
+        const auto known = std::find_if(std::begin(PropEntries), std::end(PropEntries),
+                                        [&](const PropEntry& e) { return kind == e.name; });
+        if (!coin && known == std::end(PropEntries)) {
+            in.FailAt(pointer + "/kind",
+                      fmt::format("unknown prop kind \"{}\" (lamp, blinkingLamp, egg, pumpkin, "
+                                  "screen, wallHand or coin)",
+                                  kind));
+        }
+        if (!seen.insert(kind).second)
+            in.FailAt(pointer + "/kind", fmt::format("prop kind \"{}\" is listed twice", kind));
+        const bool inGrid =
+            coin ? !plan.coins.empty()
+                 : std::any_of(plan.props.begin(), plan.props.end(),
+                               [&](const LevelProp& p) { return p.kind == known->kind; });
+        if (!inGrid) {
+            in.FailAt(pointer + "/kind",
+                      fmt::format("settings for \"{}\" but the grid has no '{}' cell", kind,
+                                  coin ? 'c' : known->cell));
+        }
+        ReadPropSettings(in, entry, pointer, kind, plan.propSettings);
     }
 }
 
@@ -472,6 +591,7 @@ LevelLoadResult ParseLevelPlan(std::string_view text, std::string fileName) {
         ReadTasks(in, plan);
         const std::vector<std::string> rows = ReadRows(in);
         Markers markers = ReadCells(in, rows, plan);
+        ReadProps(in, plan);
         CheckBoundary(in, plan);
         CheckMarkers(in, markers, plan);
         return plan;

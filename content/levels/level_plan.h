@@ -31,6 +31,25 @@ struct LevelProp {
     GridCell cell;
 };
 
+// How the level's props behave, one setting per kind for all its cells of that kind (the
+// file's "props" list; a kind not listed keeps these defaults).
+struct LevelPropSettings {
+    float blinkIntervalMin = 0.05f;  // seconds between a blinking lamp's switches
+    float blinkIntervalMax = 0.9f;
+    int eggHealth = 3;
+    int eggDamage = 1;
+    float eggForce = 4;  // metres per second of the burst
+    bool eggOnTaskComplete = true;
+    bool pumpkinOnTaskComplete = true;
+    std::vector<std::string> screenFrames{"tv_static_1", "tv_static_2", "tv_static_3"};
+    float screenFrameRate = 0.5f;  // seconds per frame
+    bool screenOnTaskComplete = true;
+    float wallHandDelayMin = 0;  // seconds of real time before a hand moves
+    float wallHandDelayMax = 3;
+    int coinCount = 10;
+    float coinTurnSeconds = 1.5f;
+};
+
 struct LevelTask {
     std::string name;
     float duration = 0;  // seconds of work, > 0
@@ -66,6 +85,7 @@ struct LevelPlan {
     std::vector<LevelTask> tasks;  // index = the task's digit in the grid
     std::vector<GridCell> coins;   // reading order
     std::vector<LevelProp> props;  // reading order
+    LevelPropSettings propSettings;
 
     CellKind At(int column, int row) const {
         if (column < 0 || row < 0 || column >= columns || row >= rows) return CellKind::Void;

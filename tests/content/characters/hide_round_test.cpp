@@ -25,46 +25,15 @@
 #include "game/level_flow/game_configurator.h"
 #include "game/level_flow/gameplay_task.h"
 #include "game/level_flow/hide_game_mode.h"
+#include "tests/content/characters/hide_round_scene.h"
 
 using namespace Shadehold;
 
 namespace {
 
-const std::filesystem::path Assets = SHADEHOLD_ASSETS_DIR;
-
-class HideRoundTest : public testing::Test {
+class HideRoundTest : public testing::Test, public Testing::HideRoundScene {
 protected:
-    HideRoundTest() {
-        Engine::Preferences::Register(_store.get());
-        auto plan = Content::LoadLevelPlan(Assets / "levels" / "level_01.json");
-        EXPECT_TRUE(plan.Ok());
-        _level = Content::BuildLevel(plan.Plan());
-        _configurator =
-            &Content::ConfigureLevel(_level, _templates, *_tuning.asset, _names.asset.get());
-        _configurator->StartHideModeGame();
-        _mode = dynamic_cast<GameModeLogic::HideGameMode*>(_configurator->CurrentGameMode());
-        _mode->OnLose().Add([this](bool byTime) { _losses.push_back(byTime); });
-    }
-    ~HideRoundTest() override { Engine::Preferences::Register(nullptr); }
-
-    GameData::HideGameModeConfig Config() const {
-        return _tuning.asset->gameConfig->HideGameModeConfig();
-    }
-    Characters::Survivor::Survivor& Player() { return *_mode->PlayerSurvivor()->Survivor(); }
-    Characters::Hunter::HunterAI& Hunter() { return *_mode->HunterAI(); }
-
-    Engine::Runtime _runtime{{.seed = 4}};
-    std::unique_ptr<Engine::PreferencesStore> _store = Engine::PreferencesStore::OpenInMemory();
-    GameData::AssetLoad<GameData::TuningAssets> _tuning =
-        GameData::LoadTuning(Assets / GameData::AssetRegistry::TuningFile);
-    GameData::AssetLoad<GameData::NamesList> _names =
-        GameData::LoadNamesList(Assets / GameData::AssetRegistry::NamesFile);
-    Content::CharacterTemplates _templates = Content::MakeCharacterTemplates(
-        *Content::LoadCharacterTuning(Assets / Content::CharacterTuningFile).asset);
-    Content::BuiltLevel _level;
-    LevelOrganization::GameConfigurator* _configurator = nullptr;
-    GameModeLogic::HideGameMode* _mode = nullptr;
-    std::vector<bool> _losses;
+    HideRoundTest() : HideRoundScene("level_01.json") {}
 };
 
 TEST_F(HideRoundTest, EverySpawnHoldsOneSurvivorFacingTheHunterAndNamesNeverRepeat) {

@@ -30,6 +30,7 @@
 #include "game/level_flow/game_configurator.h"
 #include "game/level_flow/gameplay_task.h"
 #include "game/level_flow/hide_game_mode.h"
+#include "game/level_flow/props/task_complete_reaction.h"
 #include "game/power_ups/power_up.h"
 #include "game/power_ups/power_up_assets.h"
 #include "game/power_ups/power_ups_manager.h"
@@ -142,9 +143,17 @@ TEST_F(LevelsManagerTest, AStartRequestLoadsStartsAndTheSkipClosesTheLevel) {
 
 TEST_F(LevelsManagerTest, TwoLevelsInARowLeaveNoListenerOfTheFirstBehind) {
     const int taskListeners = LevelTasks::GameplayTask::OnComplete().ListenerCount();
+    // The props that react to task completions listen as well, while their level lives.
+    const auto propListeners = [this] {
+        return int(_manager->CurrentLevel()
+                       ->GetGameObject()
+                       .GetComponentsInChildren<Props::TaskCompleteReaction>(true)
+                       .size());
+    };
     _lobbyPage->OnHideLevelStart.Invoke(Level("level_01"));
     _runtime.Step();
-    EXPECT_EQ(LevelTasks::GameplayTask::OnComplete().ListenerCount(), taskListeners + 1);
+    EXPECT_EQ(LevelTasks::GameplayTask::OnComplete().ListenerCount(),
+              taskListeners + 1 + propListeners());
     _finishPage->OnSkipButtonClick.Invoke();
     _runtime.Step();
     EXPECT_EQ(LevelTasks::GameplayTask::OnComplete().ListenerCount(), taskListeners)
@@ -156,7 +165,8 @@ TEST_F(LevelsManagerTest, TwoLevelsInARowLeaveNoListenerOfTheFirstBehind) {
     auto* mode =
         dynamic_cast<GameModeLogic::HideGameMode*>(_manager->CurrentLevel()->CurrentGameMode());
     ASSERT_NE(mode, nullptr);
-    EXPECT_EQ(LevelTasks::GameplayTask::OnComplete().ListenerCount(), taskListeners + 1);
+    EXPECT_EQ(LevelTasks::GameplayTask::OnComplete().ListenerCount(),
+              taskListeners + 1 + propListeners());
     _runtime.RunFor(0.5f);
     const float before = mode->GameTimer().MaxTime();
     LevelTasks::GameplayTask* task = _manager->CurrentLevel()->Tasks().front();

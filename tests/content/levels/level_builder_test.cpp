@@ -4,6 +4,7 @@
 
 #include "content/levels/level_loader.h"
 #include "content/levels/level_scenes.h"
+#include "engine/animation/animator.h"
 #include "engine/core/runtime.h"
 #include "engine/core/scene.h"
 #include "engine/core/transform.h"
@@ -11,9 +12,18 @@
 #include "engine/physics/collider.h"
 #include "engine/physics/layers.h"
 #include "engine/physics/physics.h"
+#include "engine/render/light.h"
 #include "engine/render/renderer.h"
 #include "engine/render/sprite_renderer.h"
 #include "game/level_flow/coin_point.h"
+#include "game/level_flow/gameplay_task.h"
+#include "game/level_flow/props/blinking_lamp.h"
+#include "game/level_flow/props/coin.h"
+#include "game/level_flow/props/evil_egg.h"
+#include "game/level_flow/props/lamp.h"
+#include "game/level_flow/props/pumpkin.h"
+#include "game/level_flow/props/tv_show.h"
+#include "game/level_flow/props/wall_hand.h"
 
 namespace Shadehold::Content {
 namespace {
@@ -186,6 +196,80 @@ TEST(LevelScenes, EveryShippedLevelFileIsRegistered) {
     runtime.Step();
     EXPECT_EQ(runtime.Scenes().ActiveScene().GetRootGameObjects()[0]->Name(), "Level level_12");
     EXPECT_TRUE(runtime.GetService<Engine::NavMesh>().HasMesh());
+}
+
+}  // namespace
+}  // namespace Shadehold::Content
+
+namespace Shadehold::Content {
+namespace {
+
+// Every prop kind, the egg bursting at the second task and the pumpkin left out of the tasks.
+LevelPlan PropsPlan() {
+    const char* text = R"({
+  "id": "props", "name": "Props", "chapter": 0, "order": 0, "cellSize": 2, "wallHeight": 3,
+  "tasks": [{"name": "A", "duration": 1}, {"name": "B", "duration": 1}],
+  "props": [{"kind": "egg", "health": 2}, {"kind": "pumpkin", "onTaskComplete": false},
+            {"kind": "screen", "frames": ["one", "two"]}, {"kind": "coin", "count": 25}],
+  "grid": [
+    "#########",
+    "#S.l.b.0#",
+    "#t.....g#",
+    "#.p.H..w#",
+    "#1c...SE#",
+    "#########"
+  ]
+})";
+    LevelLoadResult result = ParseLevelPlan(text, "props.json");
+    EXPECT_TRUE(result.Ok()) << (result.Ok() ? "" : result.Error().ToString());
+    return std::move(result).Plan();
+}
+
+template <class T>
+T* PropOf(const BuiltLevel& level, PropKind kind) {
+    for (const BuiltProp& prop : level.props) {
+        if (prop.kind == kind) return prop.object->GetComponent<T>();
+    }
+    return nullptr;
+}
+
+TEST(LevelBuilder, PropsAreBuiltAsTheirComponentsAndReactToCompletedTasksAsPlanned) {
+    Engine::Runtime runtime;
+    const BuiltLevel level = BuildLevel(PropsPlan());
+    runtime.Step();
+    auto* lamp = PropOf<Props::Lamp>(level, PropKind::Lamp);
+    auto* blinking = PropOf<Effects::BlinkingLamp>(level, PropKind::BlinkingLamp);
+    auto* egg = PropOf<Props::EvilEgg>(level, PropKind::Egg);
+    auto* pumpkin = PropOf<Props::Pumpkin>(level, PropKind::Pumpkin);
+    auto* tv = PropOf<Props::TVShow>(level, PropKind::Screen);
+    auto* hand = PropOf<Props::WallHand>(level, PropKind::WallHand);
+    ASSERT_TRUE(lamp && blinking && egg && pumpkin && tv && hand);
+    for (auto* withLight :
+         {static_cast<Engine::Component*>(lamp), static_cast<Engine::Component*>(blinking)}) {
+        auto* light = withLight->GetGameObject().GetComponentInChildren<Engine::Light>();
+        ASSERT_NE(light, nullptr);
+        EXPECT_EQ(light->GetColor(), level.lighting.lampColor);
+    }
+    EXPECT_FALSE(blinking->LightOn()) << "dark on the first frame";
+    EXPECT_FALSE(hand->GetComponent<Engine::Animator>()->Enabled()) << "waiting for its delay";
+    ASSERT_EQ(level.coins.size(), 1u);
+    auto* coin = level.coins[0]->GetComponent<Props::Coin>();
+    ASSERT_NE(coin, nullptr);
+    EXPECT_EQ(coin->CoinsCount(), 25);
+    EXPECT_EQ(egg->CurrentHealth(), 2);
+    EXPECT_EQ(tv->ScreenMaterial()->mainTexture, "tv_off");
+
+    // Task completions reach the props through the tasks' shared event.
+    auto& task = GameObject::Create("Task").AddComponent<LevelTasks::GameplayTask>();
+    LevelTasks::GameplayTask::OnComplete().Invoke(task);
+    EXPECT_TRUE(tv->IsOn());
+    EXPECT_EQ(tv->ScreenMaterial()->mainTexture, "one");
+    EXPECT_EQ(egg->CurrentHealth(), 1);
+    LevelTasks::GameplayTask::OnComplete().Invoke(task);
+    EXPECT_EQ(egg->CurrentHealth(), 0);
+    EXPECT_TRUE(egg->GetTransform().Find("Slime")->GetGameObject().ActiveSelf()) << "burst";
+    runtime.RunFor(1);
+    EXPECT_EQ(pumpkin->EyesMaterial()->color.a, 0) << "this level's pumpkin ignores the tasks";
 }
 
 }  // namespace

@@ -195,6 +195,71 @@ std::vector<BadCase> BadCases() {
     };
 }
 
+// A level with a blinking lamp, a coin and an egg, and `props` as its props list.
+const std::vector<std::string> WithProps = {
+    "#######", "#S.0.S#", "#b+++c#", "#1.HgE#", "#######",
+};
+const char* const Header =
+    R"("id": "t", "name": "T", "chapter": 0, "order": 0, "cellSize": 2, "wallHeight": 3,)";
+std::string PropsText(const std::string& props) {
+    return LevelText(WithProps,
+                     {R"({"name": "A", "duration": 2})", R"({"name": "B", "duration": 3})"},
+                     std::string(Header) + "\n  \"props\": " + props + ",");
+}
+
+TEST(LevelLoader, ReadsThePropSettingsAndKeepsTheDefaultsOfKindsNotListed) {
+    const LevelLoadResult result =
+        ParseLevelPlan(PropsText(R"([{"kind": "blinkingLamp", "interval": [0.1, 0.2]},
+    {"kind": "egg", "health": 5, "damage": 2, "force": 3, "onTaskComplete": false},
+    {"kind": "coin", "count": 7, "turnSeconds": 2}])"),
+                       "t.json");
+    ASSERT_TRUE(result.Ok()) << result.Error().ToString();
+    const LevelPropSettings& props = result.Plan().propSettings;
+    EXPECT_FLOAT_EQ(props.blinkIntervalMin, 0.1f);
+    EXPECT_FLOAT_EQ(props.blinkIntervalMax, 0.2f);
+    EXPECT_EQ(props.eggHealth, 5);
+    EXPECT_EQ(props.eggDamage, 2);
+    EXPECT_FLOAT_EQ(props.eggForce, 3);
+    EXPECT_FALSE(props.eggOnTaskComplete);
+    EXPECT_EQ(props.coinCount, 7);
+    EXPECT_FLOAT_EQ(props.coinTurnSeconds, 2);
+    const LevelPropSettings defaults;
+    EXPECT_EQ(props.screenFrames, defaults.screenFrames);
+    EXPECT_EQ(props.wallHandDelayMax, defaults.wallHandDelayMax);
+    EXPECT_EQ(result.Plan().props.size(), 2u) << "the grid still places them";
+}
+
+TEST(LevelLoader, RejectsBadPropSettingsWithTheirPlace) {
+    const std::vector<BadCase> cases = {
+        {"props not a list", PropsText(R"({"kind": "egg"})"),
+         "t.json:3:12: must be an array of prop settings (at /props)"},
+        {"unknown kind", PropsText(R"([{"kind": "lantern"}])"),
+         "t.json:3:22: unknown prop kind \"lantern\" (lamp, blinkingLamp, egg, pumpkin, screen, "
+         "wallHand or coin) (at /props/0/kind)"},
+        {"kind listed twice", PropsText(R"([{"kind": "egg"}, {"kind": "egg", "health": 2}])"),
+         "t.json:3:39: prop kind \"egg\" is listed twice (at /props/1/kind)"},
+        {"kind with no cell", PropsText(R"([{"kind": "screen", "frameRate": 1}])"),
+         "t.json:3:22: settings for \"screen\" but the grid has no 't' cell (at /props/0/kind)"},
+        {"key of another kind", PropsText(R"([{"kind": "egg", "frames": ["a"]}])"),
+         "t.json:3:39: unknown key \"frames\" (at /props/0/frames)"},
+        {"range upside down", PropsText(R"([{"kind": "blinkingLamp", "interval": [2, 1]}])"),
+         "t.json:3:50: the range's min is above its max (at /props/0/interval)"},
+        {"range of one number", PropsText(R"([{"kind": "blinkingLamp", "interval": [2]}])"),
+         "t.json:3:50: a range is an array of two numbers [min, max] (at /props/0/interval)"},
+        {"no health", PropsText(R"([{"kind": "egg", "health": 0}])"),
+         "t.json:3:39: must be from 1 to 100 (got 0) (at /props/0/health)"},
+        {"flag as text", PropsText(R"([{"kind": "egg", "onTaskComplete": "yes"}])"),
+         "t.json:3:47: must be true or false (at /props/0/onTaskComplete)"},
+        {"entry without a kind", PropsText(R"([{"count": 3}])"),
+         "t.json:3:13: missing \"kind\" (at /props/0)"},
+    };
+    for (const BadCase& bad : cases) {
+        const LevelLoadResult result = ParseLevelPlan(bad.text, "t.json");
+        ASSERT_FALSE(result.Ok()) << bad.what;
+        EXPECT_EQ(result.Error().ToString(), bad.message) << bad.what;
+    }
+}
+
 TEST(LevelLoader, RejectsMalformedFilesWithTheirPlace) {
     for (const BadCase& bad : BadCases()) {
         const LevelLoadResult result = ParseLevelPlan(bad.text, "t.json");

@@ -104,7 +104,8 @@ TEST(LevelReplay, TheSameSeedReplaysTheSameRunFrameByFrame) {
     for (size_t b = 0; b < bots; ++b) {
         float walked = 0;
         for (int f = 1; f < frames; ++f) {
-            walked += glm::length(first.positions[f * bots + b] - first.positions[(f - 1) * bots + b]);
+            walked +=
+                glm::length(first.positions[f * bots + b] - first.positions[(f - 1) * bots + b]);
         }
         EXPECT_GT(walked, 10.0f) << "bot " << b;
     }

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <deque>
+#include <map>
 #include <set>
 
 #include "content/levels/level_builder.h"
@@ -126,6 +127,68 @@ TEST(ShippedLevels, EveryTaskAndTheExitReachableFromEverySpawnOnTheNavMesh) {
             EXPECT_TRUE(mesh.IsReachable(from, level.exit->GetTransform().Position()))
                 << plan.id << ": " << spawn->Name() << " to the exit";
         }
+    }
+}
+
+}  // namespace
+}  // namespace Shadehold::Content
+
+namespace Shadehold::Content {
+namespace {
+
+// What sets a chapter's levels apart: their lamps' light, the flicker, the coins' worth and,
+// where a level has a screen, what it shows.
+struct ChapterLook {
+    Engine::Color lamp;
+    float blinkMin = 0, blinkMax = 0;
+    int coins = 0;
+    std::vector<std::string> frames;  // empty for a level without a screen
+    bool SameAs(const ChapterLook& other) const {
+        return lamp == other.lamp && blinkMin == other.blinkMin && blinkMax == other.blinkMax &&
+               coins == other.coins &&
+               (frames.empty() || other.frames.empty() || frames == other.frames);
+    }
+};
+
+bool Has(const LevelPlan& plan, PropKind kind) {
+    return std::any_of(plan.props.begin(), plan.props.end(),
+                       [&](const LevelProp& prop) { return prop.kind == kind; });
+}
+
+TEST(ShippedLevels, EachChapterHasItsOwnLookWithFlickeringLampsScreensAndEggsThatBurst) {
+    // A level hands out at most this many tasks (tuning.json's maxTasksOnLevel).
+    constexpr int ActiveTasks = 5;
+    std::map<int, std::vector<ChapterLook>> looks;
+    std::map<int, int> screens, eggs;
+    for (const LevelPlan& plan : Shipped().plans) {
+        SCOPED_TRACE(plan.id);
+        EXPECT_TRUE(Has(plan, PropKind::BlinkingLamp)) << "a flickering lamp in every level";
+        const LevelPropSettings& props = plan.propSettings;
+        looks[plan.chapter].push_back(
+            {plan.lighting.lampColor, props.blinkIntervalMin, props.blinkIntervalMax,
+             props.coinCount,
+             Has(plan, PropKind::Screen) ? props.screenFrames : std::vector<std::string>{}});
+        if (Has(plan, PropKind::Screen) && props.screenOnTaskComplete) ++screens[plan.chapter];
+        const int hitsToBurst = (props.eggHealth + props.eggDamage - 1) / props.eggDamage;
+        if (Has(plan, PropKind::Egg) && props.eggOnTaskComplete && hitsToBurst <= ActiveTasks)
+            ++eggs[plan.chapter];
+    }
+    ASSERT_EQ(looks.size(), 3u);
+    for (const auto& [chapter, levels] : looks) {
+        SCOPED_TRACE(fmt::format("chapter {}", chapter));
+        for (const ChapterLook& look : levels) {
+            for (const ChapterLook& other : levels) EXPECT_TRUE(look.SameAs(other)) << "one look";
+        }
+        for (const auto& [other, otherLevels] : looks) {
+            if (other != chapter) {
+                for (const ChapterLook& look : levels) {
+                    for (const ChapterLook& theirs : otherLevels)
+                        EXPECT_FALSE(look.SameAs(theirs)) << "chapter " << other;
+                }
+            }
+        }
+        EXPECT_GE(screens[chapter], 2) << "screens that switch on at a task";
+        EXPECT_GE(eggs[chapter], 2) << "eggs the tasks can burst";
     }
 }
 

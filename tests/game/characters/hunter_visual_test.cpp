@@ -70,11 +70,22 @@ TEST_F(HunterVisualTest, TheHuntingLoopAndTheChasingClipShareTheSoundSource) {
 }
 
 TEST_F(HunterVisualTest, StepsAreSpacedByTheSpeed) {
-    for (int i = 0; i < 8; ++i) {
-        Visual().PlayStepsSounds(4);
+    struct Case {
+        float speed;
+        int steps;  // over one second of calls, one a frame
+    };
+    float x = 10;
+    for (Case c : {Case{4, 4}, Case{2, 2}, Case{8, 8}}) {
+        SCOPED_TRACE(testing::Message() << "speed " << c.speed);
+        HunterRig hunter = MakeHunter({.position = {x += 10, 0, 0}});
         runtime.Step();
+        for (int i = 0; i < 8; ++i) {
+            hunter.visual->PlayStepsSounds(c.speed);
+            runtime.Step();
+        }
+        EXPECT_EQ(hunter.steps->OneShotCount(), c.steps);
+        hunter.object->SetActive(false);
     }
-    EXPECT_EQ(rig.steps->OneShotCount(), 4);
 }
 
 TEST_F(HunterVisualTest, TheVictoryShowsTheSkinAtHomeGlidesTheCameraThenCheers) {
