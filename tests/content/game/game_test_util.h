@@ -20,9 +20,12 @@
 #include "engine/storage/preferences.h"
 #include "engine/storage/preferences_store.h"
 #include "engine/ui/button.h"
+#include "engine/ui/rect_transform.h"
 #include "engine/ui/scripted_gestures.h"
 #include "game/interface/finish/finish_page.h"
 #include "game/interface/gameplay/gameplay_page.h"
+#include "game/interface/gameplay/power/power_ups_screen.h"
+#include "game/interface/gameplay/tutorial_screen.h"
 #include "game/interface/leader_board.h"
 #include "game/interface/lobby/lobby_page.h"
 #include "game/interface/ui_system.h"
@@ -77,7 +80,6 @@ inline bool CloseLeaderBoard(Engine::ScriptedInput& hand, Engine::ScriptedPointe
     return StepUntil(hand, 120, [&] { return finish->GetGameObject().ActiveInHierarchy(); });
 }
 
-// The finish page's skip button tapped, and the frame after the level closes run.
 // Taps the lobby's Hide or Seek button for the level the carousel holds and runs until that
 // level has loaded; false when the button could not be tapped.
 inline bool StartFromLobby(Engine::ScriptedInput& hand, Engine::ScriptedPointer& finger,
@@ -91,6 +93,32 @@ inline bool StartFromLobby(Engine::ScriptedInput& hand, Engine::ScriptedPointer&
     return launcher && launcher->CurrentLevel();
 }
 
+// Past the power-up offer (it closes itself, or its skip is tapped once shown) and the
+// tutorial (tapped away when it shows): the round has started when this returns true.
+inline bool PassOfferAndTutorial(Engine::ScriptedInput& hand, Engine::ScriptedPointer& finger,
+                                 Shadehold::UserInterface::Gameplay::GameplayPage& page) {
+    auto* offer = page.PowerUpsScreen();
+    const bool offerClosed = StepUntil(hand, 600, [&] {
+        Engine::UI::Button* skip = offer->SkipButton();
+        if (finger.Idle() && skip->GetGameObject().ActiveInHierarchy())
+            Engine::UI::TapButton(finger, *skip);
+        return !offer->GetGameObject().ActiveSelf();
+    });
+    if (!offerClosed) return false;
+    hand.RunUntilIdle(5);
+    auto* tutorial = page.TutorialScreen();
+    if (tutorial && tutorial->GetGameObject().ActiveSelf()) {
+        hand.RunFrames(3);
+        if (!Engine::UI::PressWidget(finger, *Engine::UI::RectTransform::Of(*tutorial)))
+            return false;
+        finger.Release();
+        hand.RunUntilIdle(5);
+    }
+    return StepUntil(hand, 600,
+                     [&] { return !tutorial || !tutorial->GetGameObject().ActiveSelf(); });
+}
+
+// The finish page's skip button tapped, and the frame after the level closes run.
 inline bool SkipFinishPage(Engine::ScriptedInput& hand, Engine::ScriptedPointer& finger,
                            Shadehold::UserInterface::UISystem& ui) {
     if (!finger.Idle() || !Engine::UI::TapButton(finger, *ui.FinishPage()->SkipButton())) {

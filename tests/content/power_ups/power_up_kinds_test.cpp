@@ -18,6 +18,8 @@
 #include "engine/storage/preferences_store.h"
 #include "game/characters/hunter/hunter.h"
 #include "game/characters/hunter/hunter_ai.h"
+#include "game/characters/hunter/player_hunter.h"
+#include "game/characters/hunter/tongue.h"
 #include "game/characters/survivor/player_survivor.h"
 #include "game/characters/survivor/survivor.h"
 #include "game/characters/survivor/survivor_visual.h"
@@ -327,6 +329,58 @@ TEST_F(PowerUpKindsTest, InvisibilityBlinksAfterItsStepOfTheDurationAndFromTheSt
         _manager->ClearActivePowerUps();
         EXPECT_FALSE(Player().InvisibilityModeEnabled);
     }
+}
+
+// Seek mode: the player's hunter is the character the kinds reach.
+class PowerUpKindsSeekTest : public PowerUpKindsTest {
+protected:
+    void SetUp() override {
+        _configurator->StartSeekModeGame();
+        _runtime.Step();
+    }
+    Characters::Hunter::Hunter& PlayerHunter() { return *Mode().PlayerHunter()->Hunter(); }
+};
+
+TEST_F(PowerUpKindsSeekTest, GhostSpeedAndTongueActOnThePlayersHunterAndEndWithTheRun) {
+    Characters::Hunter::Hunter& hunter = PlayerHunter();
+    const float speed = hunter.GetCurrentSpeed();
+    ASSERT_GT(speed, 0);
+    ASSERT_NE(hunter.Tongue(), nullptr);
+    EXPECT_FALSE(hunter.Tongue()->GetGameObject().ActiveSelf());
+    for (PowerUps::PowerUp* kind :
+         std::initializer_list<PowerUps::PowerUp*>{&_ghost, &_speed, &_tongue})
+        _manager->ActivatePowerUp(*kind);
+    EXPECT_TRUE(hunter.GhostModeEnabled);
+    EXPECT_FALSE(InnerWallsSolid());
+    // speed = base × (1 + percent / 100): the boost adds 0.5 × base.
+    const float base =
+        speed / (1 + _tuning.asset->gameConfig->PlayerHunterConfig()->SpeedPercent() * 0.01f);
+    EXPECT_NEAR(hunter.GetCurrentSpeed(), speed + 0.5f * base, 1e-4f)
+        << "the boost is added to the multiplier";
+    EXPECT_TRUE(hunter.Tongue()->GetGameObject().ActiveSelf());
+    _manager->ClearActivePowerUps();
+    EXPECT_FALSE(hunter.GhostModeEnabled);
+    EXPECT_TRUE(InnerWallsSolid());
+    EXPECT_FLOAT_EQ(hunter.GetCurrentSpeed(), speed);
+    EXPECT_FALSE(hunter.Tongue()->GetGameObject().ActiveSelf());
+}
+
+TEST_F(PowerUpKindsSeekTest, TheAimedKindsDoNothingAndAnInfiniteOneStaysListedUntilTheRunEnds) {
+    PowerUps::Flashlight lamp{{.id = "flashlight", .infinite = true}, 4.0f};
+    PowerUps::GasSpray gas{{.id = "gas_spray", .infinite = true}, 4.0f};
+    lamp.Initialize(_configurator);
+    gas.Initialize(_configurator);
+    _manager->ActivatePowerUp(gas);
+    _manager->ActivatePowerUp(lamp);
+    StepFor(2);
+    EXPECT_EQ(_manager->ActivePowerUps(), (std::vector<PowerUps::PowerUp*>{&gas, &lamp}))
+        << "no survivor to disarm either: both stay on";
+    EXPECT_EQ(Count(lamp), 3);
+    EXPECT_EQ(Count(gas), 3);
+    EXPECT_EQ(Mode().PlayerSurvivor(), nullptr);
+    _manager->ClearActivePowerUps();
+    EXPECT_FALSE(lamp.Active);
+    EXPECT_FALSE(gas.Active);
 }
 
 }  // namespace
