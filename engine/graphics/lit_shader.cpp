@@ -46,7 +46,7 @@ uniform float uFogDensity;
 uniform int uLightCount;
 uniform vec3 uLightPosition[MAX_LIGHTS];
 uniform vec3 uLightColor[MAX_LIGHTS];
-uniform float uLightRange[MAX_LIGHTS];
+uniform float uLightInverseRangeSquared[MAX_LIGHTS];
 uniform vec3 uLightDirection[MAX_LIGHTS];
 uniform vec2 uLightCone[MAX_LIGHTS];
 out vec4 outColor;
@@ -57,9 +57,9 @@ void main() {
     vec3 light = uAmbient;
     for (int i = 0; i < uLightCount; ++i) {
         vec3 toLight = uLightPosition[i] - vWorld;
-        float distance = length(toLight);
-        vec3 l = toLight / max(distance, 1e-4);
-        float falloff = clamp(1.0 - distance / uLightRange[i], 0.0, 1.0);
+        float distanceSquared = dot(toLight, toLight);
+        float falloff = max(1.0 - distanceSquared * uLightInverseRangeSquared[i], 0.0);
+        vec3 l = toLight * inversesqrt(max(distanceSquared, 1e-8));
         float cone = smoothstep(uLightCone[i].x, uLightCone[i].y, dot(-l, uLightDirection[i]));
         // Wrapped diffuse: faces turned a little away still catch some light.
         float diffuse = clamp(dot(normal, l) * 0.8 + 0.2, 0.0, 1.0);
@@ -95,7 +95,7 @@ LitShader::LitShader(std::unique_ptr<ShaderProgram> program) : _program(std::mov
     _lightCount = p.Uniform("uLightCount");
     _lightPosition = p.Uniform("uLightPosition");
     _lightColor = p.Uniform("uLightColor");
-    _lightRange = p.Uniform("uLightRange");
+    _lightRange = p.Uniform("uLightInverseRangeSquared");
     _lightDirection = p.Uniform("uLightDirection");
     _lightCone = p.Uniform("uLightCone");
 }
@@ -133,7 +133,7 @@ void LitShader::SetLights(std::span<const ShaderLight> lights) {
         positions[size_t(i)] = light.position;
         colors[size_t(i)] = light.color;
         directions[size_t(i)] = light.direction;
-        ranges[size_t(i)] = light.range;
+        ranges[size_t(i)] = 1.0f / (light.range * light.range);
         cones[size_t(i)] = {light.cosOuter, light.cosInner};
     }
     glUniform1i(_lightCount, count);

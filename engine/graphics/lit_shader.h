@@ -1,7 +1,7 @@
 #pragma once
 // Graphics-internal: the shader every renderer is drawn with. Per pixel: the material colour
 // (times its texture, mapped by world position at one repeat a metre), a faint ambient, up to
-// MaxLightsPerDraw point and spot lights with a smooth fall-off to their range, the
+// MaxLightsPerDraw point and spot lights with a smooth fall-off to 0 at their range, the
 // material's emission, then exponential distance fog. Needs a current GL context.
 
 #include <memory>

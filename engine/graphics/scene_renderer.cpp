@@ -77,7 +77,7 @@ ShaderLight ShaderLightOf(const Light& light) {
     if (light.Type() == LightType::Spot) {
         const float half = light.SpotAngle() * 0.5f * Math::Deg2Rad;
         shader.cosOuter = std::cos(half);
-        shader.cosInner = std::cos(half * 0.75f);
+        shader.cosInner = std::cos(half * 0.5f);
     }
     return shader;
 }
@@ -101,8 +101,10 @@ void PickLights(DrawItem& item, Vector3 min, Vector3 max, const std::vector<Shad
         best[size_t(slot)] = {strength, i};
     }
     // In light-list order, so neighbours with the same lights share one upload.
-    std::sort(best.begin(), best.begin() + count,
-              [](const auto& a, const auto& b) { return a.second < b.second; });
+    for (int i = 1; i < count; ++i) {
+        for (int j = i; j > 0 && best[size_t(j - 1)].second > best[size_t(j)].second; --j)
+            std::swap(best[size_t(j - 1)], best[size_t(j)]);
+    }
     item.lightCount = count;
     for (int i = 0; i < count; ++i) item.lights[size_t(i)] = int8_t(best[size_t(i)].second);
 }
@@ -291,6 +293,10 @@ void SceneRenderer::Draw(const Camera& camera, int width, int height) {
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);
     glBindVertexArray(0);
+}
+
+void SceneRenderer::Finish() const {
+    glFinish();
 }
 
 std::vector<ScreenLabel> SceneRenderer::CollectScreenLabels(const Camera& camera, int width,

@@ -63,6 +63,9 @@ public:
     // An empty hook draws every renderer where its transform is.
     void SetPoseHook(PoseHook hook) { _poseHook = std::move(hook); }
 
+    // Waits until the drawing sent so far is done (frame timing, read-backs).
+    void Finish() const;
+
     // Draw calls of the last Draw (surfaces, outlines and the particle batch).
     int LastDrawCalls() const { return _drawCalls; }
 
