@@ -161,6 +161,26 @@ TEST_F(SceneRendererTest, ASpotLightsOnlyInsideItsCone) {
     EXPECT_LT(At(image, Width / 2 + 30, Height / 2).Sum(), 10);
 }
 
+TEST_F(SceneRendererTest, EachDrawTakesTheStrongestLightsThatReachIt) {
+    renderer->SetAtmosphere({.ambient = Color::Black(), .fogDensity = 0});
+    AddBox({0, 0, 6}, Color::White(), {3, 3, 0.1f});
+    // More faint red lamps than a draw takes, made before the strong green one.
+    for (int i = 0; i < 6; ++i) {
+        GameObject& lamp = GameObject::Create("Faint");
+        lamp.GetTransform().SetPosition({float(i % 3) - 1, float(i / 3) - 0.5f, 5});
+        lamp.AddComponent<Light>(LightDef{.color = Color::Red(), .intensity = 0.1f, .range = 4});
+    }
+    GameObject& strong = GameObject::Create("Strong");
+    strong.GetTransform().SetPosition({0, 0, 4});
+    strong.AddComponent<Light>(LightDef{.color = Color::Green(), .intensity = 2, .range = 8});
+    GameObject::Create("Far").AddComponent<Light>(
+        LightDef{.color = Color::Blue(), .intensity = 5, .range = 3});  // out of reach
+    const Rgb centre = Centre(Frame());
+    EXPECT_GT(centre.g, 200);
+    EXPECT_GT(centre.r, 0);  // the strongest faint ones fill the other slots
+    EXPECT_EQ(centre.b, 0);
+}
+
 TEST_F(SceneRendererTest, FogDarkensWithDistance) {
     renderer->SetAtmosphere(
         {.ambient = Color::White(), .fogColor = Color::Black(), .fogDensity = 0.08f});
@@ -232,6 +252,27 @@ TEST_F(SceneRendererTest, AParticleShowsAsABillboardWhereItProjects) {
     const int y = int(Height / 2 + 0.5f / 6 * focal * Height / 2);
     EXPECT_GT(At(image, x, y).r, 180);
     EXPECT_LT(Centre(image).r, 5);
+}
+
+TEST_F(SceneRendererTest, ParticleSystemsDrawInTheirSortingOrder) {
+    auto burst = [](Color color, int order) {
+        GameObject& emitter = GameObject::Create("Effect");
+        emitter.GetTransform().SetPosition({0, 0, 5});
+        emitter.AddComponent<ParticleSystem>(ParticleSystemDef{.looping = false,
+                                                               .startLifetime = {10, 10},
+                                                               .startSpeed = {0, 0},
+                                                               .startSize = {1, 1},
+                                                               .startColor = color,
+                                                               .rateOverTime = 0,
+                                                               .bursts = {{.time = 0, .count = 1}},
+                                                               .sortingOrder = order});
+    };
+    burst(Color::Green(), 2);  // made first, drawn last
+    burst(Color::Red(), 1);
+    runtime.Step();
+    const Rgb centre = Centre(Frame());
+    EXPECT_GT(centre.g, 240);
+    EXPECT_LT(centre.r, 10);
 }
 
 TEST_F(SceneRendererTest, APoseHookMovesWhatIsDrawnAndNotTheTransform) {
