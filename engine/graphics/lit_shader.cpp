@@ -2,6 +2,7 @@
 
 #include <epoxy/gl.h>
 
+#include <algorithm>
 #include <array>
 #include <glm/gtc/type_ptr.hpp>
 
@@ -60,7 +61,9 @@ void main() {
         float distanceSquared = dot(toLight, toLight);
         float falloff = max(1.0 - distanceSquared * uLightInverseRangeSquared[i], 0.0);
         vec3 l = toLight * inversesqrt(max(distanceSquared, 1e-8));
-        float cone = smoothstep(uLightCone[i].x, uLightCone[i].y, dot(-l, uLightDirection[i]));
+        // The cone's edge as a ramp: scale and offset set so a point light reads 1 everywhere.
+        float cone = clamp(dot(-l, uLightDirection[i]) * uLightCone[i].x + uLightCone[i].y, 0.0, 1.0);
+        cone *= cone;
         // Wrapped diffuse: faces turned a little away still catch some light.
         float diffuse = clamp(dot(normal, l) * 0.8 + 0.2, 0.0, 1.0);
         light += uLightColor[i] * (falloff * falloff * cone * diffuse);
@@ -134,7 +137,9 @@ void LitShader::SetLights(std::span<const ShaderLight> lights) {
         colors[size_t(i)] = light.color;
         directions[size_t(i)] = light.direction;
         ranges[size_t(i)] = 1.0f / (light.range * light.range);
-        cones[size_t(i)] = {light.cosOuter, light.cosInner};
+        // Ramps from 0 at the edge to 1 where the cone reaches full strength.
+        const float scale = 1.0f / std::max(light.cosInner - light.cosOuter, 1e-4f);
+        cones[size_t(i)] = light.spot ? Vector2(scale, -light.cosOuter * scale) : Vector2(0, 1);
     }
     glUniform1i(_lightCount, count);
     if (count == 0) return;

@@ -21,9 +21,9 @@ struct ShaderLight {
     Vector3 color{0};  // times intensity
     float range = 1;   // metres
     Vector3 direction{0, 0, 1};
-    // Cosines of the cone's edge and of where it reaches full strength; a point light has
-    // both below -1 so every direction is inside.
-    float cosOuter = -2, cosInner = -1.5f;
+    bool spot = false;
+    // Cosines of a spot's cone edge and of where it reaches full strength.
+    float cosOuter = 0, cosInner = 1;
 };
 
 struct FrameUniforms {

@@ -76,6 +76,7 @@ ShaderLight ShaderLightOf(const Light& light) {
                        .direction = light.Direction()};
     if (light.Type() == LightType::Spot) {
         const float half = light.SpotAngle() * 0.5f * Math::Deg2Rad;
+        shader.spot = true;
         shader.cosOuter = std::cos(half);
         shader.cosInner = std::cos(half * 0.5f);
     }
