@@ -280,7 +280,8 @@ void SceneRenderer::Draw(const Camera& camera, int width, int height) {
     DrawOutlines(view.viewProjection, width, height);
 
     glEnable(GL_BLEND);
-    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    // The picture stays opaque: screenshots and the interface drawn over it expect alpha 1.
+    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ZERO, GL_ONE);
     glDepthMask(GL_FALSE);
     if (!_transparent.empty()) {
         _lit->BeginFrame(frame);

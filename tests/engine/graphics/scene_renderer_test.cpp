@@ -130,10 +130,12 @@ TEST_F(SceneRendererTest, AHalfTransparentBoxBlendsOverWhatIsBehindIt) {
     // Made first, so only the far-to-near order puts it over the white one.
     AddBox({0, 0, 4}, Color::Red().WithAlpha(0.5f));
     AddBox({0, 0, 8}, Color::White(), Vector3(3));
-    const Rgb centre = Centre(Frame());
+    const RgbaImage image = Frame();
+    const Rgb centre = Centre(image);
     EXPECT_GT(centre.r, 240);
     EXPECT_NEAR(centre.g, 128, 6);
     EXPECT_NEAR(centre.b, 128, 6);
+    EXPECT_EQ(image.PixelAt(Width / 2, Height / 2)[3], 255);  // the picture stays opaque
 }
 
 TEST_F(SceneRendererTest, APointLightBrightensTheNearBoxMoreThanTheFarOne) {
