@@ -6,6 +6,7 @@
 #include <array>
 #include <cmath>
 #include <glm/gtc/matrix_transform.hpp>
+#include <optional>
 #include <unordered_set>
 
 #include "engine/core/game_object.h"
@@ -22,6 +23,7 @@
 #include "engine/render/light.h"
 #include "engine/render/outline.h"
 #include "engine/render/renderer.h"
+#include "engine/render/sprite_renderer.h"
 #include "engine/render/text_label_3d.h"
 
 namespace Engine {
@@ -29,7 +31,9 @@ namespace Engine {
 namespace Detail {
 
 struct DrawItem {
-    const Material* material = nullptr;
+    Color color = Color::White();
+    Color emission = Color::Black();
+    const std::string* texture = nullptr;  // null: untextured
     PrimitiveMesh mesh = PrimitiveMesh::Box;
     Matrix4 model{1};
     float depth = 0;  // of the box centre along the view
@@ -46,6 +50,7 @@ using Detail::DrawItem;
 using Detail::ShaderLight;
 
 constexpr float OpaqueAlpha = 0.999f;
+constexpr float SpriteThickness = 0.001f;  // metres
 
 struct View {
     Matrix4 viewProjection;
@@ -163,36 +168,56 @@ void SceneRenderer::CollectDraws(const Camera& camera, const Matrix4& viewProjec
     const Detail::ViewFrustum frustum(viewProjection);
     const Vector3 eye = camera.GetTransform().Position();
     const Vector3 forward = camera.GetTransform().Forward();
+    // Null when the unit box under `model` is out of view; else the item with its lights.
+    Vector3 min(0), max(0);
+    auto place = [&](const Matrix4& model, Detail::PrimitiveMesh mesh) -> std::optional<DrawItem> {
+        min = max = Vector3(model[3]);
+        for (int axis = 0; axis < 3; ++axis) {
+            const Vector3 half = glm::abs(Vector3(model[axis]) * 0.5f);
+            min -= half;
+            max += half;
+        }
+        if (!frustum.Overlaps(min, max)) return std::nullopt;
+        return DrawItem{
+            .mesh = mesh, .model = model, .depth = glm::dot(Vector3(model[3]) - eye, forward)};
+    };
+    auto add = [&](const DrawItem& item) {
+        (item.color.a >= OpaqueAlpha ? _opaque : _transparent).push_back(item);
+    };
+
     for (const Renderer* renderer : Renderer::EnabledRenderers()) {
         const Bounds& local = renderer->LocalBounds();
         Matrix4 model = renderer->GetTransform().LocalToWorldMatrix() *
                         glm::translate(Matrix4(1), local.center) *
                         glm::scale(Matrix4(1), local.size);
         if (_poseHook) model = _poseHook(*renderer) * model;
-        Vector3 min(model[3]), max(model[3]);
-        for (int axis = 0; axis < 3; ++axis) {
-            const Vector3 half = Vector3(model[axis]) * 0.5f;
-            min -= glm::abs(half);
-            max += glm::abs(half);
-        }
-        if (!frustum.Overlaps(min, max)) continue;
-        DrawItem item{.mesh = Detail::PrimitiveFor(renderer->Mesh(), local.size),
-                      .model = model,
-                      .depth = glm::dot(Vector3(model[3]) - eye, forward),
-                      .outline = OutlineOver(*renderer, outlined)};
+        std::optional<DrawItem> item =
+            place(model, Detail::PrimitiveFor(renderer->Mesh(), local.size));
+        if (!item) continue;
+        item->outline = OutlineOver(*renderer, outlined);
         bool lit = false;
         for (int slot = 0; slot < renderer->MaterialCount(); ++slot) {
             const Material* material = renderer->SharedMaterialAt(slot).get();
-            if (!material) continue;
-            const bool visible = material->color.a > 0 || Glows(material->emission);
-            if (!visible) continue;
-            if (!lit) {
-                PickLights(item, min, max, _frameLights);
-                lit = true;
-            }
-            item.material = material;
-            (material->color.a >= OpaqueAlpha ? _opaque : _transparent).push_back(item);
+            if (!material || (material->color.a <= 0 && !Glows(material->emission))) continue;
+            if (!lit) PickLights(*item, min, max, _frameLights);
+            lit = true;
+            item->color = material->color;
+            item->emission = material->emission;
+            item->texture = material->mainTexture.empty() ? nullptr : &material->mainTexture;
+            add(*item);
         }
+    }
+    // Signs glow in their colour, unlit, as a flat card.
+    for (const SpriteRenderer* sprite : SpriteRenderer::EnabledSprites()) {
+        const Vector2 size = sprite->Size();
+        const Matrix4 model = sprite->GetTransform().LocalToWorldMatrix() *
+                              glm::scale(Matrix4(1), Vector3(size.x, size.y, SpriteThickness));
+        std::optional<DrawItem> item = place(model, Detail::PrimitiveMesh::PlaneZ);
+        if (!item) continue;
+        const Color color = sprite->GetColor();
+        item->color = Color::Black().WithAlpha(color.a);
+        item->emission = color;
+        add(*item);
     }
     std::sort(_opaque.begin(), _opaque.end(),
               [](const DrawItem& a, const DrawItem& b) { return a.depth < b.depth; });
@@ -207,10 +232,9 @@ void SceneRenderer::DrawSurfaces(const std::vector<DrawItem>& items) {
     int uploadedCount = -1;
     std::array<ShaderLight, Detail::MaxLightsPerDraw> lights{};
     for (const DrawItem& item : items) {
-        const Material& material = *item.material;
-        const bool textured = !material.mainTexture.empty();
+        const bool textured = item.texture != nullptr;
         if (textured) {
-            const unsigned texture = _textures->Get(material.mainTexture);
+            const unsigned texture = _textures->Get(*item.texture);
             if (texture != boundTexture) {
                 glBindTexture(GL_TEXTURE_2D, texture);
                 boundTexture = texture;
@@ -223,7 +247,7 @@ void SceneRenderer::DrawSurfaces(const std::vector<DrawItem>& items) {
             uploadedLights = item.lights;
             uploadedCount = item.lightCount;
         }
-        _lit->SetMaterial(material.color, material.emission, textured);
+        _lit->SetMaterial(item.color, item.emission, textured);
         _lit->SetModel(item.model);
         const Detail::MeshBuffers& mesh = _meshes->Get(item.mesh);
         if (&mesh != boundMesh) {

@@ -14,6 +14,7 @@
 #include "engine/render/light.h"
 #include "engine/render/outline.h"
 #include "engine/render/renderer.h"
+#include "engine/render/sprite_renderer.h"
 #include "engine/render/text_label_3d.h"
 #include "gl_test_context.h"
 
@@ -206,6 +207,21 @@ TEST_F(SceneRendererTest, AGlowingSurfaceShowsInTheDark) {
     EXPECT_EQ(unlit.Sum(), 0);
     EXPECT_NEAR(glowing.r, 230, 3);
     EXPECT_NEAR(glowing.g, 153, 3);
+}
+
+TEST_F(SceneRendererTest, ASpriteGlowsInItsColourSeenFromEitherSide) {
+    renderer->SetAtmosphere({.ambient = Color::Black(), .fogDensity = 0});
+    GameObject& sign = GameObject::Create("Exit sign");
+    sign.GetTransform().SetPosition({0, 0, 3});
+    sign.AddComponent<SpriteRenderer>(
+        SpriteRendererDef{.color = {0.2f, 1, 0.3f, 1}, .size = {1.5f, 0.6f}});
+    for (float yaw : {0.0f, 180.0f}) {
+        sign.GetTransform().SetEulerAngles({0, yaw, 0});
+        const RgbaImage image = Frame();
+        EXPECT_NEAR(Centre(image).g, 255, 2) << yaw;
+        EXPECT_NEAR(Centre(image).r, 51, 2) << yaw;
+        EXPECT_LT(At(image, Width / 2, Height - 4).g, 10) << yaw;  // 0.6 m tall, not 2
+    }
 }
 
 TEST_F(SceneRendererTest, ATexturedSurfaceIsPaintedAndAnUnknownNameGetsAChecker) {
