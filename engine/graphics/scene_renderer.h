@@ -1,10 +1,11 @@
 #pragma once
 // The desktop game's 3D view: draws the current runtime's live renderers with their
-// materials (colour, procedural texture, emission), lit by the nearest and brightest point
-// and spot lights, fogged with distance over a dark palette; then the outlines of the shown
-// Outline components, the see-through surfaces (alpha below 1) far to near, and the
-// particles as camera-facing billboards. Opaque surfaces draw near to far so hidden pixels
-// are rejected before shading (the software rasteriser is bound by fill rate).
+// materials (colour, procedural texture, emission) and the live sprites as glowing cards, lit
+// by the nearest and brightest point and spot lights, fogged with distance over a dark
+// palette; then the outlines of the shown Outline components, the see-through surfaces
+// (alpha below 1) far to near, and the particles as camera-facing billboards. Opaque
+// surfaces draw near to far so hidden pixels are rejected before shading (the software
+// rasteriser is bound by fill rate).
 //
 // An optional pose hook gives each renderer an extra world-space transform for this draw only
 // (animation poses); what the game reads from the transforms never changes.
