@@ -7,7 +7,7 @@
 #include <cmath>
 #include <glm/gtc/matrix_transform.hpp>
 #include <optional>
-#include <unordered_set>
+#include <unordered_map>
 
 #include "engine/core/game_object.h"
 #include "engine/core/runtime.h"
@@ -121,13 +121,10 @@ bool Glows(const Color& emission) {
 
 // The outline shown on this renderer's object or the nearest ancestor that has one.
 const Outline* OutlineOver(const Renderer& renderer,
-                           const std::unordered_set<const Transform*>& outlined) {
+                           const std::unordered_map<const Transform*, const Outline*>& outlined) {
     if (outlined.empty()) return nullptr;
     for (const Transform* at = &renderer.GetTransform(); at; at = at->Parent()) {
-        if (!outlined.contains(at)) continue;
-        for (const Outline* outline : Outline::EnabledOutlines()) {
-            if (&outline->GetTransform() == at) return outline;
-        }
+        if (auto found = outlined.find(at); found != outlined.end()) return found->second;
     }
     return nullptr;
 }
@@ -161,9 +158,9 @@ void SceneRenderer::CollectDraws(const Camera& camera, const Matrix4& viewProjec
     for (const Light* light : Light::EnabledLights()) {
         if (light->Intensity() > 0) _frameLights.push_back(ShaderLightOf(*light));
     }
-    std::unordered_set<const Transform*> outlined;
+    std::unordered_map<const Transform*, const Outline*> outlined;
     for (const Outline* outline : Outline::EnabledOutlines())
-        outlined.insert(&outline->GetTransform());
+        outlined.emplace(&outline->GetTransform(), outline);
 
     const Detail::ViewFrustum frustum(viewProjection);
     const Vector3 eye = camera.GetTransform().Position();

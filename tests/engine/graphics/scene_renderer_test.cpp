@@ -241,16 +241,21 @@ TEST_F(SceneRendererTest, ATexturedSurfaceIsPaintedAndAnUnknownNameGetsAChecker)
 }
 
 TEST_F(SceneRendererTest, AShownOutlineRimsItsObjectAndAHiddenOneDoesNot) {
-    Renderer& box = AddBox({0, 0, 6}, Color::Red());
-    auto& outline =
-        box.GetGameObject().AddComponent<Outline>(OutlineDef{.color = Color::Green(), .width = 4});
     const float focal = 1.0f / std::tan(30 * Math::Deg2Rad);
     const int edge = int(Width / 2 + 0.5f / 5.5f * focal * Height / 2);
-    const Rgb rim = At(Frame(), edge + 2, Height / 2);
-    EXPECT_GT(rim.g, 240);
-    outline.SetEnabled(false);
-    EXPECT_LT(At(Frame(), edge + 2, Height / 2).g, 10);
-    EXPECT_GT(Centre(Frame()).r, 240);  // the rim stays outside the object
+    // On the renderer's own object, and on a task object above the part it draws.
+    for (bool onParent : {false, true}) {
+        Renderer& box = AddBox({0, 0, 6}, Color::Red());
+        GameObject& task = onParent ? GameObject::Create("Task") : box.GetGameObject();
+        if (onParent) box.GetTransform().SetParent(&task.GetTransform());
+        auto& outline = task.AddComponent<Outline>(OutlineDef{.color = Color::Green(), .width = 4});
+        EXPECT_GT(At(Frame(), edge + 2, Height / 2).g, 240) << onParent;
+        EXPECT_GT(Centre(Frame()).r, 240) << onParent;  // the rim stays outside the object
+        outline.SetEnabled(false);
+        EXPECT_LT(At(Frame(), edge + 2, Height / 2).g, 10) << onParent;
+        Destroy(task);
+        runtime.Step();
+    }
 }
 
 TEST_F(SceneRendererTest, AParticleShowsAsABillboardWhereItProjects) {
