@@ -3,6 +3,7 @@
 // (after animation, so effects started by animation events emit in the same frame), in the
 // order they became live.
 
+#include <span>
 #include <vector>
 
 #include "engine/core/service.h"
@@ -20,6 +21,8 @@ public:
     void RunStage(FrameStage stage) override;
 
     int LiveCount() const { return int(_systems.size()); }
+    // The live systems, in the order they became live (the desktop renderer draws them).
+    std::span<ParticleSystem* const> LiveSystems() const { return _systems; }
 
 private:
     friend class ParticleSystem;

@@ -68,9 +68,13 @@ std::unique_ptr<ShaderProgram> ShaderProgram::Create(std::string_view vertexSour
     return std::unique_ptr<ShaderProgram>(new ShaderProgram(program));
 }
 
-ShaderProgram::~ShaderProgram() { glDeleteProgram(_program); }
+ShaderProgram::~ShaderProgram() {
+    glDeleteProgram(_program);
+}
 
-void ShaderProgram::Use() const { glUseProgram(_program); }
+void ShaderProgram::Use() const {
+    glUseProgram(_program);
+}
 
 int ShaderProgram::Uniform(std::string_view name) {
     auto found = _uniforms.find(std::string(name));
@@ -81,7 +85,9 @@ int ShaderProgram::Uniform(std::string_view name) {
     return location;
 }
 
-void ShaderProgram::Set(std::string_view name, int value) { glUniform1i(Uniform(name), value); }
+void ShaderProgram::Set(std::string_view name, int value) {
+    glUniform1i(Uniform(name), value);
+}
 void ShaderProgram::Set(std::string_view name, float value) {
     glUniform1f(Uniform(name), value);
 }
@@ -101,12 +107,13 @@ void ShaderProgram::Set(std::string_view name, const Matrix4& value) {
 std::string TakeGlErrors(std::string_view where) {
     std::string found;
     for (GLenum code = glGetError(); code != GL_NO_ERROR; code = glGetError()) {
-        const char* name = code == GL_INVALID_ENUM                    ? "GL_INVALID_ENUM"
-                           : code == GL_INVALID_VALUE                 ? "GL_INVALID_VALUE"
-                           : code == GL_INVALID_OPERATION             ? "GL_INVALID_OPERATION"
-                           : code == GL_INVALID_FRAMEBUFFER_OPERATION ? "GL_INVALID_FRAMEBUFFER_OPERATION"
-                           : code == GL_OUT_OF_MEMORY                 ? "GL_OUT_OF_MEMORY"
-                                                                      : "GL error";
+        const char* name = code == GL_INVALID_ENUM        ? "GL_INVALID_ENUM"
+                           : code == GL_INVALID_VALUE     ? "GL_INVALID_VALUE"
+                           : code == GL_INVALID_OPERATION ? "GL_INVALID_OPERATION"
+                           : code == GL_INVALID_FRAMEBUFFER_OPERATION
+                               ? "GL_INVALID_FRAMEBUFFER_OPERATION"
+                           : code == GL_OUT_OF_MEMORY ? "GL_OUT_OF_MEMORY"
+                                                      : "GL error";
         found += found.empty() ? std::string(where) + ": " : ", ";
         found += name;
     }

@@ -1,12 +1,26 @@
 #include "engine/render/renderer.h"
 
 #include "engine/core/transform.h"
+#include "engine/render/enabled_list_internal.h"
 
 namespace Engine {
 
 Renderer::Renderer(RendererDef def) : _mesh(def.mesh), _localBounds(def.localBounds) {
     _slots.reserve(def.materials.size());
     for (auto& material : def.materials) _slots.push_back({std::move(material), false});
+}
+
+using RendererList = Detail::EnabledList<Renderer>;
+
+std::span<Renderer* const> Renderer::EnabledRenderers() {
+    return RendererList::Items();
+}
+
+void Renderer::OnEnable() {
+    RendererList::Add(*this);
+}
+void Renderer::OnDisable() {
+    RendererList::Remove(*this);
 }
 
 Engine::Bounds Renderer::Bounds() const {

@@ -1,9 +1,10 @@
 #pragma once
-// Renderer data model: what a later desktop renderer will draw. Nothing draws yet; these
-// components only hold the mesh kind, local bounds and materials, and answer world-space
-// bounding boxes for the game's measurements.
+// Renderer data model: what the desktop renderer draws. These components hold the mesh kind,
+// local bounds and materials, and answer world-space bounding boxes for the game's
+// measurements; the live ones are listed for the renderer to walk each frame.
 
 #include <memory>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -27,6 +28,9 @@ class Renderer : public Component {
 public:
     explicit Renderer(RendererDef def = {});
 
+    // The live renderers, in the order they became live.
+    static std::span<Renderer* const> EnabledRenderers();
+
     MeshKind Mesh() const { return _mesh; }
     const Engine::Bounds& LocalBounds() const { return _localBounds; }
     void SetLocalBounds(const Engine::Bounds& bounds) { _localBounds = bounds; }
@@ -48,6 +52,9 @@ public:
     std::shared_ptr<Engine::Material> SharedMaterialAt(int index) const;
     void SetSharedMaterialAt(int index, std::shared_ptr<Engine::Material> material);
     std::shared_ptr<Engine::Material> MaterialAt(int index);
+
+    void OnEnable() override;
+    void OnDisable() override;
 
 private:
     struct Slot {

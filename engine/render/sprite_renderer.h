@@ -1,6 +1,8 @@
 #pragma once
-// A flat sprite in the world (signs, decals). Data only: nothing draws yet.
+// A flat sprite in the world (signs, decals): a card of `size` across its transform's X and Y.
+// Data only; the desktop renderer draws the live ones.
 
+#include <span>
 #include <string>
 
 #include "engine/core/component.h"
@@ -20,6 +22,9 @@ class SpriteRenderer : public Component {
 public:
     explicit SpriteRenderer(SpriteRendererDef def = {}) : _def(std::move(def)) {}
 
+    // The live sprites, in the order they became live.
+    static std::span<SpriteRenderer* const> EnabledSprites();
+
     const std::string& Sprite() const { return _def.sprite; }
     void SetSprite(std::string sprite) { _def.sprite = std::move(sprite); }
     Color GetColor() const { return _def.color; }
@@ -27,6 +32,9 @@ public:
     Vector2 Size() const { return _def.size; }
     int SortingOrder() const { return _def.sortingOrder; }
     void SetSortingOrder(int order) { _def.sortingOrder = order; }
+
+    void OnEnable() override;
+    void OnDisable() override;
 
 private:
     SpriteRendererDef _def;

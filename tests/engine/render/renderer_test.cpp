@@ -83,5 +83,36 @@ TEST(SpriteRenderer, HoldsSpriteAndColour) {
     EXPECT_EQ(sprite.GetColor(), Color(1, 0, 0, 0.5f));
 }
 
+TEST(SpriteRenderer, TheLiveListFollowsTheSwitchAndTheObject) {
+    Runtime runtime;
+    auto& exit = GameObject::Create("Exit").AddComponent<SpriteRenderer>();
+    auto& arrow = GameObject::Create("Arrow").AddComponent<SpriteRenderer>();
+    auto live = [] {
+        auto sprites = SpriteRenderer::EnabledSprites();
+        return std::vector<SpriteRenderer*>(sprites.begin(), sprites.end());
+    };
+    EXPECT_EQ(live(), (std::vector<SpriteRenderer*>{&exit, &arrow}));
+    exit.SetEnabled(false);
+    EXPECT_EQ(live(), (std::vector<SpriteRenderer*>{&arrow}));
+    arrow.GetGameObject().SetActive(false);
+    EXPECT_TRUE(live().empty());
+}
+
+TEST(Renderer, TheEnabledListFollowsTheSwitchAndTheObject) {
+    Runtime runtime;
+    auto& wall = GameObject::Create("Wall").AddComponent<Renderer>();
+    auto& floor = GameObject::Create("Floor").AddComponent<Renderer>();
+    auto enabled = [] {
+        auto renderers = Renderer::EnabledRenderers();
+        return std::vector<Renderer*>(renderers.begin(), renderers.end());
+    };
+    EXPECT_EQ(enabled(), (std::vector<Renderer*>{&wall, &floor}));
+    wall.SetEnabled(false);
+    floor.GetGameObject().SetActive(false);
+    EXPECT_TRUE(enabled().empty());
+    wall.SetEnabled(true);
+    EXPECT_EQ(enabled(), (std::vector<Renderer*>{&wall}));
+}
+
 }  // namespace
 }  // namespace Engine
