@@ -132,6 +132,7 @@ HunterSkin& BuildSkin(GameObject& root, const SkinLook& look, const CharacterAni
         Engine::AnimatorDef{.controller = animators.hunterSkin});
     MaterialPtr hide = MakeMaterial(std::string(look.name) + " Hide", look.hide);
     MaterialPtr eyes = MakeMaterial(std::string(look.name) + " Eyes", look.eyes);
+    eyes->emission = look.eyes;  // the eyes glow in the dark
     MaterialPtr detail = MakeMaterial(std::string(look.name) + " Detail", look.detail);
     const float h = look.height;
     const float arm = h * look.armLength;

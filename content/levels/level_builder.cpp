@@ -79,7 +79,13 @@ struct LevelMaterials {
 
     explicit LevelMaterials(const LevelLighting& light)
         : lamp(MakeMaterial("Lamp", light.lampColor)),
-          lampOff(MakeMaterial("Lamp Off", Dimmed(light.lampColor))) {}
+          lampOff(MakeMaterial("Lamp Off", Dimmed(light.lampColor))) {
+        // What gives off its own light in the dark: a lit lamp, the coins, the pumpkin's fire
+        // (seen once its eyes fade in).
+        lamp->emission = light.lampColor;
+        coin->emission = Engine::Color{0.35f, 0.25f, 0.05f, 1};
+        pumpkinEyes->emission = Engine::Color{1, 0.7f, 0.15f, 1};
+    }
 
     static Engine::Color Dimmed(Engine::Color color) {
         return {color.r * 0.15f, color.g * 0.15f, color.b * 0.15f, color.a};

@@ -5,6 +5,7 @@
 #include "content/game/game.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -45,7 +46,7 @@ namespace {
 
 TEST(GameAssetsTest, ABrokenFileStopsTheStartWithEveryErrorKept) {
     const std::filesystem::path folder =
-        std::filesystem::path(testing::TempDir()) / "broken_assets";
+        std::filesystem::path(testing::TempDir()) / ("broken_assets_" + std::to_string(::getpid()));
     std::filesystem::remove_all(folder);
     std::filesystem::copy(GameTest::Assets, folder, std::filesystem::copy_options::recursive);
     std::ofstream(folder / "tuning.json") << "{\"hideGameModeConfig\": ";

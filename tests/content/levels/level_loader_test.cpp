@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -275,7 +276,7 @@ TEST(LevelLoader, AByteOrderMarkBeforeAValidLevelIsSkipped) {
 }
 
 TEST(LevelLoader, AnOversizedFileIsRefusedUnread) {
-    const auto file = std::filesystem::path(testing::TempDir()) / "shadehold_big_level.json";
+    const auto file = std::filesystem::path(testing::TempDir()) / ("shadehold_big_level_" + std::to_string(::getpid()) + ".json");
     std::ofstream(file) << LevelText(Good);
     std::filesystem::resize_file(file, (4 << 20) + 1);
     const LevelLoadResult result = LoadLevelPlan(file);
@@ -305,7 +306,7 @@ TEST(LevelLoader, DeeplyNestedJsonIsAnErrorNotACrash) {
 }
 
 TEST(LevelLoader, DirectoryChecksIdsAndChapterSlotsAcrossFiles) {
-    const auto folder = std::filesystem::path(testing::TempDir()) / "shadehold_levels_dir";
+    const auto folder = std::filesystem::path(testing::TempDir()) / ("shadehold_levels_dir_" + std::to_string(::getpid()));
     std::filesystem::remove_all(folder);
     std::filesystem::create_directories(folder);
     const auto write = [&](const char* name, const std::string& header) {

@@ -1,5 +1,6 @@
 #include <epoxy/gl.h>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -61,7 +62,9 @@ TEST(ShaderProgram, BuildsAndReportsCompileErrors) {
 }
 
 TEST(RgbaImage, WritesPngAndRefusesAMismatchedPicture) {
-    const auto file = std::filesystem::temp_directory_path() / "shadehold_rgba_image_test.png";
+    // Per process: another test run at the same time must not remove it under us.
+    const auto file = std::filesystem::temp_directory_path() /
+                      ("shadehold_rgba_image_test_" + std::to_string(::getpid()) + ".png");
     Engine::RgbaImage image{.width = 2, .height = 2, .pixels = std::vector<uint8_t>(16, 200)};
     std::string error;
     ASSERT_TRUE(Engine::WritePng(image, file, error)) << error;

@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <fstream>
 
@@ -109,7 +110,7 @@ TEST(JsonAssetReader, FloatsAreCheckedAsTheyAreKept) {
 }
 
 TEST(JsonAssetReader, AnOversizedFileIsRefusedUnread) {
-    const std::string file = testing::TempDir() + "shadehold_oversized.json";
+    const std::string file = testing::TempDir() + "shadehold_oversized_" + std::to_string(::getpid()) + ".json";
     std::ofstream(file) << "{}";
     std::filesystem::resize_file(file, MaxDataFileBytes + 1);
     AssetErrors errors("big.json");
