@@ -24,10 +24,10 @@ namespace Shadehold::Desktop {
 
 namespace {
 
+using Engine::GamepadButton;
 using Engine::Input;
 using Engine::Key;
 using Engine::Vector2;
-using Engine::GamepadButton;
 
 // The tap that Escape gives the tutorial: off the screen, so no widget takes it.
 constexpr int EscapeTapPointer = 90;
@@ -58,8 +58,7 @@ DesktopControls& DesktopControls::Install(DesktopControlsDef def) {
 UserInterface::Gameplay::GameplayPage* DesktopControls::PlayingPage() const {
     UserInterface::UISystem* ui = UserInterface::UISystem::Instance();
     UserInterface::Gameplay::GameplayPage* page = ui ? ui->GameplayPage() : nullptr;
-    return Shown(page) && (!page->BaseUI() || page->BaseUI()->ActiveInHierarchy()) ? page
-                                                                                   : nullptr;
+    return Shown(page) && (!page->BaseUI() || page->BaseUI()->ActiveInHierarchy()) ? page : nullptr;
 }
 
 void DesktopControls::OnUpdate() {
@@ -150,11 +149,10 @@ void DesktopControls::GoBack(UserInterface::UISystem& ui) {
 
 void DesktopControls::WorkFocus(const Input& input) {
     const Engine::Gamepad& pad = input.Gamepad();
-    const Vector2 direction{
-        float(pad.ButtonPressed(GamepadButton::DPadRight)) -
-            float(pad.ButtonPressed(GamepadButton::DPadLeft)),
-        float(pad.ButtonPressed(GamepadButton::DPadUp)) -
-            float(pad.ButtonPressed(GamepadButton::DPadDown))};
+    const Vector2 direction{float(pad.ButtonPressed(GamepadButton::DPadRight)) -
+                                float(pad.ButtonPressed(GamepadButton::DPadLeft)),
+                            float(pad.ButtonPressed(GamepadButton::DPadUp)) -
+                                float(pad.ButtonPressed(GamepadButton::DPadDown))};
     if (direction != Vector2(0)) _focus.Move(direction);
     if (pad.ButtonPressed(GamepadButton::A)) _focus.Press();
 }

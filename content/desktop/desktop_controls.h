@@ -32,9 +32,9 @@ class GameplayPage;
 namespace Shadehold::Desktop {
 
 struct DesktopControlsDef {
-    float stickDeadZone = 0.2f;      // of the full deflection
-    float stickTurnRate = 0.6f;      // screen widths of swipe per second at full deflection
-    float mouseSensitivity = 1.0f;   // swipe pixels per pixel of mouse movement
+    float stickDeadZone = 0.2f;     // of the full deflection
+    float stickTurnRate = 0.6f;     // screen widths of swipe per second at full deflection
+    float mouseSensitivity = 1.0f;  // swipe pixels per pixel of mouse movement
 };
 
 class DesktopControls final : public Engine::Component {

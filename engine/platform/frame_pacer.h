@@ -17,8 +17,8 @@ struct FramePacing {
 
 class FramePacer {
 public:
-    using Clock = std::function<double()>;        // seconds, never going back
-    using Sleep = std::function<void(double)>;    // seconds to wait, above 0
+    using Clock = std::function<double()>;      // seconds, never going back
+    using Sleep = std::function<void(double)>;  // seconds to wait, above 0
 
     // The steady clock and the thread's sleep.
     explicit FramePacer(FramePacing pacing = {});

@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <optional>
+#include <utility>
 
 #include "engine/haptics/haptics.h"
 #include "engine/input/input.h"
@@ -23,69 +24,60 @@ std::optional<Key> KeyOf(SDL_Scancode code) {
     if (code >= SDL_SCANCODE_F1 && code <= SDL_SCANCODE_F12) {
         return Key(int(Key::F1) + (code - SDL_SCANCODE_F1));
     }
-    switch (code) {
-        case SDL_SCANCODE_0: return Key::Digit0;
-        case SDL_SCANCODE_BACKSPACE: return Key::Backspace;
-        case SDL_SCANCODE_TAB: return Key::Tab;
-        case SDL_SCANCODE_RETURN: return Key::Return;
-        case SDL_SCANCODE_KP_ENTER: return Key::KeypadEnter;
-        case SDL_SCANCODE_ESCAPE: return Key::Escape;
-        case SDL_SCANCODE_SPACE: return Key::Space;
-        case SDL_SCANCODE_DELETE: return Key::Delete;
-        case SDL_SCANCODE_LEFT: return Key::Left;
-        case SDL_SCANCODE_RIGHT: return Key::Right;
-        case SDL_SCANCODE_UP: return Key::Up;
-        case SDL_SCANCODE_DOWN: return Key::Down;
-        case SDL_SCANCODE_HOME: return Key::Home;
-        case SDL_SCANCODE_END: return Key::End;
-        case SDL_SCANCODE_PAGEUP: return Key::PageUp;
-        case SDL_SCANCODE_PAGEDOWN: return Key::PageDown;
-        case SDL_SCANCODE_LSHIFT: return Key::LeftShift;
-        case SDL_SCANCODE_RSHIFT: return Key::RightShift;
-        case SDL_SCANCODE_LCTRL: return Key::LeftControl;
-        case SDL_SCANCODE_RCTRL: return Key::RightControl;
-        case SDL_SCANCODE_LALT: return Key::LeftAlt;
-        case SDL_SCANCODE_RALT: return Key::RightAlt;
-        default: return std::nullopt;
+    // clang-format off
+    static constexpr std::pair<SDL_Scancode, Key> Others[] = {
+        {SDL_SCANCODE_0, Key::Digit0}, {SDL_SCANCODE_BACKSPACE, Key::Backspace},
+        {SDL_SCANCODE_TAB, Key::Tab}, {SDL_SCANCODE_RETURN, Key::Return},
+        {SDL_SCANCODE_KP_ENTER, Key::KeypadEnter}, {SDL_SCANCODE_ESCAPE, Key::Escape},
+        {SDL_SCANCODE_SPACE, Key::Space}, {SDL_SCANCODE_DELETE, Key::Delete},
+        {SDL_SCANCODE_LEFT, Key::Left}, {SDL_SCANCODE_RIGHT, Key::Right},
+        {SDL_SCANCODE_UP, Key::Up}, {SDL_SCANCODE_DOWN, Key::Down},
+        {SDL_SCANCODE_HOME, Key::Home}, {SDL_SCANCODE_END, Key::End},
+        {SDL_SCANCODE_PAGEUP, Key::PageUp}, {SDL_SCANCODE_PAGEDOWN, Key::PageDown},
+        {SDL_SCANCODE_LSHIFT, Key::LeftShift}, {SDL_SCANCODE_RSHIFT, Key::RightShift},
+        {SDL_SCANCODE_LCTRL, Key::LeftControl}, {SDL_SCANCODE_RCTRL, Key::RightControl},
+        {SDL_SCANCODE_LALT, Key::LeftAlt}, {SDL_SCANCODE_RALT, Key::RightAlt},
+    };
+    // clang-format on
+    for (const auto& [sdl, key] : Others) {
+        if (sdl == code) return key;
     }
+    return std::nullopt;
 }
 
 std::optional<GamepadButton> ButtonOf(Uint8 button) {
-    switch (button) {
-        case SDL_CONTROLLER_BUTTON_A: return GamepadButton::A;
-        case SDL_CONTROLLER_BUTTON_B: return GamepadButton::B;
-        case SDL_CONTROLLER_BUTTON_X: return GamepadButton::X;
-        case SDL_CONTROLLER_BUTTON_Y: return GamepadButton::Y;
-        case SDL_CONTROLLER_BUTTON_BACK: return GamepadButton::Back;
-        case SDL_CONTROLLER_BUTTON_START: return GamepadButton::Start;
-        case SDL_CONTROLLER_BUTTON_LEFTSHOULDER: return GamepadButton::LeftShoulder;
-        case SDL_CONTROLLER_BUTTON_RIGHTSHOULDER: return GamepadButton::RightShoulder;
-        case SDL_CONTROLLER_BUTTON_LEFTSTICK: return GamepadButton::LeftStick;
-        case SDL_CONTROLLER_BUTTON_RIGHTSTICK: return GamepadButton::RightStick;
-        case SDL_CONTROLLER_BUTTON_DPAD_UP: return GamepadButton::DPadUp;
-        case SDL_CONTROLLER_BUTTON_DPAD_DOWN: return GamepadButton::DPadDown;
-        case SDL_CONTROLLER_BUTTON_DPAD_LEFT: return GamepadButton::DPadLeft;
-        case SDL_CONTROLLER_BUTTON_DPAD_RIGHT: return GamepadButton::DPadRight;
-        default: return std::nullopt;
+    // clang-format off
+    static constexpr std::pair<SDL_GameControllerButton, GamepadButton> Buttons[] = {
+        {SDL_CONTROLLER_BUTTON_A, GamepadButton::A}, {SDL_CONTROLLER_BUTTON_B, GamepadButton::B},
+        {SDL_CONTROLLER_BUTTON_X, GamepadButton::X}, {SDL_CONTROLLER_BUTTON_Y, GamepadButton::Y},
+        {SDL_CONTROLLER_BUTTON_BACK, GamepadButton::Back},
+        {SDL_CONTROLLER_BUTTON_START, GamepadButton::Start},
+        {SDL_CONTROLLER_BUTTON_LEFTSHOULDER, GamepadButton::LeftShoulder},
+        {SDL_CONTROLLER_BUTTON_RIGHTSHOULDER, GamepadButton::RightShoulder},
+        {SDL_CONTROLLER_BUTTON_LEFTSTICK, GamepadButton::LeftStick},
+        {SDL_CONTROLLER_BUTTON_RIGHTSTICK, GamepadButton::RightStick},
+        {SDL_CONTROLLER_BUTTON_DPAD_UP, GamepadButton::DPadUp},
+        {SDL_CONTROLLER_BUTTON_DPAD_DOWN, GamepadButton::DPadDown},
+        {SDL_CONTROLLER_BUTTON_DPAD_LEFT, GamepadButton::DPadLeft},
+        {SDL_CONTROLLER_BUTTON_DPAD_RIGHT, GamepadButton::DPadRight},
+    };
+    // clang-format on
+    for (const auto& [sdl, ours] : Buttons) {
+        if (sdl == button) return ours;
     }
+    return std::nullopt;
 }
 
-// The stick's Y axes point down in SDL; ours point up.
+// SDL numbers its axes in GamepadAxis's order. The stick's Y axes point down in SDL; ours up.
 void QueueAxis(Gamepad& pad, Uint8 axis, Sint16 raw) {
+    static_assert(SDL_CONTROLLER_AXIS_LEFTX == int(GamepadAxis::LeftX) &&
+                  SDL_CONTROLLER_AXIS_RIGHTY == int(GamepadAxis::RightY) &&
+                  SDL_CONTROLLER_AXIS_TRIGGERRIGHT == int(GamepadAxis::RightTrigger));
+    if (axis >= GamepadAxisCount) return;
+    const GamepadAxis ours = GamepadAxis(axis);
     const float value = raw < 0 ? float(raw) / 32768.0f : float(raw) / 32767.0f;
-    switch (axis) {
-        case SDL_CONTROLLER_AXIS_LEFTX: pad.QueueAxis(GamepadAxis::LeftX, value); break;
-        case SDL_CONTROLLER_AXIS_LEFTY: pad.QueueAxis(GamepadAxis::LeftY, -value); break;
-        case SDL_CONTROLLER_AXIS_RIGHTX: pad.QueueAxis(GamepadAxis::RightX, value); break;
-        case SDL_CONTROLLER_AXIS_RIGHTY: pad.QueueAxis(GamepadAxis::RightY, -value); break;
-        case SDL_CONTROLLER_AXIS_TRIGGERLEFT:
-            pad.QueueAxis(GamepadAxis::LeftTrigger, value);
-            break;
-        case SDL_CONTROLLER_AXIS_TRIGGERRIGHT:
-            pad.QueueAxis(GamepadAxis::RightTrigger, value);
-            break;
-        default: break;
-    }
+    const bool flipped = ours == GamepadAxis::LeftY || ours == GamepadAxis::RightY;
+    pad.QueueAxis(ours, flipped ? -value : value);
 }
 
 }  // namespace
@@ -130,8 +122,8 @@ void PlatformEvents::Translate(const SDL_Event& event, Input& input, PlatformReq
             const bool down = event.type == SDL_MOUSEBUTTONDOWN;
             const Vector2 at = flipped(float(event.button.x), float(event.button.y));
             if (event.button.button == SDL_BUTTON_LEFT) {
-                input.QueuePointer({MousePointerId, at, down ? PointerPhase::Press
-                                                             : PointerPhase::Release});
+                input.QueuePointer(
+                    {MousePointerId, at, down ? PointerPhase::Press : PointerPhase::Release});
             } else if (event.button.button == SDL_BUTTON_RIGHT) {
                 input.QueueMouseButton(MouseButton::Right, down);
             } else if (event.button.button == SDL_BUTTON_MIDDLE) {
@@ -143,11 +135,11 @@ void PlatformEvents::Translate(const SDL_Event& event, Input& input, PlatformReq
         case SDL_FINGERMOTION:
         case SDL_FINGERUP: {
             // Touch positions come as fractions of the window.
-            const Vector2 at = flipped(event.tfinger.x * float(_width),
-                                       event.tfinger.y * float(_height));
-            const PointerPhase phase = event.type == SDL_FINGERDOWN   ? PointerPhase::Press
+            const Vector2 at =
+                flipped(event.tfinger.x * float(_width), event.tfinger.y * float(_height));
+            const PointerPhase phase = event.type == SDL_FINGERDOWN ? PointerPhase::Press
                                        : event.type == SDL_FINGERUP ? PointerPhase::Release
-                                                                      : PointerPhase::Move;
+                                                                    : PointerPhase::Move;
             const int pointer = FingerPointer(event.tfinger.fingerId, phase == PointerPhase::Press);
             if (pointer < 0) break;
             input.QueuePointer({pointer, at, phase});
@@ -186,8 +178,7 @@ void PlatformEvents::Translate(const SDL_Event& event, Input& input, PlatformReq
         case SDL_CONTROLLERBUTTONUP:
             if (event.cbutton.which != _gamepadInstance) break;
             if (std::optional<GamepadButton> button = ButtonOf(event.cbutton.button)) {
-                input.GamepadQueue().QueueButton(*button,
-                                                 event.type == SDL_CONTROLLERBUTTONDOWN);
+                input.GamepadQueue().QueueButton(*button, event.type == SDL_CONTROLLERBUTTONDOWN);
             }
             break;
         default:

@@ -26,8 +26,8 @@ std::unique_ptr<Window> Window::Create(const WindowDef& def, std::string& error)
     // counts only when asked for by name (tests, CI).
     const char* driver = SDL_GetCurrentVideoDriver();
     const char* asked = SDL_getenv("SDL_VIDEODRIVER");
-    const bool invisible = driver && (SDL_strcmp(driver, "offscreen") == 0 ||
-                                      SDL_strcmp(driver, "dummy") == 0);
+    const bool invisible =
+        driver && (SDL_strcmp(driver, "offscreen") == 0 || SDL_strcmp(driver, "dummy") == 0);
     if (invisible && !(asked && SDL_strcasecmp(asked, driver) == 0)) {
         error = "no display";
         SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_GAMECONTROLLER);

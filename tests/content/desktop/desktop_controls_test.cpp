@@ -64,8 +64,8 @@ protected:
             run.game.asset->Assets().catalogue->FindLevel("level_01"));
         hand.Step();
         auto* level = LevelOrganization::LevelsManager::Instance()->CurrentLevel();
-        mode = level ? dynamic_cast<GameModeLogic::HideGameMode*>(level->CurrentGameMode())
-                     : nullptr;
+        mode =
+            level ? dynamic_cast<GameModeLogic::HideGameMode*>(level->CurrentGameMode()) : nullptr;
         if (!mode) return false;
         auto* offer = page->PowerUpsScreen();
         if (!offer->GetGameObject().ActiveSelf()) return false;
