@@ -12,6 +12,7 @@
 #include "engine/core/game_object.h"
 #include "engine/input/input.h"
 #include "engine/input/scripted_input.h"
+#include "engine/ui/button.h"
 #include "engine/ui/joystick.h"
 #include "game/characters/survivor/player_survivor.h"
 #include "game/characters/survivor/survivor.h"
@@ -58,15 +59,23 @@ protected:
         return GameTest::StepUntil(hand, frames, done);
     }
 
-    // True when the player stands in the level, free to act.
-    bool StartLevel() {
+    void TapPad(Engine::GamepadButton button) {
+        In().GamepadQueue().QueueButton(button, true);
+        In().GamepadQueue().QueueButton(button, false);
+        hand.Step();
+    }
+    bool StartHideRound() {
         ui->LobbyPage()->OnHideLevelStart.Invoke(
             run.game.asset->Assets().catalogue->FindLevel("level_01"));
         hand.Step();
         auto* level = LevelOrganization::LevelsManager::Instance()->CurrentLevel();
         mode =
             level ? dynamic_cast<GameModeLogic::HideGameMode*>(level->CurrentGameMode()) : nullptr;
-        if (!mode) return false;
+        return mode != nullptr;
+    }
+    // True when the player stands in the level, free to act.
+    bool StartLevel() {
+        if (!StartHideRound()) return false;
         auto* offer = page->PowerUpsScreen();
         if (!offer->GetGameObject().ActiveSelf()) return false;
         Tap(Key::Escape);
@@ -182,6 +191,40 @@ TEST_F(DesktopControlsTest, ANumberKeyFiresItsPowerUpButton) {
         EXPECT_EQ(items[index]->PowerUp()->Active, index == speed) << index;
     }
     EXPECT_EQ(GameData::GameDataStorage::GetPowerUpCount("speed"), 1);
+}
+
+TEST_F(DesktopControlsTest, TheGamepadsBGoesBackAndAPressesTheFocusedButton) {
+    In().GamepadQueue().QueueConnected(true);
+    ASSERT_TRUE(StartHideRound());
+    auto* offer = page->PowerUpsScreen();
+    ASSERT_TRUE(offer->GetGameObject().ActiveSelf());
+    TapPad(Engine::GamepadButton::B);
+    EXPECT_FALSE(offer->GetGameObject().ActiveSelf()) << "B closed the offer";
+    if (page->TutorialScreen()->GetGameObject().ActiveSelf()) {
+        TapPad(Engine::GamepadButton::B);
+        hand.Step();
+    }
+    ASSERT_TRUE(StepUntil(600, [&] { return page->PowerUpPanel()->IsInteractable(); }));
+    Body().InvisibilityModeEnabled = true;
+
+    // The power-up row's buttons are the pressable ones: A focuses the first, then presses it.
+    const auto& items = page->PowerUpPanel()->Items();
+    ASSERT_GE(items.size(), 2u);
+    const auto activeCount = [&] {
+        return std::count_if(items.begin(), items.end(),
+                             [](const auto& item) { return item->PowerUp()->Active; });
+    };
+    TapPad(Engine::GamepadButton::A);
+    const Engine::UI::Button* first = controls->Focus().Focused();
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(activeCount(), 0) << "the first A only focuses";
+    TapPad(Engine::GamepadButton::A);
+    EXPECT_EQ(activeCount(), 1);
+    TapPad(Engine::GamepadButton::DPadRight);
+    // The pressed one is greyed out while its power-up runs: the focus goes to the next.
+    EXPECT_NE(controls->Focus().Focused(), first);
+    TapPad(Engine::GamepadButton::A);
+    EXPECT_EQ(activeCount(), 2);
 }
 
 TEST_F(DesktopControlsTest, EscapeLeavesTheLevelForTheLobbyAndThenQuits) {

@@ -4,6 +4,7 @@
 #include <epoxy/gl.h>
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <string>
 
 #include "engine/core/runtime.h"
@@ -63,6 +64,10 @@ TEST(WindowTest, PushedEventsReachTheInput) {
     event.key.keysym.scancode = SDL_SCANCODE_D;
     ASSERT_EQ(SDL_PushEvent(&event), 1);
     event = {};
+    event.type = SDL_TEXTINPUT;
+    std::strcpy(event.text.text, "ok");
+    ASSERT_EQ(SDL_PushEvent(&event), 1);
+    event = {};
     event.type = SDL_QUIT;
     ASSERT_EQ(SDL_PushEvent(&event), 1);
     PlatformRequests requests = events.PollAll(input);
@@ -70,7 +75,18 @@ TEST(WindowTest, PushedEventsReachTheInput) {
     ASSERT_NE(input.FindPointer(MousePointerId), nullptr);
     EXPECT_EQ(input.FindPointer(MousePointerId)->position, Vector2(10, 180));
     EXPECT_TRUE(input.KeyPressed(Key::D));
+    EXPECT_EQ(input.TextTyped(), "ok");
     EXPECT_TRUE(requests.quit);
+
+    event = {};
+    event.type = SDL_WINDOWEVENT;
+    event.window.event = SDL_WINDOWEVENT_SIZE_CHANGED;
+    event.window.data1 = 640;
+    event.window.data2 = 480;
+    ASSERT_EQ(SDL_PushEvent(&event), 1);
+    events.PollAll(input);
+    EXPECT_EQ(Screen::Width(), 640);
+    EXPECT_EQ(Screen::Height(), 480);
 }
 
 TEST(WindowTest, TextInputFollowsTheWidgets) {
