@@ -59,7 +59,7 @@ int DesktopGame::Run() {
         runtime.StepBy(float(pacer.NextFrame()));  // the lobby loads at the end of this frame
         bool quit = false;
         DesktopControls::Install().OnQuit.Add([&quit] { quit = true; });
-        while (!quit) {
+        for (int frame = 1; !quit && (_def.frameLimit <= 0 || frame <= _def.frameLimit); ++frame) {
             const double frameTime = pacer.NextFrame();
             const Engine::PlatformRequests requests = events.PollAll(input);
             if (requests.quit) break;

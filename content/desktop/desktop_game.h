@@ -19,6 +19,7 @@ namespace Shadehold::Desktop {
 struct DesktopGameDef {
     std::filesystem::path assetsFolder{};
     Engine::WindowDef window{};
+    int frameLimit = 0;  // above 0: the game also ends after that many frames (smoke runs)
 };
 
 class DesktopGame {
