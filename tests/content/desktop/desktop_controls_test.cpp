@@ -17,11 +17,13 @@
 #include "game/characters/survivor/player_survivor.h"
 #include "game/characters/survivor/survivor.h"
 #include "game/game_data/game_data_storage.h"
+#include "game/interface/finish/finish_page.h"
 #include "game/interface/gameplay/gameplay_page.h"
 #include "game/interface/gameplay/power/power_up_button.h"
 #include "game/interface/gameplay/power/power_up_panel.h"
 #include "game/interface/gameplay/power/power_ups_screen.h"
 #include "game/interface/gameplay/tutorial_screen.h"
+#include "game/interface/leader_board.h"
 #include "game/interface/lobby/lobby_page.h"
 #include "game/interface/swipe_controller.h"
 #include "game/interface/ui_system.h"
@@ -225,6 +227,24 @@ TEST_F(DesktopControlsTest, TheGamepadsBGoesBackAndAPressesTheFocusedButton) {
     EXPECT_NE(controls->Focus().Focused(), first);
     TapPad(Engine::GamepadButton::A);
     EXPECT_EQ(activeCount(), 2);
+}
+
+TEST_F(DesktopControlsTest, EscapeClosesTheLeaderboardThenLeavesTheFinishPage) {
+    ASSERT_TRUE(StartLevel());
+    mode->OnPlayerExit();  // the escape's end: the round is won
+    UserInterface::LeaderBoard* board = page->LeaderBoard();
+    ASSERT_TRUE(StepUntil(600, [&] { return board->GetGameObject().ActiveInHierarchy(); }));
+    hand.RunFrames(30);  // the pop-up grows before its button is pressable
+    Tap(Key::Escape);
+    UserInterface::Finish::FinishPage* finish = ui->FinishPage();
+    ASSERT_TRUE(StepUntil(120, [&] { return finish->GetGameObject().ActiveInHierarchy(); }));
+    EXPECT_FALSE(board->GetGameObject().ActiveInHierarchy());
+    Tap(Key::Escape);
+    hand.RunUntilIdle(5);
+    hand.Step();
+    EXPECT_EQ(LevelOrganization::LevelsManager::Instance()->CurrentLevel(), nullptr);
+    EXPECT_TRUE(ui->LobbyPage()->GetGameObject().ActiveInHierarchy());
+    EXPECT_EQ(quits, 0);
 }
 
 TEST_F(DesktopControlsTest, EscapeLeavesTheLevelForTheLobbyAndThenQuits) {
