@@ -27,6 +27,8 @@ namespace Shadehold::Desktop {
 namespace {
 
 constexpr int MaximumSide = 8192;
+// A level lasts minutes; a longer time is a slip of the keyboard, not a wait of days.
+constexpr double MaximumSeconds = 3600;
 
 ScreenshotOutcome Refused(std::string message) {
     return {.exitCode = 2, .message = std::move(message)};
@@ -125,8 +127,9 @@ ScreenshotOutcome TakeScreenshot(const ScreenshotRequest& request,
     if (request.mode != "hide" && request.mode != "seek") {
         return Refused(fmt::format("unknown mode '{}' (hide or seek)", request.mode));
     }
-    if (!std::isfinite(request.atSeconds) || request.atSeconds < 0) {
-        return Refused("--at must be a time in seconds, 0 or more");
+    if (!std::isfinite(request.atSeconds) || request.atSeconds < 0 ||
+        request.atSeconds > MaximumSeconds) {
+        return Refused(fmt::format("--at must be a time in seconds, 0 to {}", MaximumSeconds));
     }
     if (request.width < 1 || request.height < 1 || request.width > MaximumSide ||
         request.height > MaximumSide) {

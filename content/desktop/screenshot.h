@@ -15,7 +15,7 @@ struct ScreenshotRequest {
     std::string levelId{};
     std::string mode = "hide";  // "hide" or "seek"
     uint64_t seed = 1;
-    double atSeconds = 0;
+    double atSeconds = 0;  // 0..3600
     std::filesystem::path out{};
     int width = 1280;
     int height = 720;
