@@ -7,6 +7,8 @@
 #include <filesystem>
 
 #include "app/asset_kinds.h"
+#include "content/desktop/desktop_game.h"
+#include "content/desktop/screenshot.h"
 #include "engine/storage/data_folder.h"
 #include "engine/storage/preferences.h"
 
@@ -44,8 +46,8 @@ bool CheckAssets(const fs::path& folder) {
 int main(int argc, char** argv) {
     CLI::App app{
         "Shadehold: a first-person horror hide-and-seek game.\n"
-        "The game window is not built yet: without a subcommand shadehold prints its\n"
-        "status (version, data folder, assets) and exits."};
+        "Without a subcommand shadehold opens the game's window; on a machine without a\n"
+        "display it says so and prints its status (version, data folder, assets)."};
     app.set_version_flag("--version", std::string("shadehold ") + SHADEHOLD_VERSION);
     std::string dataDir;
     app.add_option("--data-dir", dataDir,
@@ -55,21 +57,55 @@ int main(int argc, char** argv) {
     CLI::App* checkAssets = app.add_subcommand(
         "check-assets", "Load and validate every data asset; exit non-zero on any error");
     checkAssets->add_option("--assets", assetsDir, "Assets folder (default: the built-in one)");
-    CLI11_PARSE(app, argc, argv);
+    Shadehold::Desktop::ScreenshotRequest shot;
+    std::string size = "1280x720";
+    CLI::App* screenshot = app.add_subcommand(
+        "screenshot", "Play a run headless to a moment and write that frame as a PNG file");
+    screenshot->add_option("--level", shot.levelId, "Level id, e.g. level_01")->required();
+    screenshot->add_option("--mode", shot.mode, "hide or seek")->capture_default_str();
+    screenshot->add_option("--seed", shot.seed, "Seed of the run")->capture_default_str();
+    screenshot->add_option("--at", shot.atSeconds, "Seconds after the level's start request")
+        ->required();
+    screenshot->add_option("--out", shot.out, "PNG file to write")->required();
+    screenshot->add_option("--size", size, "Frame size WxH")->capture_default_str();
+    screenshot->add_option("--assets", assetsDir, "Assets folder (default: the built-in one)");
+    try {
+        app.parse(argc, argv);
+    } catch (const CLI::ParseError& e) {
+        // Help and version exit 0; a wrong command line exits 2.
+        return app.exit(e) == 0 ? 0 : 2;
+    }
 
     if (checkAssets->parsed()) return CheckAssets(AssetsFolder(assetsDir)) ? 0 : 1;
+    if (screenshot->parsed()) {
+        if (!Shadehold::Desktop::ParseScreenSize(size, shot.width, shot.height)) {
+            fmt::print(stderr, "shadehold screenshot: --size must be WxH, e.g. 1280x720\n");
+            return 2;
+        }
+        const Shadehold::Desktop::ScreenshotOutcome outcome =
+            Shadehold::Desktop::TakeScreenshot(shot, AssetsFolder(assetsDir));
+        fmt::print(outcome.exitCode == 0 ? stdout : stderr, "{}{}\n",
+                   outcome.exitCode == 0 ? "" : "shadehold screenshot: ", outcome.message);
+        return outcome.exitCode;
+    }
 
-    fmt::print("shadehold {}\n", SHADEHOLD_VERSION);
     auto store = Engine::PreferencesStore::OpenInFolder(Engine::ResolveDataFolder(dataDir));
     Engine::Preferences::Register(store.get());
+    std::string noWindow;
+    if (auto desktop = Shadehold::Desktop::DesktopGame::Open(
+            {.assetsFolder = AssetsFolder(assetsDir)}, noWindow)) {
+        const int code = desktop->Run();
+        Engine::Preferences::Register(nullptr);
+        return code;
+    }
+    fmt::print("shadehold: {}: the game window cannot open here\n", noWindow);
+    fmt::print("shadehold {}\n", SHADEHOLD_VERSION);
     fmt::print("saved data: {}\n",
                store->IsPersistent() ? store->File().string() : "in memory only (see the log)");
     fs::path assets = AssetsFolder(assetsDir);
     fmt::print("assets: {}\n", assets.string());
     bool ok = CheckAssets(assets);
-    std::fputs(ok ? "The game window comes with a later version.\n"
-                  : "The assets have errors: the game cannot start.\n",
-               stdout);
+    if (!ok) std::fputs("The assets have errors: the game cannot start.\n", stdout);
     Engine::Preferences::Register(nullptr);
     return ok ? 0 : 1;
 }

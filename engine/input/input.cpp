@@ -16,7 +16,11 @@ void Input::QueuePointer(PointerEvent event) {
 }
 
 void Input::QueueKey(Key key, bool down) {
-    _queuedKeys.push_back({key, down});
+    _queuedKeys.push_back({uint8_t(key), down});
+}
+
+void Input::QueueMouseButton(MouseButton button, bool down) {
+    _queuedMouseButtons.push_back({uint8_t(button), down});
 }
 
 void Input::QueueText(std::string_view utf8) {
@@ -96,23 +100,21 @@ void Input::RunStage(FrameStage) {
     for (PointerState& p : _pointers) p.pressedThisFrame = false;
     _primaryPressed = _primaryReleased = false;
     _frameEvents.clear();
-    for (KeyState& k : _keys) k.pressed = k.released = false;
+    for (ButtonState& k : _keys) k.NewFrame();
+    for (ButtonState& b : _mouseButtons) b.NewFrame();
 
     std::vector<PointerEvent> pointers;
     pointers.swap(_queuedPointers);
     for (const PointerEvent& event : pointers) Apply(event);
 
-    std::vector<QueuedKey> keys;
-    keys.swap(_queuedKeys);
-    for (const QueuedKey& queued : keys) {
-        KeyState& k = _keys[size_t(queued.key)];
-        if (queued.down && !k.held) {
-            k.pressed = k.held = true;
-        } else if (!queued.down && k.held) {
-            k.held = false;
-            k.released = true;
-        }
+    for (const QueuedButton& queued : _queuedKeys) _keys[queued.index].Apply(queued.down);
+    _queuedKeys.clear();
+    for (const QueuedButton& queued : _queuedMouseButtons) {
+        _mouseButtons[queued.index].Apply(queued.down);
     }
+    _queuedMouseButtons.clear();
+    _mouseMotion = std::exchange(_queuedMouseMotion, Vector2(0));
+    _gamepad.ApplyQueued();
     _frameText.clear();
     _frameText.swap(_queuedText);
 }

@@ -55,17 +55,37 @@ void Joystick::Follow(Vector2 screenPosition) {
     if (radius <= 0) return;
     // The offset from the ring's centre in the ring's own units (canvas scale removed).
     Vector2 offset = background->ScreenToLocal(screenPosition) - ring.Center();
-    Vector2 input = offset / radius;
+    SetInput(offset / radius, radius);
+}
+
+void Joystick::SetInput(Vector2 input, float radius) {
     float magnitude = glm::length(input);
     if (magnitude > 1) {
         input /= magnitude;
         magnitude = 1;
     }
-    if (magnitude < _deadZone || magnitude == 0) input = Vector2(0);
+    if (magnitude < _deadZone || magnitude == 0 || std::isnan(magnitude)) input = Vector2(0);
     _input = input;
     if (RectTransform* handle = _handle.Get()) {
         handle->SetAnchoredPosition(_input * radius * _handleRange);
     }
+}
+
+void Joystick::SetDirectionInput(Vector2 direction) {
+    if (_held && _pointer != DirectionInputPointer) return;
+    RectTransform* background = _background.Get();
+    const float radius = background ? background->GetRect().Width() * 0.5f : 0;
+    if (!_held) {
+        // Only a direction that reads above the dead zone takes the joystick.
+        SetInput(direction, radius);
+        if (_input == Vector2(0)) return;
+        _held = true;
+        _pointer = DirectionInputPointer;
+        OnInteraction(true);
+        if (!_held || _pointer != DirectionInputPointer) return;
+    }
+    SetInput(direction, radius);
+    if (_input == Vector2(0)) Release();
 }
 
 void Joystick::Release() {

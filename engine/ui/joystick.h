@@ -9,6 +9,11 @@
 // the unit circle; below DeadZone of the radius it reads zero. The knob follows the
 // direction times the radius times HandleRange. OnInteraction(true) is raised when a
 // finger starts using the joystick, OnInteraction(false) when it lets go.
+//
+// A key or stick direction (SetDirectionInput) works the joystick as a finger would: it
+// takes the joystick when it leaves zero, sets the direction and the knob, and lets go when
+// it comes back to zero. A finger and the direction input do not share: whichever took the
+// joystick first keeps it until it lets go.
 
 #include <cstdint>
 
@@ -34,6 +39,9 @@ public:
     float Horizontal() const { return _input.x; }
     float Vertical() const { return _input.y; }
     bool IsHeld() const { return _held; }
+    // A direction from keys or a stick, each component -1..1; clamped to the unit circle,
+    // zero (or within the dead zone) lets go. Ignored while a finger holds the joystick.
+    void SetDirectionInput(Vector2 direction);
 
     JoystickMode Mode() const { return _mode; }
     void SetMode(JoystickMode mode) { _mode = mode; }
@@ -54,7 +62,11 @@ public:
     void OnDisable() override;
 
 private:
+    // The pointer id of the direction input while it holds the joystick.
+    static constexpr int DirectionInputPointer = -1000;
+
     void Follow(Vector2 screenPosition);
+    void SetInput(Vector2 input, float radius);
     void Release();
 
     RectRef _background;

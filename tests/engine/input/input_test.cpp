@@ -94,6 +94,61 @@ TEST_F(InputTest, TypedTextLastsOneFrame) {
     EXPECT_EQ(In().TextTyped(), "");
 }
 
+TEST_F(InputTest, MouseMotionAddsUpOverAFrameAndTheRightButtonIsTracked) {
+    In().QueueMouseMotion({3, -2});
+    In().QueueMouseMotion({4, 1});
+    In().QueueMouseButton(MouseButton::Right, true);
+    runtime.Step();
+    EXPECT_EQ(In().MouseMotion(), Vector2(7, -1));
+    EXPECT_TRUE(In().MouseButtonPressed(MouseButton::Right));
+    EXPECT_FALSE(In().MouseButtonHeld(MouseButton::Middle));
+    EXPECT_TRUE(In().PointerEvents().empty()) << "the right button is no pointer";
+    runtime.Step();
+    EXPECT_EQ(In().MouseMotion(), Vector2(0));
+    EXPECT_FALSE(In().MouseButtonPressed(MouseButton::Right));
+    EXPECT_TRUE(In().MouseButtonHeld(MouseButton::Right));
+    In().QueueMouseButton(MouseButton::Right, false);
+    runtime.Step();
+    EXPECT_TRUE(In().MouseButtonReleased(MouseButton::Right));
+    EXPECT_FALSE(In().MouseButtonHeld(MouseButton::Right));
+}
+
+TEST_F(InputTest, TheGamepadChangesCountInTheNextFrame) {
+    Gamepad& pad = In().GamepadQueue();
+    pad.QueueConnected(true);
+    pad.QueueAxis(GamepadAxis::LeftX, 0.5f);
+    pad.QueueAxis(GamepadAxis::RightY, -2.0f);
+    pad.QueueAxis(GamepadAxis::LeftTrigger, -0.5f);
+    pad.QueueButton(GamepadButton::A, true);
+    EXPECT_FALSE(In().Gamepad().Connected());
+    runtime.Step();
+    const Gamepad& state = In().Gamepad();
+    EXPECT_TRUE(state.Connected());
+    EXPECT_EQ(state.LeftStick(), Vector2(0.5f, 0));
+    EXPECT_EQ(state.RightStick(), Vector2(0, -1)) << "clamped";
+    EXPECT_EQ(state.Axis(GamepadAxis::LeftTrigger), 0) << "a trigger reads 0..1";
+    EXPECT_TRUE(state.ButtonPressed(GamepadButton::A));
+    runtime.Step();
+    EXPECT_FALSE(state.ButtonPressed(GamepadButton::A));
+    EXPECT_TRUE(state.ButtonHeld(GamepadButton::A));
+    EXPECT_EQ(state.LeftStick(), Vector2(0.5f, 0)) << "an axis keeps its value";
+}
+
+TEST_F(InputTest, AGamepadGoneLetsItsButtonsGoAndCentresItsSticks) {
+    Gamepad& pad = In().GamepadQueue();
+    pad.QueueConnected(true);
+    pad.QueueAxis(GamepadAxis::LeftY, 1);
+    pad.QueueButton(GamepadButton::DPadUp, true);
+    runtime.Step();
+    pad.QueueConnected(false);
+    runtime.Step();
+    const Gamepad& state = In().Gamepad();
+    EXPECT_FALSE(state.Connected());
+    EXPECT_TRUE(state.ButtonReleased(GamepadButton::DPadUp));
+    EXPECT_FALSE(state.ButtonHeld(GamepadButton::DPadUp));
+    EXPECT_EQ(state.LeftStick(), Vector2(0));
+}
+
 TEST_F(InputTest, TheScreenIsPortraitByDefaultAndSettable) {
     EXPECT_EQ(Screen::Width(), 1080);
     EXPECT_EQ(Screen::Height(), 1920);

@@ -100,4 +100,36 @@ TEST_F(JoystickTest, DisablingLetsGo) {
     ExpectDirection({0, 0});
 }
 
+TEST_F(JoystickTest, ADirectionInputTakesTheJoystickLikeAFingerAndLetsGoAtZero) {
+    joystick->SetDirectionInput({0, 1});
+    EXPECT_TRUE(joystick->IsHeld());
+    EXPECT_EQ(interactions, (std::vector<bool>{true}));
+    ExpectDirection({0, 1});
+    EXPECT_NEAR(knob->AnchoredPosition().y, 100, 1e-3f) << "the knob shows it";
+    joystick->SetDirectionInput({1, 1});  // a diagonal of two keys
+    ExpectDirection({0.70710678f, 0.70710678f});
+    EXPECT_EQ(interactions.size(), 1u) << "a change of direction is no new interaction";
+    joystick->SetDirectionInput({0, 0});
+    EXPECT_FALSE(joystick->IsHeld());
+    EXPECT_EQ(interactions, (std::vector<bool>{true, false}));
+    ExpectDirection({0, 0});
+    EXPECT_EQ(knob->AnchoredPosition(), Vector2(0));
+}
+
+TEST_F(JoystickTest, AFingerAndTheDirectionInputDoNotShare) {
+    joystick->SetDeadZone(0.2f);
+    joystick->SetDirectionInput({0.1f, 0});
+    EXPECT_FALSE(joystick->IsHeld()) << "a stick within the dead zone takes nothing";
+    Press({250, 200});
+    joystick->SetDirectionInput({0, -1});
+    ExpectDirection({0.5f, 0});
+    joystick->SetDirectionInput({0, 0});
+    EXPECT_TRUE(joystick->IsHeld()) << "a zero direction does not release the finger";
+    Release({250, 200});
+    joystick->SetDirectionInput({-1, 0});
+    Press({200, 300});
+    ExpectDirection({-1, 0});
+    EXPECT_EQ(interactions, (std::vector<bool>{true, false, true}));
+}
+
 }  // namespace

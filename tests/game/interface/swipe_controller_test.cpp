@@ -104,4 +104,37 @@ TEST_F(SwipeTest, DisablingClearsTheStateWithoutEvents) {
     EXPECT_EQ(events, (std::vector<const char*>{"touch"}));
 }
 
+TEST_F(SwipeTest, AnExternalDragTouchesAndDragsLikeAFinger) {
+    swipe->SetExternalDrag(true, {50, -100});
+    runtime.Step();
+    EXPECT_EQ(events, (std::vector<const char*>{"touch"}));
+    EXPECT_TRUE(reader->touched.back());
+    EXPECT_FLOAT_EQ(reader->deltas.back().x, 50.0f / 1000);
+    EXPECT_FLOAT_EQ(reader->deltas.back().y, -100.0f / 2000);
+    swipe->SetExternalDrag(true, {0, 0});
+    runtime.Step();
+    EXPECT_EQ(reader->deltas.back(), Vector2(0));
+    EXPECT_EQ(events.size(), 1u) << "held on: no second touch";
+    swipe->SetExternalDrag(false, {0, 0});
+    EXPECT_FALSE(swipe->Touched);
+    EXPECT_EQ(events, (std::vector<const char*>{"touch", "release"}));
+}
+
+TEST_F(SwipeTest, AFingerAndTheExternalDragDoNotShare) {
+    swipe->SetExternalDrag(true, {10, 0});
+    Queue(PointerPhase::Press, {100, 100});
+    runtime.Step();
+    Queue(PointerPhase::Release, {100, 100});
+    runtime.Step();
+    EXPECT_TRUE(swipe->Touched) << "the finger that came second does not release it";
+    swipe->SetExternalDrag(false, {0, 0});
+    Queue(PointerPhase::Press, {100, 100});
+    runtime.Step();
+    swipe->SetExternalDrag(true, {500, 0});
+    swipe->SetExternalDrag(false, {0, 0});
+    EXPECT_TRUE(swipe->Touched) << "the external drag leaves the finger's touch alone";
+    EXPECT_EQ(swipe->DragDelta, Vector2(0));
+    EXPECT_EQ(events, (std::vector<const char*>{"touch", "release", "touch"}));
+}
+
 }  // namespace

@@ -1,0 +1,80 @@
+#include "content/desktop/desktop_game.h"
+
+#include <fmt/format.h>
+
+#include <cstdio>
+#include <random>
+
+#include "content/desktop/desktop_controls.h"
+#include "content/desktop/game_frame_drawer.h"
+#include "content/game/game.h"
+#include "engine/core/runtime.h"
+#include "engine/core/scene.h"
+#include "engine/haptics/haptics.h"
+#include "engine/input/input.h"
+#include "engine/input/screen.h"
+#include "engine/platform/frame_pacer.h"
+#include "engine/platform/gamepad_rumble.h"
+#include "engine/platform/platform_events.h"
+#include "engine/storage/preferences.h"
+
+namespace Shadehold::Desktop {
+
+std::unique_ptr<DesktopGame> DesktopGame::Open(const DesktopGameDef& def, std::string& error) {
+    std::unique_ptr<Engine::Window> window = Engine::Window::Create(def.window, error);
+    if (!window) return nullptr;
+    return std::unique_ptr<DesktopGame>(new DesktopGame(def, std::move(window)));
+}
+
+DesktopGame::DesktopGame(DesktopGameDef def, std::unique_ptr<Engine::Window> window)
+    : _def(std::move(def)), _window(std::move(window)) {}
+
+DesktopGame::~DesktopGame() = default;
+
+int DesktopGame::Run() {
+    Engine::Window& window = *_window;
+    window.MakeCurrent();
+    std::string error;
+    std::unique_ptr<Engine::FrameDrawer> drawer = MakeGameFrameDrawer(error);
+    if (!drawer) {
+        fmt::print(stderr, "shadehold: cannot draw: {}\n", error);
+        return 1;
+    }
+    Engine::PlatformEvents events(window.Width(), window.Height());
+    {
+        // Declared before the runtime: the runtime's objects point into the game's assets.
+        GameData::AssetLoad<Content::Game> game;
+        Engine::Runtime runtime({.seed = std::random_device{}(), .headless = false});
+        Engine::Screen::SetSize(window.Width(), window.Height());
+        runtime.GetService<Engine::HapticsService>().SetBackend(
+            std::make_unique<Engine::GamepadRumble>(events));
+        game = Content::Game::Start(runtime, _def.assetsFolder);
+        if (!game.Ok()) {
+            for (const std::string& message : game.errors) fmt::print(stderr, "{}\n", message);
+            fmt::print(stderr, "shadehold: the assets have errors: the game cannot start\n");
+            return 1;
+        }
+        Engine::Input& input = runtime.GetService<Engine::Input>();
+        Engine::FramePacer pacer;
+        runtime.StepBy(float(pacer.NextFrame()));  // the lobby loads at the end of this frame
+        bool quit = false;
+        DesktopControls::Install().OnQuit.Add([&quit] { quit = true; });
+        for (int frame = 1; !quit && (_def.frameLimit <= 0 || frame <= _def.frameLimit); ++frame) {
+            const double frameTime = pacer.NextFrame();
+            const Engine::PlatformRequests requests = events.PollAll(input);
+            if (requests.quit) break;
+            if (requests.toggleFullscreen) window.ToggleFullscreen();
+            runtime.StepBy(float(frameTime));
+            events.FollowInput(input);
+            window.MakeCurrent();
+            drawer->Draw(window.Width(), window.Height());
+            window.Present();
+        }
+        runtime.Scenes().DestroyEverything();
+        Engine::Preferences::Save();
+    }
+    drawer.reset();
+    return 0;
+}
+
+}  // namespace Shadehold::Desktop

@@ -1,0 +1,174 @@
+#include "content/desktop/screenshot.h"
+
+#include <fmt/format.h>
+
+#include <charconv>
+#include <cmath>
+#include <fstream>
+#include <memory>
+
+#include "content/desktop/game_frame_drawer.h"
+#include "content/game/game.h"
+#include "engine/core/runtime.h"
+#include "engine/core/scene.h"
+#include "engine/input/input.h"
+#include "engine/input/screen.h"
+#include "engine/platform/offscreen_gl_context.h"
+#include "engine/storage/preferences.h"
+#include "engine/storage/preferences_store.h"
+#include "game/interface/gameplay/gameplay_page.h"
+#include "game/interface/gameplay/tutorial_screen.h"
+#include "game/interface/lobby/lobby_page.h"
+#include "game/interface/ui_system.h"
+#include "game/level_flow/levels_manager.h"
+
+namespace Shadehold::Desktop {
+
+namespace {
+
+constexpr int MaximumSide = 8192;
+// A level lasts minutes; a longer time is a slip of the keyboard, not a wait of days.
+constexpr double MaximumSeconds = 3600;
+
+ScreenshotOutcome Refused(std::string message) {
+    return {.exitCode = 2, .message = std::move(message)};
+}
+
+ScreenshotOutcome Failed(std::string message) {
+    return {.exitCode = 1, .message = std::move(message)};
+}
+
+// Made once and never destroyed: tearing the display down before exit leaves the driver's
+// allocations behind as leaks of unknown origin.
+Engine::OffscreenGlContext* OffscreenContext(int width, int height, std::string& error) {
+    static Engine::OffscreenGlContext* context =
+        Engine::OffscreenGlContext::Create(width, height, error).release();
+    if (context) {
+        context->Resize(width, height);
+        context->MakeCurrent();
+    }
+    return context;
+}
+
+// Whether the file can be written, before minutes of play are spent on it. A file made
+// only to find out goes again.
+bool CanWrite(const std::filesystem::path& file) {
+    std::error_code ignored;
+    const bool existed = std::filesystem::exists(file, ignored);
+    if (std::filesystem::is_directory(file, ignored)) return false;
+    const bool writable = std::ofstream(file, std::ios::app).good();
+    if (writable && !existed) std::filesystem::remove(file, ignored);
+    return writable;
+}
+
+// The run from the lobby to the moment; false with the reason when the mode cannot start.
+bool Play(const ScreenshotRequest& request, const LevelOrganization::LevelSO& level,
+          Engine::Runtime& runtime, std::string& error) {
+    UserInterface::UISystem* ui = UserInterface::UISystem::Instance();
+    UserInterface::Lobby::LobbyPage* lobby = ui ? ui->LobbyPage() : nullptr;
+    if (!lobby) {
+        error = "the lobby did not come up";
+        return false;
+    }
+    auto& start = request.mode == "seek" ? lobby->OnSeekLevelStart : lobby->OnHideLevelStart;
+    if (!start.HasListeners()) {
+        error = fmt::format("{} mode cannot be played yet", request.mode);
+        return false;
+    }
+    start.Invoke(&level);
+    // Unscaled: a paused game (time scale 0) still reaches the moment.
+    const double end = runtime.GetClocks().unscaledTime + request.atSeconds;
+    Engine::Input& input = runtime.GetService<Engine::Input>();
+    UserInterface::Gameplay::GameplayPage* page = ui->GameplayPage();
+    while (runtime.GetClocks().unscaledTime + 1e-9 < end) {
+        UserInterface::Gameplay::TutorialScreen* tutorial = page ? page->TutorialScreen() : nullptr;
+        if (tutorial && tutorial->GetGameObject().ActiveInHierarchy() && !tutorial->Skipped()) {
+            // A tap off the screen: it skips the tutorial and presses no widget.
+            input.QueuePress(0, {-100, -100});
+            input.QueueRelease(0, {-100, -100});
+        }
+        runtime.Step();
+    }
+    auto* manager = LevelOrganization::LevelsManager::Instance();
+    if (!manager || !manager->CurrentLevel()) {
+        error = fmt::format("{} did not start", level.ID());
+        return false;
+    }
+    return true;
+}
+
+// A headless run of the game on a fresh saved game; its objects go before its assets.
+struct HeadlessRun {
+    explicit HeadlessRun(uint64_t seed) : runtime({.seed = seed}) {}
+    ~HeadlessRun() { runtime.Scenes().DestroyEverything(); }
+    HeadlessRun(const HeadlessRun&) = delete;
+    HeadlessRun& operator=(const HeadlessRun&) = delete;
+
+    Engine::PreferencesScope savedGame{Engine::PreferencesStore::OpenInMemory()};
+    GameData::AssetLoad<Content::Game> game;
+    Engine::Runtime runtime;
+};
+
+}  // namespace
+
+bool ParseScreenSize(const std::string& text, int& width, int& height) {
+    const size_t x = text.find('x');
+    if (x == std::string::npos) return false;
+    const auto side = [](const char* first, const char* last, int& value) {
+        auto [end, status] = std::from_chars(first, last, value);
+        return status == std::errc() && end == last && value >= 1 && value <= MaximumSide;
+    };
+    return side(text.data(), text.data() + x, width) &&
+           side(text.data() + x + 1, text.data() + text.size(), height);
+}
+
+ScreenshotOutcome TakeScreenshot(const ScreenshotRequest& request,
+                                 const std::filesystem::path& assetsFolder) {
+    if (request.mode != "hide" && request.mode != "seek") {
+        return Refused(fmt::format("unknown mode '{}' (hide or seek)", request.mode));
+    }
+    if (!std::isfinite(request.atSeconds) || request.atSeconds < 0 ||
+        request.atSeconds > MaximumSeconds) {
+        return Refused(fmt::format("--at must be a time in seconds, 0 to {}", MaximumSeconds));
+    }
+    if (request.width < 1 || request.height < 1 || request.width > MaximumSide ||
+        request.height > MaximumSide) {
+        return Refused(fmt::format("the size must be 1..{} pixels a side", MaximumSide));
+    }
+    if (request.out.empty() || !CanWrite(request.out)) {
+        return Refused(fmt::format("cannot write '{}'", request.out.string()));
+    }
+
+    HeadlessRun run(request.seed);
+    Engine::Screen::SetSize(request.width, request.height);
+    run.game = Content::Game::Start(run.runtime, assetsFolder);
+    if (!run.game.Ok()) {
+        return Failed(fmt::format("the assets have errors: {}",
+                                  run.game.errors.empty() ? "" : run.game.errors.front()));
+    }
+    const Content::GameAssets& assets = run.game.asset->Assets();
+    const LevelOrganization::LevelSO* level = assets.catalogue->FindLevel(request.levelId);
+    if (!level) {
+        std::string known;
+        for (const Content::LevelPlan& plan : assets.levels) {
+            known += (known.empty() ? "" : ", ") + plan.id;
+        }
+        return Refused(fmt::format("unknown level '{}' (the levels: {})", request.levelId, known));
+    }
+    run.runtime.RunFrames(2);  // the lobby loads, then listens
+    std::string error;
+    if (!Play(request, *level, run.runtime, error)) return Refused(error);
+
+    Engine::OffscreenGlContext* context = OffscreenContext(request.width, request.height, error);
+    if (!context) return Failed("no offscreen OpenGL context: " + error);
+    std::unique_ptr<Engine::FrameDrawer> drawer = MakeGameFrameDrawer(error);
+    if (!drawer) return Failed("cannot draw: " + error);
+    drawer->Draw(request.width, request.height);
+    const Engine::RgbaImage image = context->ReadPixels();
+    if (!Engine::WritePng(image, request.out, error)) return Refused(error);
+    return {.exitCode = 0,
+            .message = fmt::format("{}: {} x {}, {} at {} s", request.out.string(), request.width,
+                                   request.height, request.levelId, request.atSeconds)};
+}
+
+}  // namespace Shadehold::Desktop

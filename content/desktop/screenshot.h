@@ -1,0 +1,37 @@
+#pragma once
+// One frame of a run as a PNG file, without a window: a headless, seeded run of the game
+// from the lobby's start request for `level` in `mode` to `atSeconds` of game time, then one
+// frame drawn through the game's frame drawer into an offscreen context. The saved game is a
+// fresh one in memory (the player's own is never touched); the player stands still, only
+// tapping the tutorial away as a player would, so the level starts.
+
+#include <cstdint>
+#include <filesystem>
+#include <string>
+
+namespace Shadehold::Desktop {
+
+struct ScreenshotRequest {
+    std::string levelId{};
+    std::string mode = "hide";  // "hide" or "seek"
+    uint64_t seed = 1;
+    double atSeconds = 0;  // 0..3600
+    std::filesystem::path out{};
+    int width = 1280;
+    int height = 720;
+};
+
+struct ScreenshotOutcome {
+    // 0: written; 2: the request is wrong (unknown level, mode not playable, bad time or
+    // size, a file that cannot be written); 1: the machine or the assets fail.
+    int exitCode = 0;
+    std::string message{};  // one line: what was written, or why not
+};
+
+// Parses "WxH" (each side 1..8192); false when it is not that.
+bool ParseScreenSize(const std::string& text, int& width, int& height);
+
+ScreenshotOutcome TakeScreenshot(const ScreenshotRequest& request,
+                                 const std::filesystem::path& assetsFolder);
+
+}  // namespace Shadehold::Desktop

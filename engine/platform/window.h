@@ -1,0 +1,51 @@
+#pragma once
+// The game's window with its OpenGL 3.3 core context, through SDL. GL functions are loaded
+// through libepoxy. Creating it fails cleanly (null and a one-line reason) on a machine
+// without a display; no sound card never matters here (the window does not open audio).
+//
+// Sizes are the window's drawable pixels; the window draws into its default framebuffer.
+
+#include <memory>
+#include <string>
+
+#include "engine/platform/rgba_image.h"
+
+namespace Engine {
+
+struct WindowDef {
+    std::string title = "Shadehold";
+    int width = 1280;
+    int height = 720;
+    bool resizable = true;
+    bool hidden = false;  // tests draw without showing it
+};
+
+class Window {
+public:
+    // Null with the reason in `error` (one line) when no window can be made: no display, no
+    // OpenGL 3.3 core context.
+    static std::unique_ptr<Window> Create(const WindowDef& def, std::string& error);
+    ~Window();
+    Window(const Window&) = delete;
+    Window& operator=(const Window&) = delete;
+
+    int Width() const;
+    int Height() const;
+    bool Fullscreen() const { return _fullscreen; }
+    // Desktop fullscreen on, or back to the window it was.
+    void ToggleFullscreen();
+    void MakeCurrent();
+    // Shows what was drawn since the last present.
+    void Present();
+    // The default framebuffer's back buffer as drawn so far, top row first.
+    RgbaImage ReadPixels() const;
+
+private:
+    Window() = default;
+
+    void* _window = nullptr;   // SDL_Window
+    void* _context = nullptr;  // SDL_GLContext
+    bool _fullscreen = false;
+};
+
+}  // namespace Engine

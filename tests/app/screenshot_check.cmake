@@ -1,0 +1,25 @@
+# Runs `shadehold screenshot` and checks that it wrote a PNG of the size asked for.
+# -DSHADEHOLD=<executable> -DOUT=<file.png> -DWIDTH=<n> -DHEIGHT=<n> -DARGS=<a;b;...>
+file(REMOVE "${OUT}")
+execute_process(COMMAND "${SHADEHOLD}" screenshot ${ARGS} --out "${OUT}" --size "${WIDTH}x${HEIGHT}"
+  RESULT_VARIABLE result OUTPUT_VARIABLE output ERROR_VARIABLE errors)
+if(NOT result EQUAL 0)
+  message(FATAL_ERROR "shadehold screenshot exited ${result}: ${output}${errors}")
+endif()
+if(NOT EXISTS "${OUT}")
+  message(FATAL_ERROR "no file at ${OUT}")
+endif()
+# The PNG signature, then the IHDR chunk: width and height as 4-byte big-endian numbers.
+file(READ "${OUT}" signature LIMIT 8 HEX)
+if(NOT signature STREQUAL "89504e470d0a1a0a")
+  message(FATAL_ERROR "not a PNG file: ${signature}")
+endif()
+file(READ "${OUT}" size OFFSET 16 LIMIT 8 HEX)
+string(SUBSTRING "${size}" 0 8 width_hex)
+string(SUBSTRING "${size}" 8 8 height_hex)
+math(EXPR written_width "0x${width_hex}")
+math(EXPR written_height "0x${height_hex}")
+if(NOT written_width EQUAL WIDTH OR NOT written_height EQUAL HEIGHT)
+  message(FATAL_ERROR "the PNG is ${written_width} x ${written_height}, not ${WIDTH} x ${HEIGHT}")
+endif()
+message(STATUS "${output}")
