@@ -89,11 +89,12 @@ int main(int argc, char** argv) {
         return outcome.exitCode;
     }
 
-    auto store = Engine::PreferencesStore::OpenInFolder(Engine::ResolveDataFolder(dataDir));
+    const fs::path dataFolder = Engine::ResolveDataFolder(dataDir);
+    auto store = Engine::PreferencesStore::OpenInFolder(dataFolder);
     Engine::Preferences::Register(store.get());
     std::string noWindow;
     if (auto desktop = Shadehold::Desktop::DesktopGame::Open(
-            {.assetsFolder = AssetsFolder(assetsDir)}, noWindow)) {
+            {.assetsFolder = AssetsFolder(assetsDir), .dataFolder = dataFolder}, noWindow)) {
         const int code = desktop->Run();
         Engine::Preferences::Register(nullptr);
         return code;

@@ -57,12 +57,20 @@ function(shadehold_executable name)
   shadehold_warnings(${name})
 endfunction()
 
+# The leak checker is told to leave the system libraries' own allocations alone (the window
+# system and the software renderer; tests/driver_leak_suppressions.txt).
+function(shadehold_driver_leaks_suppressed test)
+  set_property(TEST ${test} APPEND PROPERTY ENVIRONMENT
+    "LSAN_OPTIONS=suppressions=${CMAKE_SOURCE_DIR}/tests/driver_leak_suppressions.txt")
+endfunction()
+
 # One test executable per area: shadehold_test(NAME SOURCES... DEPS libs...)
 function(shadehold_test name)
   cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
   shadehold_executable(${name} SOURCES ${ARG_SOURCES}
     DEPS ${ARG_DEPS} GTest::gtest GTest::gmock GTest::gtest_main)
   add_test(NAME ${name} COMMAND ${name})
+  shadehold_driver_leaks_suppressed(${name})
 endfunction()
 
 # shadehold_bench(NAME SOURCES... DEPS libs...)

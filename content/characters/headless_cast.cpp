@@ -6,6 +6,7 @@
 #include "engine/audio/audio_listener.h"
 #include "engine/core/game_object.h"
 #include "engine/render/camera.h"
+#include "engine/render/light.h"
 #include "game/characters/hunter/hunter.h"
 #include "game/characters/hunter/hunter_ai.h"
 #include "game/characters/hunter/hunter_visual.h"
@@ -68,10 +69,15 @@ LevelOrganization::GameConfigurator& ConfigureLevel(const BuiltLevel& level,
         spawnPoints.push_back(&spawn->GetTransform());
     // The level's camera waits, switched off, until a mode mounts it on the player's character.
     GameObject& cameraObject = GameObject::Create("PlayerCamera", &level.root->GetTransform());
-    auto& camera = cameraObject.AddComponent<Engine::Camera>();
+    // Main: the desktop game draws through it while it is on.
+    auto& camera = cameraObject.AddComponent<Engine::Camera>(Engine::CameraDef{.main = true});
     camera.SetEnabled(false);
     // The level is heard from the player's view (the launcher has switched the lobby's ear off).
     cameraObject.AddComponent<Engine::AudioListener>();
+    // A faint glow around the player: the dark keeps its depth, the near walls and the hands
+    // read.
+    cameraObject.AddComponent<Engine::Light>(
+        Engine::LightDef{.color = {0.75f, 0.8f, 1, 1}, .intensity = 0.9f, .range = 7});
     return level.root->AddComponent<LevelOrganization::GameConfigurator>(
         LevelOrganization::GameConfiguratorDef{
             .map = level.map.Get(),

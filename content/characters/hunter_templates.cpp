@@ -101,7 +101,7 @@ Characters::PlayerDeathAnimator& BuildKillScene(GameObject& skin, const SkinLook
     GameObject& camera = Child("KillCamera", scene, {0, look.height * 0.8f, 1.5f});
     camera.GetTransform().SetLocalRotation(Engine::Math::AngleAxis(180, Engine::Math::Up) *
                                            Engine::Math::AngleAxis(8, Engine::Math::Right));
-    camera.AddComponent<Engine::Camera>();
+    camera.AddComponent<Engine::Camera>(Engine::CameraDef{.main = true});
     // Shown when the player's camera (and its ear) is hidden: the scene is heard from here.
     camera.AddComponent<Engine::AudioListener>();
     camera.SetActive(false);

@@ -5,9 +5,15 @@
 #include <cstdio>
 #include <random>
 
+#include "content/audio/sound_synth.h"
 #include "content/desktop/desktop_controls.h"
 #include "content/desktop/game_frame_drawer.h"
 #include "content/game/game.h"
+#include "engine/analytics/analytics.h"
+#include "engine/audio/audio_device.h"
+#include "engine/audio/audio_system.h"
+#include "engine/audio/mixer.h"
+#include "engine/core/application.h"
 #include "engine/core/runtime.h"
 #include "engine/core/scene.h"
 #include "engine/haptics/haptics.h"
@@ -16,6 +22,7 @@
 #include "engine/platform/frame_pacer.h"
 #include "engine/platform/gamepad_rumble.h"
 #include "engine/platform/platform_events.h"
+#include "engine/social/social.h"
 #include "engine/storage/preferences.h"
 
 namespace Shadehold::Desktop {
@@ -35,11 +42,7 @@ int DesktopGame::Run() {
     Engine::Window& window = *_window;
     window.MakeCurrent();
     std::string error;
-    std::unique_ptr<Engine::FrameDrawer> drawer = MakeGameFrameDrawer(error);
-    if (!drawer) {
-        fmt::print(stderr, "shadehold: cannot draw: {}\n", error);
-        return 1;
-    }
+    std::unique_ptr<Engine::FrameDrawer> drawer;
     Engine::PlatformEvents events(window.Width(), window.Height());
     {
         // Declared before the runtime: the runtime's objects point into the game's assets.
@@ -48,13 +51,30 @@ int DesktopGame::Run() {
         Engine::Screen::SetSize(window.Width(), window.Height());
         runtime.GetService<Engine::HapticsService>().SetBackend(
             std::make_unique<Engine::GamepadRumble>(events));
+        // The outside services on the desktop: analytics to a file, the social one a no-op.
+        if (!_def.dataFolder.empty()) {
+            runtime.GetService<Engine::AnalyticsService>().SetBackend(
+                std::make_unique<Engine::JsonLinesAnalytics>(_def.dataFolder / AnalyticsFile));
+        }
+        runtime.GetService<Engine::SocialService>().SetBackend(
+            std::make_unique<Engine::DesktopSocial>());
         game = Content::Game::Start(runtime, _def.assetsFolder);
         if (!game.Ok()) {
             for (const std::string& message : game.errors) fmt::print(stderr, "{}\n", message);
             fmt::print(stderr, "shadehold: the assets have errors: the game cannot start\n");
             return 1;
         }
+        drawer = MakeGameFrameDrawer(game.asset->Assets(), error);
+        if (!drawer) {
+            fmt::print(stderr, "shadehold: cannot draw: {}\n", error);
+            return 1;
+        }
         Engine::Input& input = runtime.GetService<Engine::Input>();
+        // Sound: the frame's audible voices mixed into the sound card (or SDL's silent driver).
+        std::unique_ptr<Engine::AudioDevice> speakers = Engine::AudioDevice::Open();
+        Engine::AudioMixer mixer({.sampleRate = speakers->SampleRate()},
+                                 Content::SoundSynthProvider());
+        auto& audio = runtime.GetService<Engine::AudioSystem>();
         Engine::FramePacer pacer;
         runtime.StepBy(float(pacer.NextFrame()));  // the lobby loads at the end of this frame
         bool quit = false;
@@ -64,7 +84,11 @@ int DesktopGame::Run() {
             const Engine::PlatformRequests requests = events.PollAll(input);
             if (requests.quit) break;
             if (requests.toggleFullscreen) window.ToggleFullscreen();
+            if (requests.focusChanged)
+                runtime.GetService<Engine::Application>().SetPaused(!requests.focused);
             runtime.StepBy(float(frameTime));
+            mixer.SetVoices(audio.Audible(), Engine::ListenerPose::Of(audio.ActiveListener()));
+            speakers->Feed(mixer);
             events.FollowInput(input);
             window.MakeCurrent();
             drawer->Draw(window.Width(), window.Height());
@@ -72,6 +96,7 @@ int DesktopGame::Run() {
         }
         runtime.Scenes().DestroyEverything();
         Engine::Preferences::Save();
+        speakers.reset();
     }
     drawer.reset();
     return 0;

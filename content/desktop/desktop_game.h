@@ -16,8 +16,12 @@
 
 namespace Shadehold::Desktop {
 
+inline constexpr const char* AnalyticsFile = "analytics.jsonl";
+
 struct DesktopGameDef {
     std::filesystem::path assetsFolder{};
+    // Where the saved game lives; the analytics events are appended to "analytics.jsonl" there.
+    std::filesystem::path dataFolder{};
     Engine::WindowDef window{};
     int frameLimit = 0;  // above 0: the game also ends after that many frames (smoke runs)
 };

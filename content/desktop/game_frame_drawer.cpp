@@ -1,10 +1,72 @@
 #include "content/desktop/game_frame_drawer.h"
 
+#include <unordered_map>
+
+#include "content/game/game_assets.h"
+#include "content/icons/icon_art.h"
+#include "content/poses/character_poses.h"
+#include "engine/graphics/scene_renderer.h"
+#include "engine/graphics/ui_renderer.h"
+#include "engine/render/camera.h"
+#include "game/level_flow/level_so.h"
+#include "game/level_flow/levels_manager.h"
+
 namespace Shadehold::Desktop {
 
-std::unique_ptr<Engine::FrameDrawer> MakeGameFrameDrawer(std::string&) {
-    // The 3D view and the interface come in here, drawn in that order over the clear.
-    return std::make_unique<Engine::ClearDrawer>(BackgroundColour);
+namespace {
+
+class GameFrameDrawer final : public Engine::FrameDrawer {
+public:
+    GameFrameDrawer(std::unique_ptr<Engine::SceneRenderer> scene,
+                    std::unique_ptr<Engine::UiRenderer> interface,
+                    const Content::GameAssets& assets)
+        : _scene(std::move(scene)), _interface(std::move(interface)), _clear(BackgroundColour) {
+        _scene->SetPoseHook(Content::CharacterPose);
+        for (const Content::LevelPlan& plan : assets.levels) {
+            const Content::LevelLighting& light = plan.lighting;
+            _airs.emplace(plan.id, Engine::SceneAtmosphere{.ambient = light.ambient,
+                                                           .fogColor = light.fogColor,
+                                                           .fogDensity = light.fogDensity});
+        }
+    }
+
+    void Draw(int width, int height) override {
+        const Engine::Camera* camera = Engine::Camera::Main();
+        if (!camera) {
+            _clear.Draw(width, height);
+        } else {
+            _scene->SetAtmosphere(CurrentAir());
+            _scene->Draw(*camera, width, height);
+            _interface->DrawLabels(_scene->CollectScreenLabels(*camera, width, height), width,
+                                   height);
+        }
+        _interface->Draw(width, height);
+    }
+
+private:
+    Engine::SceneAtmosphere CurrentAir() const {
+        auto* launcher = LevelOrganization::LevelsManager::Instance();
+        const LevelOrganization::LevelSO* level = launcher ? launcher->CurrentLevelSO() : nullptr;
+        const auto found = level ? _airs.find(level->ID()) : _airs.end();
+        return found != _airs.end() ? found->second : Engine::SceneAtmosphere{};
+    }
+
+    std::unique_ptr<Engine::SceneRenderer> _scene;
+    std::unique_ptr<Engine::UiRenderer> _interface;
+    Engine::ClearDrawer _clear;
+    std::unordered_map<std::string, Engine::SceneAtmosphere> _airs;
+};
+
+}  // namespace
+
+std::unique_ptr<Engine::FrameDrawer> MakeGameFrameDrawer(const Content::GameAssets& assets,
+                                                         std::string& error) {
+    std::unique_ptr<Engine::SceneRenderer> scene = Engine::SceneRenderer::Create(error);
+    if (!scene) return nullptr;
+    std::unique_ptr<Engine::UiRenderer> interface = Engine::UiRenderer::Create(error);
+    if (!interface) return nullptr;
+    Content::Icons::RegisterIconArt();
+    return std::make_unique<GameFrameDrawer>(std::move(scene), std::move(interface), assets);
 }
 
 }  // namespace Shadehold::Desktop

@@ -109,6 +109,14 @@ void PlatformEvents::Translate(const SDL_Event& event, Input& input, PlatformReq
                 Screen::SetSize(_width, _height);
             } else if (event.window.event == SDL_WINDOWEVENT_CLOSE) {
                 requests.quit = true;
+            } else if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST ||
+                       event.window.event == SDL_WINDOWEVENT_MINIMIZED) {
+                requests.focusChanged = true;
+                requests.focused = false;
+            } else if (event.window.event == SDL_WINDOWEVENT_FOCUS_GAINED ||
+                       event.window.event == SDL_WINDOWEVENT_RESTORED) {
+                requests.focusChanged = true;
+                requests.focused = true;
             }
             break;
         case SDL_MOUSEMOTION:

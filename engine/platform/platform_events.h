@@ -22,6 +22,10 @@ enum class HapticStrength;
 struct PlatformRequests {
     bool quit = false;              // the window was closed
     bool toggleFullscreen = false;  // F11
+    // The window gained or lost the keyboard focus (or was minimised or restored) this poll;
+    // `focused` is the state after it.
+    bool focusChanged = false;
+    bool focused = true;
 };
 
 class PlatformEvents {
