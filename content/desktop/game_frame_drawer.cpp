@@ -1,5 +1,6 @@
 #include "content/desktop/game_frame_drawer.h"
 
+#include <algorithm>
 #include <unordered_map>
 
 #include "content/game/game_assets.h"
@@ -37,8 +38,13 @@ public:
         } else {
             _scene->SetAtmosphere(CurrentAir());
             _scene->Draw(*camera, width, height);
-            _interface->DrawLabels(_scene->CollectScreenLabels(*camera, width, height), width,
-                                   height);
+            std::vector<Engine::ScreenLabel> labels =
+                _scene->CollectScreenLabels(*camera, width, height);
+            // A name stays readable far off and never fills the view close up.
+            const float smallest = float(height) / 60, largest = float(height) / 24;
+            for (Engine::ScreenLabel& label : labels)
+                label.pixelHeight = std::clamp(label.pixelHeight, smallest, largest);
+            _interface->DrawLabels(labels, width, height);
         }
         _interface->Draw(width, height);
     }

@@ -191,9 +191,9 @@ Lobby::LobbyPage& BuildLobbyPage(Transform& canvas) {
     RectTransform& unlocked = MakeRect("Unlocked", page, Stretch());
     Lobby::LevelsScrollPanel& carousel = BuildLevelsScrollPanel(&unlocked);
     Button& hide = MakeLabelledButton("Hide", &unlocked, Pin({0.5f, 0}, {-240, 180}, {420, 150}),
-                                      "Hide", Color::Green());
+                                      "Hide", Color{0.2f, 0.62f, 0.3f, 1});
     Button& seek = MakeLabelledButton("Seek", &unlocked, Pin({0.5f, 0}, {240, 180}, {420, 150}),
-                                      "Seek", Color::Red());
+                                      "Seek", Color{0.72f, 0.1f, 0.1f, 1});
     std::vector<Image*> lockedImages;
     GameObject& locked = BuildLockedView(page, lockedImages);
 

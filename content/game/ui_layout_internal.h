@@ -87,6 +87,9 @@ inline Engine::UI::Button& MakeLabelledButton(const std::string& name, Engine::T
                                               const Place& place, std::string label,
                                               Engine::Color color) {
     Engine::UI::Image& face = MakeTouchImage(name, parent, place, color);
+    // The bevelled face every button shares, tinted by its colour (sliced, so any size holds).
+    face.SetSprite("button");
+    face.SetType(Engine::UI::ImageType::Sliced);
     MakeText("Label", &face.GetTransform(), Stretch(), std::move(label), 48);
     auto& button = face.GetGameObject().AddComponent<Engine::UI::Button>();
     button.SetTargetGraphic(&face);
