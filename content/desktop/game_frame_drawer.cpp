@@ -39,7 +39,7 @@ public:
             _scene->SetAtmosphere(CurrentAir());
             _scene->Draw(*camera, width, height);
             std::vector<Engine::ScreenLabel> labels =
-                _scene->CollectScreenLabels(*camera, width, height);
+                _scene->CollectScreenLabels(*camera, width, height, true);
             // A name stays readable far off and never fills the view close up.
             const float smallest = float(height) / 60, largest = float(height) / 24;
             for (Engine::ScreenLabel& label : labels)

@@ -322,8 +322,23 @@ void SceneRenderer::Finish() const {
     glFinish();
 }
 
+namespace {
+
+// Whether what the last draw left in the depth buffer at `pixels` lies in front of `depth`
+// (window depth, 0 near .. 1 far). Off-screen points are not occluded.
+bool IsOccluded(Vector2 pixels, float depth, int width, int height) {
+    const int x = int(pixels.x), y = int(pixels.y);
+    if (x < 0 || y < 0 || x >= width || y >= height) return false;
+    float drawn = 1;
+    glReadPixels(x, y, 1, 1, GL_DEPTH_COMPONENT, GL_FLOAT, &drawn);
+    constexpr float Margin = 1e-4f;  // the label's own character never hides it
+    return drawn + Margin < depth;
+}
+
+}  // namespace
+
 std::vector<ScreenLabel> SceneRenderer::CollectScreenLabels(const Camera& camera, int width,
-                                                            int height) const {
+                                                            int height, bool hideOccluded) const {
     width = std::max(width, 1);
     height = std::max(height, 1);
     const View view = ViewOf(camera, width, height);
@@ -335,6 +350,8 @@ std::vector<ScreenLabel> SceneRenderer::CollectScreenLabels(const Camera& camera
         const Vector2 ndc = Vector2(clip) / clip.w;
         const Vector2 pixels((ndc.x + 1) * 0.5f * float(width), (ndc.y + 1) * 0.5f * float(height));
         const float pixelHeight = label->FontSize() * view.focal * 0.5f * float(height) / clip.w;
+        if (hideOccluded && IsOccluded(pixels, clip.z / clip.w * 0.5f + 0.5f, width, height))
+            continue;
         found.push_back({clip.w, ScreenLabel{.text = label->Text(),
                                              .position = pixels,
                                              .pixelHeight = pixelHeight,

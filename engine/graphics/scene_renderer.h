@@ -57,7 +57,10 @@ public:
     // (viewport 0,0,width,height), clearing colour and depth first.
     void Draw(const Camera& camera, int width, int height);
     // The enabled TextLabel3D labels in front of the camera, projected to the screen, far first.
-    std::vector<ScreenLabel> CollectScreenLabels(const Camera& camera, int width, int height) const;
+    // With `hideOccluded` (right after Draw, from its depth buffer), labels behind a wall are
+    // left out, so a name never gives away someone hidden behind one.
+    std::vector<ScreenLabel> CollectScreenLabels(const Camera& camera, int width, int height,
+                                                 bool hideOccluded = false) const;
 
     void SetAtmosphere(const SceneAtmosphere& atmosphere) { _atmosphere = atmosphere; }
     const SceneAtmosphere& Atmosphere() const { return _atmosphere; }

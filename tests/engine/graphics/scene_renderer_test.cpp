@@ -354,5 +354,24 @@ TEST_F(SceneRendererTest, ScreenLabelsSkipWhatIsBehindAndComeFarFirst) {
     EXPECT_NEAR(labels[0].position.y, 50 + 0.1f * focal * 50, 0.01f);
 }
 
+TEST_F(SceneRendererTest, ALabelBehindAWallIsLeftOutWhenAskedAfterTheDraw) {
+    auto label = [](const char* text, Vector3 at) {
+        GameObject& object = GameObject::Create(text);
+        object.GetTransform().SetPosition(at);
+        object.AddComponent<TextLabel3D>(TextLabel3DDef{.text = text, .fontSize = 0.5f});
+    };
+    AddBox({0, 0, 5}, Color::White(), {2, 2, 0.2f});  // a wall across the middle of the view
+    label("hidden", {0, 0, 8});
+    label("open", {3, 0, 8});
+    label("before", {0, 0, 3});
+    Frame();
+    std::vector<std::string> shown;
+    for (const ScreenLabel& l : renderer->CollectScreenLabels(*camera, Width, Height, true))
+        shown.push_back(l.text);
+    EXPECT_EQ(shown, (std::vector<std::string>{"open", "before"}));
+    EXPECT_EQ(renderer->CollectScreenLabels(*camera, Width, Height).size(), 3u)
+        << "without the test every label in front of the camera is there";
+}
+
 }  // namespace
 }  // namespace Engine
