@@ -145,7 +145,8 @@ Engine::Template TaskPointerTemplate() {
             rect.SetAnchors({0, 0}, {0, 0});
             Shape(root, TaskPointerSize);
             Transform* parent = &root.GetTransform();
-            Text& name = MakeText("Name", parent, Pin({0.5f, 1}, {0, 0}, {320, 56}), "", 40);
+            // Wide enough for a task's name on one line, so it never runs into the distance.
+            Text& name = MakeText("Name", parent, Pin({0.5f, 1}, {0, 0}, {640, 56}), "", 36);
             Text& distance =
                 MakeText("Distance", parent, Pin({0.5f, 0.5f}, {0, 0}, {320, 40}), "", 32);
             Image& icon =
