@@ -4,15 +4,19 @@
 
 namespace Engine::UI {
 
-void Text::SetText(std::string text) {
-    if (text == _text) return;
-    _text = std::move(text);
-    _runsValid = false;
-}
+void Text::SetText(std::string text) { Replace(text); }
 
 void Text::SetLiteralText(std::string text) {
     SetRichText(false);
-    SetText(std::move(text));
+    Replace(text);
+}
+
+// Takes `text` by swapping it in: GCC 12 warns falsely (-Wrestrict, -Wmaybe-uninitialized)
+// on a moved-in string whose comparison is inlined here.
+void Text::Replace(std::string& text) {
+    if (text == _text) return;
+    _text.swap(text);
+    _runsValid = false;
 }
 
 void Text::SetRichText(bool rich) {

@@ -51,6 +51,7 @@ public:
     const std::vector<TextRun>& Runs() const;
 
 private:
+    void Replace(std::string& text);
     std::string _text;
     std::string _spriteSheet = DefaultSpriteSheet;
     float _fontSize = 36;
