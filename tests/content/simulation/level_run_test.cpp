@@ -60,9 +60,11 @@ TEST_F(LevelRunTest, TheSameSeedGivesTheSameLineInEveryProcess) {
 }
 
 TEST_F(LevelRunTest, TheLineAgreesWithTheSavedGameAfterTheRun) {
-    int paidRuns = 0;
-    for (uint64_t seed : {1, 2, 3}) {
-        const RunRecord record = PlayHere({"level_01", RunMode::Hide, seed, 1});
+    // Seeds in which the skilled autopilot wins and loses this level, so both paths are checked.
+    int wins = 0;
+    int paidLosses = 0;
+    for (uint64_t seed : {2, 6}) {
+        const RunRecord record = PlayHere({"level_09", RunMode::Hide, seed, 1});
         ASSERT_EQ(record.error, "");
         ASSERT_FALSE(record.stuck);
         EXPECT_EQ(record.finishType == "Win", record.won);
@@ -75,13 +77,15 @@ TEST_F(LevelRunTest, TheLineAgreesWithTheSavedGameAfterTheRun) {
         EXPECT_EQ(GameData::GameDataStorage::Coins(), record.reward) << "seed " << seed;
         EXPECT_EQ(GameData::GameDataStorage::Keys(), record.won ? 1 : 0);
         EXPECT_EQ(GameData::GameDataStorage::LevelsPassedCount(), record.won ? 1 : 0);
-        const GameData::LevelData level = GameData::GameDataStorage::GetLevelData("level_01");
+        const GameData::LevelData level = GameData::GameDataStorage::GetLevelData("level_09");
         EXPECT_EQ(level.IsSurvivorPassed, record.won);
         EXPECT_FALSE(level.IsHunterPassed);
         Engine::Preferences::Register(nullptr);
-        paidRuns += record.reward > 0 ? 1 : 0;
+        wins += record.won ? 1 : 0;
+        paidLosses += !record.won && record.reward > 0 ? 1 : 0;
     }
-    EXPECT_GT(paidRuns, 0) << "no run earned coins: nothing was compared";
+    EXPECT_EQ(wins, 1) << "a won and a lost run with coins were to be compared";
+    EXPECT_EQ(paidLosses, 1);
 }
 
 TEST_F(LevelRunTest, ARunThatCannotReachTheFinishPageIsCutAtItsCapAndReportedStuck) {
