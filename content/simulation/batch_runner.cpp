@@ -13,6 +13,10 @@
 
 #include "content/simulation/level_run.h"
 
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/lsan_interface.h>
+#endif
+
 namespace Shadehold::Simulation {
 namespace {
 
@@ -73,13 +77,21 @@ RunRecord FailedRecord(const RunSpec& spec, std::string error) {
     return record;
 }
 
+// Exit status of a child whose run leaked memory (sanitizer builds).
+constexpr int LeakedStatus = 23;
+
 [[noreturn]] void PlayInChild(const RunSpec& spec, const BatchSettings& settings,
                               const fs::path& folder, int out) {
     const RunRecord record = PlayLevelRun(spec, {.assets = settings.assets, .dataFolder = folder});
     WriteAll(out, ToJsonLine(record) + "\n");
     close(out);
+    int status = 0;
+#if defined(__SANITIZE_ADDRESS__)
+    // _exit skips the sanitizer's leak check at exit: the run's own check takes its place.
+    if (__lsan_do_recoverable_leak_check() != 0) status = LeakedStatus;
+#endif
     // Leave without the parent's exit handlers and buffers (they belong to the parent).
-    _exit(0);
+    _exit(status);
 }
 
 }  // namespace
@@ -107,6 +119,8 @@ std::vector<RunRecord> RunBatch(const std::vector<RunSpec>& runs, const BatchSet
         std::optional<RunRecord> record;
         if (WIFSIGNALED(status)) {
             error = fmt::format("the run crashed (signal {})", WTERMSIG(status));
+        } else if (WIFEXITED(status) && WEXITSTATUS(status) == LeakedStatus) {
+            error = "the run leaked memory (see the sanitizer's report)";
         } else if (WIFEXITED(status) && WEXITSTATUS(status) != 0) {
             error = fmt::format("the run exited with status {}", WEXITSTATUS(status));
         } else {
