@@ -1,5 +1,6 @@
 #include "content/autopilot/seek_pilot.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/core/game_object.h"

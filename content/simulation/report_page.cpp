@@ -146,7 +146,7 @@ std::string PlayTimeChart(const std::vector<RunRecord>& records) {
         "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"{:.0f}\" height=\"{:.0f}\" "
         "role=\"img\" aria-label=\"play time distribution per mode\">\n"
         "<line class=\"grid\" x1=\"{}\" y1=\"{:.1f}\" x2=\"{:.1f}\" y2=\"{:.1f}\"/>\n{}{}</svg>\n",
-        Left + Bins * width + 20, Top + ChartHeight + 30, Left, Top + ChartHeight,
+        Left + Bins * width + 40, Top + ChartHeight + 30, Left, Top + ChartHeight,
         Left + Bins * width, Top + ChartHeight, axis, bars);
 }
 
