@@ -57,6 +57,7 @@ void Autopilot::Think() {
     LevelOrganization::GameConfigurator* configurator = manager ? manager->CurrentLevel() : nullptr;
     if (!_level || _level->configurator.Get() != configurator) {
         _level = configurator ? std::make_unique<Level>(_hand, *configurator) : nullptr;
+        if (_level) _leftFinishPage = false;
     }
     if (!_level || HandleOverlays()) return;
     UserInterface::UISystem* ui = UserInterface::UISystem::Instance();

@@ -35,7 +35,7 @@ public:
     // Looks at the screen and the world and plans the fingers for the coming frame. Call once
     // before every step of the hand.
     void Think();
-    // The finish page's skip has been tapped.
+    // The finish page's skip has been tapped (since the current level started).
     bool LeftFinishPage() const { return _leftFinishPage; }
 
 private:

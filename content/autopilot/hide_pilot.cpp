@@ -37,6 +37,11 @@ float FlatDistance(Engine::Vector3 a, Engine::Vector3 b) {
     return glm::length(Engine::Vector2(a.x - b.x, a.z - b.z));
 }
 
+// The player's survivor; Frame has checked that it is there.
+Characters::Survivor::Survivor& PlayerBody(const PilotWorld& world) {
+    return *world.level.CurrentGameMode()->PlayerSurvivor()->Survivor();
+}
+
 }  // namespace
 
 void HidePilot::Frame(PilotWorld& world) {
@@ -62,7 +67,7 @@ void HidePilot::LookForHunter(PilotWorld& world) {
     const Engine::Camera* camera = world.level.PlayerCamera();
     if (!hunter || !camera) return;
     const Engine::Vector3 at = hunter->GetTransform().Position();
-    const Engine::Vector3 me = mode->PlayerSurvivor()->Survivor()->GetTransform().Position();
+    const Engine::Vector3 me = PlayerBody(world).GetTransform().Position();
     // Its steps are heard once it walks, and the panic music says it is after the player;
     // seen, it is known standing too.
     const bool heard = brain->IsActive && (FlatDistance(at, me) < world.skill.hearingDistance ||
@@ -88,15 +93,13 @@ void HidePilot::Decide(PilotWorld& world) {
         _goal = Goal::Hesitate;
         return;
     }
-    const Engine::Transform& body =
-        world.level.CurrentGameMode()->PlayerSurvivor()->Survivor()->GetTransform();
+    Characters::Survivor::Survivor& survivor = PlayerBody(world);
+    const Engine::Transform& body = survivor.GetTransform();
     const bool remembered = world.frame - _hunterSeenFrame <= HunterMemoryFrames;
     const float hunterDistance = FlatDistance(_hunterSeenAt, body.Position());
     const float safeDistance = world.skill.fleeDistance + (_goal == Goal::Flee ? SafeMargin : 0);
     // Unseen, the survivor gets on with its work and leaves the hunter to the others.
-    const bool hidden =
-        world.level.CurrentGameMode()->PlayerSurvivor()->Survivor()->InvisibilityModeEnabled;
-    if (remembered && _hunterLoose && _hunterTakenSeriously && !hidden &&
+    if (remembered && _hunterLoose && _hunterTakenSeriously && !survivor.InvisibilityModeEnabled &&
         hunterDistance < safeDistance) {
         if (hunterDistance < world.skill.powerUpDistance &&
             world.frame - _hunterSeenFrame < world.skill.reactionFrames + 2) {
@@ -113,9 +116,7 @@ void HidePilot::Decide(PilotWorld& world) {
     }
     if (_goal == Goal::Flee) _goal = Goal::None;
     _armedWaiting = false;
-    Characters::Survivor::Survivor* survivor =
-        world.level.CurrentGameMode()->PlayerSurvivor()->Survivor();
-    if (survivor->HasKey() && world.level.LevelExit()) {
+    if (survivor.HasKey() && world.level.LevelExit()) {
         if (_goal != Goal::Exit) {
             _goal = Goal::Exit;
             world.route.SetGoal(world.level.LevelExit()->GetTransform().Position());
@@ -153,8 +154,7 @@ bool HidePilot::FirePowerUp(PilotWorld& world, bool facingHunter) {
 }
 
 void HidePilot::ChooseFleeGoal(PilotWorld& world) {
-    const Engine::Vector3 at =
-        world.level.CurrentGameMode()->PlayerSurvivor()->Survivor()->GetTransform().Position();
+    const Engine::Vector3 at = PlayerBody(world).GetTransform().Position();
     LevelOrganization::Map* map = world.level.Map();
     if (!map || map->GridSections().empty()) return;
     std::vector<Engine::Vector3> places;
@@ -185,8 +185,7 @@ void HidePilot::ChooseFleeGoal(PilotWorld& world) {
 }
 
 void HidePilot::ChooseTask(PilotWorld& world) {
-    const Engine::Vector3 at =
-        world.level.CurrentGameMode()->PlayerSurvivor()->Survivor()->GetTransform().Position();
+    const Engine::Vector3 at = PlayerBody(world).GetTransform().Position();
     std::vector<LevelTasks::GameplayTask*> open;
     std::vector<float> costs;
     for (LevelTasks::GameplayTask* task : world.level.Tasks()) {
@@ -213,8 +212,7 @@ void HidePilot::ChooseTask(PilotWorld& world) {
 }
 
 void HidePilot::Act(PilotWorld& world) {
-    const Engine::Transform& body =
-        world.level.CurrentGameMode()->PlayerSurvivor()->Survivor()->GetTransform();
+    const Engine::Transform& body = PlayerBody(world).GetTransform();
     if (_hesitateFrames > 0) {
         --_hesitateFrames;
         world.controls.StopWalking();
