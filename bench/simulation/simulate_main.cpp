@@ -10,8 +10,7 @@ int main(int argc, char** argv) {
     app.require_subcommand(1);
     std::string dataDir;
     app.add_option("--data-dir", dataDir, "Folder of the saved data");
-    Shadehold::Simulation::SimulateCommands simulate;
-    Shadehold::Simulation::AddSimulateCommands(app, simulate);
+    Shadehold::Simulation::AddSimulateCommands(app, dataDir);
     CLI11_PARSE(app, argc, argv);
-    return Shadehold::Simulation::RunSimulateCommands(simulate, dataDir).value_or(0);
+    return 0;
 }

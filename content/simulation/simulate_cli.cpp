@@ -5,6 +5,7 @@
 #include <CLI/CLI.hpp>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <nlohmann/json.hpp>
 #include <set>
 #include <thread>
@@ -23,6 +24,24 @@ namespace {
 
 namespace fs = std::filesystem;
 
+// The parsed options; filled in by CLI11.
+struct SimulateOptions {
+    std::vector<std::string> levelIds;
+    bool allLevels = false;
+    std::string mode = "hide";
+    uint64_t seed = 1;
+    int runs = 1;
+    std::vector<double> skills{1};
+    int jobs = 0;  // 0: every core
+    std::string dataDir;
+    std::string assetsDir;
+    bool json = false;
+    std::string shard;
+    std::vector<std::string> summarize;
+    std::string report;
+    bool levelsJson = false;
+};
+
 fs::path AssetsFolder(const std::string& option) {
     if (!option.empty()) return option;
     std::error_code ignored;
@@ -40,7 +59,7 @@ std::unique_ptr<Content::GameAssets> LoadAssets(const fs::path& folder) {
     return std::move(assets.asset);
 }
 
-int ListLevels(const SimulateCommands& options) {
+int ListLevels(const SimulateOptions& options) {
     std::unique_ptr<Content::GameAssets> assets = LoadAssets(AssetsFolder(options.assetsDir));
     if (!assets) return 1;
     if (!options.levelsJson) {
@@ -107,7 +126,7 @@ bool WriteReport(const std::string& file, const std::vector<RunRecord>& records)
 }
 
 // The levels asked for, checked against the catalogue; empty after printing why not.
-std::vector<std::string> ChosenLevels(const SimulateCommands& options,
+std::vector<std::string> ChosenLevels(const SimulateOptions& options,
                                       const Content::GameAssets& assets) {
     std::vector<std::string> levels;
     if (options.allLevels) {
@@ -129,7 +148,7 @@ std::vector<std::string> ChosenLevels(const SimulateCommands& options,
     return levels;
 }
 
-int Simulate(const SimulateCommands& options, const std::string& mainDataDir) {
+int Simulate(const SimulateOptions& options, const std::string& mainDataDir) {
     std::vector<RunRecord> records;
     if (!options.summarize.empty()) {
         const bool ok = ReadRecordFiles(options.summarize, records);
@@ -163,9 +182,14 @@ int Simulate(const SimulateCommands& options, const std::string& mainDataDir) {
         runs = ShardSlice(runs, *shard);
     }
     const std::string dataDir = options.dataDir.empty() ? mainDataDir : options.dataDir;
+    std::error_code failed;
+    if (!dataDir.empty() && !fs::is_directory(dataDir, failed)) {
+        fmt::print(stderr, "no saved game folder {}\n", dataDir);
+        return 1;
+    }
     const int cores = int(std::max(1u, std::thread::hardware_concurrency()));
-    Engine::Log::SetPrintLevel(
-        Engine::LogLevel::Error);  // the runs' own chatter stays out of the table
+    // The runs' own chatter stays out of the table.
+    Engine::Log::SetPrintLevel(Engine::LogLevel::Error);
     records = RunBatch(runs, {.assets = assetsFolder,
                               .dataFolder = dataDir,
                               .jobs = options.jobs > 0 ? options.jobs : cores,
@@ -193,12 +217,14 @@ int Simulate(const SimulateCommands& options, const std::string& mainDataDir) {
 
 }  // namespace
 
-void AddSimulateCommands(CLI::App& app, SimulateCommands& c) {
-    c.simulate = app.add_subcommand(
+void AddSimulateCommands(CLI::App& app, const std::string& mainDataDir) {
+    // Shared by both commands' callbacks, which outlive this call.
+    auto options = std::make_shared<SimulateOptions>();
+    SimulateOptions& c = *options;
+    CLI::App& s = *app.add_subcommand(
         "simulate",
         "Play level runs headless with the autopilot and print a table per level and mode "
         "(or JSON Lines); --summarize merges earlier JSON Lines files instead");
-    CLI::App& s = *c.simulate;
     s.add_option("--level", c.levelIds, "Level ID to play (repeatable)");
     s.add_flag("--all", c.allLevels, "Play every level of the catalogue");
     s.add_option("--mode", c.mode, "hide, seek or both")
@@ -222,18 +248,14 @@ void AddSimulateCommands(CLI::App& app, SimulateCommands& c) {
     s.add_option("--summarize", c.summarize, "Merge these JSON Lines files into the table")
         ->check(CLI::ExistingFile);
     s.add_option("--report", c.report, "Also write a self-contained HTML report here");
-    c.levels = app.add_subcommand("levels",
-                                  "List the catalogue: chapter, level, scene, size, "
-                                  "task and spawn counts");
-    c.levels->add_flag("--json", c.levelsJson, "One JSON object per level and line");
-    c.levels->add_option("--assets", c.assetsDir, "Assets folder (default: the built-in one)");
-}
+    s.callback(
+        [options, &mainDataDir] { throw CLI::RuntimeError(Simulate(*options, mainDataDir)); });
 
-std::optional<int> RunSimulateCommands(const SimulateCommands& commands,
-                                       const std::string& mainDataDir) {
-    if (commands.levels && commands.levels->parsed()) return ListLevels(commands);
-    if (commands.simulate && commands.simulate->parsed()) return Simulate(commands, mainDataDir);
-    return std::nullopt;
+    CLI::App& levels = *app.add_subcommand(
+        "levels", "List the catalogue: chapter, level, scene, size, task and spawn counts");
+    levels.add_flag("--json", c.levelsJson, "One JSON object per level and line");
+    levels.add_option("--assets", c.assetsDir, "Assets folder (default: the built-in one)");
+    levels.callback([options] { throw CLI::RuntimeError(ListLevels(*options)); });
 }
 
 }  // namespace Shadehold::Simulation

@@ -96,6 +96,29 @@ TEST_F(LevelRunTest, ARunThatCannotReachTheFinishPageIsCutAtItsCapAndReportedStu
     EXPECT_NE(ToJsonLine(record).find("\"stuck\":true"), std::string::npos);
 }
 
+TEST_F(LevelRunTest, BatchRunsPlayOnCopiesAndLeaveTheSavedGameAsItWas) {
+    {
+        std::unique_ptr<Engine::PreferencesStore> store =
+            Engine::PreferencesStore::OpenInFolder(_folder);
+        Engine::Preferences::Register(store.get());
+        GameData::GameDataStorage::SetCoins(500);
+        ASSERT_TRUE(Engine::Preferences::Save());
+        Engine::Preferences::Register(nullptr);
+    }
+    const std::vector<RunRecord> batch =
+        RunBatch({{"level_09", RunMode::Hide, 2, 1}, {"level_09", RunMode::Hide, 2, 1}},
+                 {.assets = Assets, .dataFolder = _folder, .jobs = 2});
+    ASSERT_EQ(batch.size(), 2u);
+    EXPECT_GT(batch[0].reward, 0) << "the run earned coins, paid into its copy";
+    EXPECT_EQ(ToJsonLine(batch[1]), ToJsonLine(batch[0])) << "neither run saw the other's";
+    std::unique_ptr<Engine::PreferencesStore> store =
+        Engine::PreferencesStore::OpenInFolder(_folder);
+    Engine::Preferences::Register(store.get());
+    EXPECT_EQ(GameData::GameDataStorage::Coins(), 500);
+    EXPECT_FALSE(GameData::GameDataStorage::GetLevelData("level_09").IsSurvivorPassed);
+    Engine::Preferences::Register(nullptr);
+}
+
 TEST_F(LevelRunTest, WhatCannotBePlayedComesBackAsAnError) {
     const std::vector<RunRecord> batch =
         RunBatch({{"level_99", RunMode::Hide, 1, 1}, {"level_01", RunMode::Seek, 1, 1}},

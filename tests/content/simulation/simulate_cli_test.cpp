@@ -26,15 +26,15 @@ struct Outcome {
 
 Outcome Command(std::vector<std::string> arguments) {
     CLI::App app;
-    SimulateCommands commands;
-    AddSimulateCommands(app, commands);
+    const std::string mainDataDir;
+    AddSimulateCommands(app, mainDataDir);
     std::vector<std::string> reversed(arguments.rbegin(), arguments.rend());
     testing::internal::CaptureStdout();
     testing::internal::CaptureStderr();
     Outcome outcome;
     try {
         app.parse(reversed);
-        outcome.code = RunSimulateCommands(commands, "").value_or(-2);
+        outcome.code = -2;  // no command ran
     } catch (const CLI::ParseError& e) {
         outcome.code = app.exit(e);
     }
@@ -135,6 +135,8 @@ TEST_F(SimulateCliTest, BadOptionsAreRefusedBeforeAnyRun) {
                           Case{{"simulate", "--level", "level_01", "--shard", "4/3"}, "K/N"},
                           Case{{"simulate", "--level", "nowhere"}, "no level \"nowhere\""},
                           Case{{"simulate"}, "--level ID or --all"},
+                          Case{{"simulate", "--level", "level_01", "--data-dir", "/no/such/dir"},
+                               "no saved game folder /no/such/dir"},
                           Case{{"simulate", "--summarize", "/no/such/file"}, "/no/such/file"}}) {
         const Outcome outcome = Command(c.arguments);
         EXPECT_NE(outcome.code, 0) << c.says;
