@@ -8,7 +8,7 @@ DEBUG_DIR := build/debug
 FUZZ_DIR := build/fuzz
 FUZZ_SECONDS ?= 120
 
-.PHONY: run test build-release build-debug bench fuzz deps clean
+.PHONY: run test build-release build-debug bench fuzz soak deps clean
 
 deps:
 	@./scripts/install-deps.sh
@@ -38,6 +38,11 @@ fuzz:
 	@cmake --build $(FUZZ_DIR) -j $(JOBS) --target fuzz_level_loader fuzz_asset_readers \
 		fuzz_preferences_store make_store_seeds
 	@./fuzz/run.sh $(FUZZ_DIR) $(FUZZ_SECONDS)
+
+# Not part of `make test`: every level in both modes over SOAK_SEEDS seeds in the sanitizer
+# build; fails on any crash, sanitizer report, leak or stuck run (scripts/soak.sh).
+soak: deps
+	@SOAK_JOBS=$(JOBS) ./scripts/soak.sh build/soak
 
 clean:
 	rm -rf build

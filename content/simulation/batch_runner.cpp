@@ -1,0 +1,184 @@
+#include "content/simulation/batch_runner.h"
+
+#include <fmt/format.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <map>
+#include <string>
+
+#include "content/simulation/level_run.h"
+
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/lsan_interface.h>
+#endif
+
+namespace Shadehold::Simulation {
+namespace {
+
+namespace fs = std::filesystem;
+
+struct Worker {
+    size_t run = 0;
+    int pipe = -1;
+    fs::path folder;
+};
+
+// A fresh folder under the system's temporary folder, holding a copy of `source`'s files.
+fs::path MakeRunFolder(const fs::path& source, std::string& error) {
+    std::string pattern = (fs::temp_directory_path() / "shadehold-run-XXXXXX").string();
+    if (!mkdtemp(pattern.data())) {
+        error = fmt::format("cannot make a temporary folder: {}", std::strerror(errno));
+        return {};
+    }
+    const fs::path folder = pattern;
+    std::error_code failed;
+    if (!source.empty() && fs::is_directory(source, failed)) {
+        fs::copy(source, folder, fs::copy_options::recursive, failed);
+        if (failed) error = fmt::format("cannot copy {}: {}", source.string(), failed.message());
+    }
+    return folder;
+}
+
+void WriteAll(int fd, const std::string& text) {
+    size_t done = 0;
+    while (done < text.size()) {
+        const ssize_t written = write(fd, text.data() + done, text.size() - done);
+        if (written < 0 && errno == EINTR) continue;
+        if (written <= 0) return;
+        done += size_t(written);
+    }
+}
+
+std::string ReadAll(int fd) {
+    std::string text;
+    char buffer[4096];
+    for (;;) {
+        const ssize_t got = read(fd, buffer, sizeof buffer);
+        if (got < 0 && errno == EINTR) continue;
+        if (got <= 0) break;
+        text.append(buffer, size_t(got));
+    }
+    return text;
+}
+
+RunRecord FailedRecord(const RunSpec& spec, std::string error) {
+    RunRecord record;
+    record.levelId = spec.levelId;
+    record.mode = ModeName(spec.mode);
+    record.seed = spec.seed;
+    record.skill = spec.skill;
+    record.finishType = "Lose";
+    record.error = std::move(error);
+    return record;
+}
+
+// Exit status of a child whose run leaked memory (sanitizer builds).
+constexpr int LeakedStatus = 23;
+
+[[noreturn]] void PlayInChild(const RunSpec& spec, const BatchSettings& settings,
+                              const fs::path& folder, int out) {
+    const RunRecord record = PlayLevelRun(spec, {.assets = settings.assets, .dataFolder = folder});
+    WriteAll(out, ToJsonLine(record) + "\n");
+    close(out);
+    int status = 0;
+#if defined(__SANITIZE_ADDRESS__)
+    // _exit skips the sanitizer's leak check at exit: the run's own check takes its place.
+    if (__lsan_do_recoverable_leak_check() != 0) status = LeakedStatus;
+#endif
+    // Leave without the parent's exit handlers and buffers (they belong to the parent).
+    _exit(status);
+}
+
+}  // namespace
+
+std::vector<RunRecord> RunBatch(const std::vector<RunSpec>& runs, const BatchSettings& settings) {
+    std::vector<RunRecord> records(runs.size());
+    std::map<pid_t, Worker> workers;
+    size_t finished = 0;
+    const size_t jobs = size_t(std::max(1, settings.jobs));
+
+    auto collect = [&] {
+        int status = 0;
+        const pid_t pid = waitpid(-1, &status, 0);
+        if (pid < 0) return false;
+        auto found = workers.find(pid);
+        if (found == workers.end()) return true;  // not one of ours
+        const Worker worker = found->second;
+        workers.erase(found);
+        const std::string text = ReadAll(worker.pipe);
+        close(worker.pipe);
+        std::error_code ignored;
+        fs::remove_all(worker.folder, ignored);
+        const RunSpec& spec = runs[worker.run];
+        std::string error;
+        std::optional<RunRecord> record;
+        if (WIFSIGNALED(status)) {
+            error = fmt::format("the run crashed (signal {})", WTERMSIG(status));
+        } else if (WIFEXITED(status) && WEXITSTATUS(status) == LeakedStatus) {
+            error = "the run leaked memory (see the sanitizer's report)";
+        } else if (WIFEXITED(status) && WEXITSTATUS(status) != 0) {
+            error = fmt::format("the run exited with status {}", WEXITSTATUS(status));
+        } else {
+            record = ParseRunRecord(text.substr(0, text.find('\n')), error);
+        }
+        records[worker.run] = record ? *record : FailedRecord(spec, error);
+        if (settings.onProgress) settings.onProgress(++finished, runs.size());
+        return true;
+    };
+
+    for (size_t i = 0; i < runs.size(); ++i) {
+        while (workers.size() >= jobs && collect()) {
+        }
+        std::string error;
+        const fs::path folder = MakeRunFolder(settings.dataFolder, error);
+        int ends[2];
+        if (!error.empty() || folder.empty() || pipe(ends) != 0) {
+            if (error.empty())
+                error = fmt::format("cannot start the run: {}", std::strerror(errno));
+            std::error_code ignored;
+            if (!folder.empty()) fs::remove_all(folder, ignored);
+            records[i] = FailedRecord(runs[i], error);
+            if (settings.onProgress) settings.onProgress(++finished, runs.size());
+            continue;
+        }
+        std::fflush(nullptr);  // nothing buffered is written twice
+        const pid_t pid = fork();
+        if (pid == 0) {
+            close(ends[0]);
+            PlayInChild(runs[i], settings, folder, ends[1]);
+        }
+        close(ends[1]);
+        if (pid < 0) {
+            close(ends[0]);
+            std::error_code ignored;
+            fs::remove_all(folder, ignored);
+            records[i] =
+                FailedRecord(runs[i], fmt::format("fork failed: {}", std::strerror(errno)));
+            if (settings.onProgress) settings.onProgress(++finished, runs.size());
+            continue;
+        }
+        workers[pid] = {i, ends[0], folder};
+    }
+    while (!workers.empty() && collect()) {
+    }
+    return records;
+}
+
+std::function<void(size_t, size_t)> TerminalProgress(size_t total) {
+    if (total < 2 || !isatty(STDERR_FILENO)) return {};
+    return [](size_t done, size_t all) {
+        constexpr size_t Width = 40;
+        const size_t filled = all ? done * Width / all : Width;
+        std::fprintf(stderr, "\r[%s%s] %zu/%zu runs", std::string(filled, '#').c_str(),
+                     std::string(Width - filled, '.').c_str(), done, all);
+        if (done == all) std::fputc('\n', stderr);
+        std::fflush(stderr);
+    };
+}
+
+}  // namespace Shadehold::Simulation

@@ -1,0 +1,261 @@
+#include "content/simulation/simulate_cli.h"
+
+#include <fmt/format.h>
+
+#include <CLI/CLI.hpp>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <nlohmann/json.hpp>
+#include <set>
+#include <thread>
+
+#include "content/game/game_assets.h"
+#include "content/simulation/batch_runner.h"
+#include "content/simulation/level_run.h"
+#include "content/simulation/report_page.h"
+#include "content/simulation/run_set.h"
+#include "content/simulation/run_summary.h"
+#include "engine/core/log.h"
+#include "game/level_flow/level_catalogue.h"
+
+namespace Shadehold::Simulation {
+namespace {
+
+namespace fs = std::filesystem;
+
+// The parsed options; filled in by CLI11.
+struct SimulateOptions {
+    std::vector<std::string> levelIds;
+    bool allLevels = false;
+    std::string mode = "hide";
+    uint64_t seed = 1;
+    int runs = 1;
+    std::vector<double> skills{1};
+    int jobs = 0;  // 0: every core
+    std::string dataDir;
+    std::string assetsDir;
+    bool json = false;
+    std::string shard;
+    std::vector<std::string> summarize;
+    std::string report;
+    bool levelsJson = false;
+};
+
+fs::path AssetsFolder(const std::string& option) {
+    if (!option.empty()) return option;
+    std::error_code ignored;
+    if (fs::is_directory(SHADEHOLD_ASSETS_DIR, ignored)) return SHADEHOLD_ASSETS_DIR;
+    return "assets";
+}
+
+// Loads the assets, or prints why not.
+std::unique_ptr<Content::GameAssets> LoadAssets(const fs::path& folder) {
+    GameData::AssetLoad<Content::GameAssets> assets = Content::LoadGameAssets(folder);
+    if (!assets.Ok()) {
+        fmt::print(stderr, "the assets in {} do not load:\n", folder.string());
+        for (const std::string& error : assets.errors) fmt::print(stderr, "  {}\n", error);
+    }
+    return std::move(assets.asset);
+}
+
+int ListLevels(const SimulateOptions& options) {
+    std::unique_ptr<Content::GameAssets> assets = LoadAssets(AssetsFolder(options.assetsDir));
+    if (!assets) return 1;
+    if (!options.levelsJson) {
+        fmt::print("{:<10} {:<12} {:<12} {:>9} {:>5} {:>6}\n", "chapter", "level", "scene",
+                   "size m", "tasks", "spawns");
+    }
+    for (const auto& chapter : assets->catalogue->Chapters()) {
+        for (const LevelOrganization::LevelSO* level : chapter->Levels()) {
+            const Content::LevelPlan* plan = nullptr;
+            for (const Content::LevelPlan& each : assets->levels) {
+                if (each.id == level->ID()) plan = &each;
+            }
+            if (!plan) continue;
+            if (!options.levelsJson) {
+                fmt::print("{:<10} {:<12} {:<12} {:>4.0f}x{:<4.0f} {:>5} {:>6}\n", chapter->ID(),
+                           level->ID(), level->SceneName(), plan->Width(), plan->Depth(),
+                           plan->tasks.size(), plan->survivorSpawns.size());
+                continue;
+            }
+            nlohmann::ordered_json line;
+            line["chapter"] = chapter->ID();
+            line["level_id"] = level->ID();
+            line["scene"] = level->SceneName();
+            line["width_m"] = plan->Width();
+            line["depth_m"] = plan->Depth();
+            line["tasks"] = plan->tasks.size();
+            line["spawns"] = plan->survivorSpawns.size();
+            fmt::print("{}\n", line.dump());
+        }
+    }
+    return 0;
+}
+
+// Reads JSON Lines files; a bad line is named and skipped.
+bool ReadRecordFiles(const std::vector<std::string>& files, std::vector<RunRecord>& records) {
+    bool ok = true;
+    for (const std::string& file : files) {
+        std::ifstream in(file);
+        if (!in) {
+            fmt::print(stderr, "{}: cannot be read\n", file);
+            ok = false;
+            continue;
+        }
+        std::string line;
+        for (int number = 1; std::getline(in, line); ++number) {
+            if (line.find_first_not_of(" \t\r") == std::string::npos) continue;
+            std::string error;
+            if (std::optional<RunRecord> record = ParseRunRecord(line, error)) {
+                records.push_back(std::move(*record));
+            } else {
+                fmt::print(stderr, "{}:{}: not a run record: {}\n", file, number, error);
+                ok = false;
+            }
+        }
+    }
+    return ok;
+}
+
+bool WriteReport(const std::string& file, const std::vector<RunRecord>& records) {
+    std::ofstream out(file, std::ios::binary | std::ios::trunc);
+    out << ReportPage(records);
+    if (!out) fmt::print(stderr, "{}: cannot be written\n", file);
+    return bool(out);
+}
+
+// The levels asked for, checked against the catalogue; empty after printing why not.
+std::vector<std::string> ChosenLevels(const SimulateOptions& options,
+                                      const Content::GameAssets& assets) {
+    std::vector<std::string> levels;
+    if (options.allLevels) {
+        for (const auto& chapter : assets.catalogue->Chapters()) {
+            for (const LevelOrganization::LevelSO* level : chapter->Levels()) {
+                levels.push_back(level->ID());
+            }
+        }
+        return levels;
+    }
+    for (const std::string& id : options.levelIds) {
+        if (!assets.catalogue->FindLevel(id)) {
+            fmt::print(stderr, "no level \"{}\" in the catalogue (see `shadehold levels`)\n", id);
+            return {};
+        }
+        levels.push_back(id);
+    }
+    if (levels.empty()) fmt::print(stderr, "simulate needs --level ID or --all\n");
+    return levels;
+}
+
+int Simulate(const SimulateOptions& options, const std::string& mainDataDir) {
+    std::vector<RunRecord> records;
+    if (!options.summarize.empty()) {
+        const bool ok = ReadRecordFiles(options.summarize, records);
+        fmt::print("{}", FormatTable(Summarize(records)));
+        if (!options.report.empty() && !WriteReport(options.report, records)) return 1;
+        return ok ? 0 : 1;
+    }
+    const fs::path assetsFolder = AssetsFolder(options.assetsDir);
+    std::vector<std::string> levels;
+    {
+        // Only the catalogue is needed here; the runs load everything in their own process.
+        std::unique_ptr<Content::GameAssets> assets = LoadAssets(assetsFolder);
+        if (!assets) return 1;
+        levels = ChosenLevels(options, *assets);
+    }
+    if (levels.empty()) return 1;
+    RunSetDef set{.levels = levels,
+                  .skills = options.skills,
+                  .firstSeed = options.seed,
+                  .runs = options.runs};
+    if (options.mode != "seek") set.modes.push_back(RunMode::Hide);
+    if (options.mode != "hide") set.modes.push_back(RunMode::Seek);
+    std::vector<RunSpec> runs = BuildRunSet(set);
+    if (!options.shard.empty()) {
+        std::string error;
+        const std::optional<Shard> shard = ParseShard(options.shard, error);
+        if (!shard) {
+            fmt::print(stderr, "{}\n", error);
+            return 1;
+        }
+        runs = ShardSlice(runs, *shard);
+    }
+    const std::string dataDir = options.dataDir.empty() ? mainDataDir : options.dataDir;
+    std::error_code failed;
+    if (!dataDir.empty() && !fs::is_directory(dataDir, failed)) {
+        fmt::print(stderr, "no saved game folder {}\n", dataDir);
+        return 1;
+    }
+    const int cores = int(std::max(1u, std::thread::hardware_concurrency()));
+    // The runs' own chatter stays out of the table.
+    Engine::Log::SetPrintLevel(Engine::LogLevel::Error);
+    records = RunBatch(runs, {.assets = assetsFolder,
+                              .dataFolder = dataDir,
+                              .jobs = options.jobs > 0 ? options.jobs : cores,
+                              .onProgress = TerminalProgress(runs.size())});
+
+    bool ok = true;
+    std::set<std::string> errors;
+    for (const RunRecord& r : records) {
+        if (!r.error.empty()) errors.insert(r.error);
+        if (r.stuck) {
+            fmt::print(stderr, "stuck: {} {} seed {} skill {} reached no finish in {} frames\n",
+                       r.levelId, r.mode, r.seed, r.skill, r.frames);
+        }
+        ok = ok && r.error.empty() && !r.stuck;
+    }
+    for (const std::string& error : errors) fmt::print(stderr, "{}\n", error);
+    if (options.json) {
+        for (const RunRecord& r : records) fmt::print("{}\n", ToJsonLine(r));
+    } else {
+        fmt::print("{}", FormatTable(Summarize(records)));
+    }
+    if (!options.report.empty() && !WriteReport(options.report, records)) return 1;
+    return ok ? 0 : 1;
+}
+
+}  // namespace
+
+void AddSimulateCommands(CLI::App& app, const std::string& mainDataDir) {
+    // Shared by both commands' callbacks, which outlive this call.
+    auto options = std::make_shared<SimulateOptions>();
+    SimulateOptions& c = *options;
+    CLI::App& s = *app.add_subcommand(
+        "simulate",
+        "Play level runs headless with the autopilot and print a table per level and mode "
+        "(or JSON Lines); --summarize merges earlier JSON Lines files instead");
+    s.add_option("--level", c.levelIds, "Level ID to play (repeatable)");
+    s.add_flag("--all", c.allLevels, "Play every level of the catalogue");
+    s.add_option("--mode", c.mode, "hide, seek or both")
+        ->check(CLI::IsMember({"hide", "seek", "both"}))
+        ->capture_default_str();
+    s.add_option("--seed", c.seed, "First seed; the runs take seed, seed + 1, ...")
+        ->capture_default_str();
+    s.add_option("--runs", c.runs, "Seeds per level, mode and skill")
+        ->check(CLI::Range(1, 1000000))
+        ->capture_default_str();
+    s.add_option("--skill", c.skills, "Autopilot skill(s), 0 to 1")
+        ->check(CLI::Range(0.0, 1.0))
+        ->capture_default_str();
+    s.add_option("--jobs", c.jobs, "Runs at once (default: every core)")
+        ->check(CLI::Range(1, 4096));
+    s.add_option("--data-dir", c.dataDir,
+                 "Saved game each run starts from, copied per run (default: a fresh one)");
+    s.add_option("--assets", c.assetsDir, "Assets folder (default: the built-in one)");
+    s.add_flag("--json", c.json, "One JSON object per run and line instead of the table");
+    s.add_option("--shard", c.shard, "Play only slice K of N of the run set (K/N, 1 <= K <= N)");
+    s.add_option("--summarize", c.summarize, "Merge these JSON Lines files into the table")
+        ->check(CLI::ExistingFile);
+    s.add_option("--report", c.report, "Also write a self-contained HTML report here");
+    s.callback(
+        [options, &mainDataDir] { throw CLI::RuntimeError(Simulate(*options, mainDataDir)); });
+
+    CLI::App& levels = *app.add_subcommand(
+        "levels", "List the catalogue: chapter, level, scene, size, task and spawn counts");
+    levels.add_flag("--json", c.levelsJson, "One JSON object per level and line");
+    levels.add_option("--assets", c.assetsDir, "Assets folder (default: the built-in one)");
+    levels.callback([options] { throw CLI::RuntimeError(ListLevels(*options)); });
+}
+
+}  // namespace Shadehold::Simulation

@@ -1,0 +1,100 @@
+// The autopilot plays hide rounds through the screen only: at full skill it wins most of a
+// fixed set of seeds of the level it finds easiest, at no skill clearly fewer. A pilot that
+// cannot walk, aim, keep away from the hunter or find the exit, or a level that cannot be
+// won, fails the first count. Its power-ups go through the page's buttons: the saved game
+// shows the pieces spent.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "content/simulation/level_run.h"
+#include "content/simulation/run_record.h"
+#include "engine/storage/preferences.h"
+#include "engine/storage/preferences_store.h"
+#include "game/game_data/game_data_storage.h"
+
+using namespace Shadehold;
+
+namespace {
+
+// The shipped level the skilled autopilot wins most often (`simulate --all --runs 100`): on
+// the small first levels the hunter clears the bots before a survivor can finish its tasks.
+constexpr const char* EasiestLevel = "level_09";
+constexpr int Seeds = 6;
+
+struct Tally {
+    int wins = 0;
+    int tasks = 0;
+    int powerUpsSpent = 0;
+};
+
+constexpr const char* PowerUpKinds[] = {"flashlight", "gas_spray", "ghost", "invisibility",
+                                        "speed"};
+
+// The pieces of each kind a saved game holds.
+std::vector<int> PowerUpCounts(const std::filesystem::path& savedGame) {
+    std::unique_ptr<Engine::PreferencesStore> store =
+        Engine::PreferencesStore::OpenInFolder(savedGame);
+    Engine::Preferences::Register(store.get());
+    std::vector<int> counts;
+    for (const char* kind : PowerUpKinds) {
+        counts.push_back(GameData::GameDataStorage::GetPowerUpCount(kind));
+    }
+    Engine::Preferences::Register(nullptr);
+    return counts;
+}
+
+std::filesystem::path RunFolder(const std::string& name) {
+    const std::filesystem::path folder = std::filesystem::path(testing::TempDir()) / name;
+    std::filesystem::remove_all(folder);
+    return folder;
+}
+
+// What a fresh saved game holds once the game has started: the free pieces.
+std::vector<int> GivenPowerUps() {
+    const std::filesystem::path folder = RunFolder("autopilot_given");
+    Simulation::PlayLevelRun({.levelId = EasiestLevel, .mode = Simulation::RunMode::Hide},
+                             {.assets = SHADEHOLD_ASSETS_DIR, .dataFolder = folder, .frameCap = 5});
+    std::vector<int> counts = PowerUpCounts(folder);
+    std::filesystem::remove_all(folder);
+    return counts;
+}
+
+Tally PlayHideRounds(double skill) {
+    static const std::vector<int> given = GivenPowerUps();
+    Tally tally;
+    for (int seed = 1; seed <= Seeds; ++seed) {
+        const std::filesystem::path folder = RunFolder("autopilot_" + std::to_string(seed));
+        const Simulation::RunRecord record =
+            Simulation::PlayLevelRun({.levelId = EasiestLevel,
+                                      .mode = Simulation::RunMode::Hide,
+                                      .seed = uint64_t(seed),
+                                      .skill = skill},
+                                     {.assets = SHADEHOLD_ASSETS_DIR, .dataFolder = folder});
+        const std::vector<int> left = PowerUpCounts(folder);
+        for (size_t kind = 0; kind < left.size(); ++kind) {
+            tally.powerUpsSpent += given[kind] - left[kind];
+        }
+        std::filesystem::remove_all(folder);
+        EXPECT_EQ(record.error, "");
+        EXPECT_FALSE(record.stuck) << "seed " << seed << " never left the finish page";
+        tally.wins += record.won ? 1 : 0;
+        tally.tasks += record.tasksCompleted;
+    }
+    return tally;
+}
+
+TEST(AutopilotTest, AtFullSkillItWinsMostHideRoundsOfTheEasiestLevelAndAtNoSkillFarFewer) {
+    const Tally skilled = PlayHideRounds(1);
+    const Tally unskilled = PlayHideRounds(0);
+    EXPECT_GE(skilled.wins, 4) << "of " << Seeds;
+    EXPECT_LE(unskilled.wins, 1) << "of " << Seeds;
+    EXPECT_GT(skilled.tasks, unskilled.tasks);
+    EXPECT_GT(skilled.powerUpsSpent, 0) << "the hunter closed in and no power-up was fired";
+}
+
+}  // namespace

@@ -1,0 +1,135 @@
+// Level runs played by the autopilot: the same seed gives the same line in a batch process
+// and in this one, the line agrees with what the saved game holds afterwards, a run that
+// cannot finish is cut at its cap and reported, and failures come back as records.
+
+#include "content/simulation/level_run.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "content/simulation/batch_runner.h"
+#include "engine/storage/preferences.h"
+#include "engine/storage/preferences_store.h"
+#include "game/game_data/game_data_storage.h"
+#include "game/game_data/level_data.h"
+
+using namespace Shadehold;
+using namespace Shadehold::Simulation;
+
+namespace {
+
+namespace fs = std::filesystem;
+
+const fs::path Assets = SHADEHOLD_ASSETS_DIR;
+
+int RunFoldersLeft() {
+    int count = 0;
+    for (const auto& entry : fs::directory_iterator(fs::temp_directory_path())) {
+        count += entry.path().filename().string().rfind("shadehold-run-", 0) == 0 ? 1 : 0;
+    }
+    return count;
+}
+
+class LevelRunTest : public testing::Test {
+protected:
+    LevelRunTest() { fs::remove_all(_folder); }
+    ~LevelRunTest() override { fs::remove_all(_folder); }
+
+    RunRecord PlayHere(const RunSpec& spec, int64_t frameCap = 0) {
+        fs::remove_all(_folder);
+        return PlayLevelRun(spec, {.assets = Assets, .dataFolder = _folder, .frameCap = frameCap});
+    }
+
+    const fs::path _folder = fs::path(testing::TempDir()) / "level_run";
+};
+
+TEST_F(LevelRunTest, TheSameSeedGivesTheSameLineInEveryProcess) {
+    const RunSpec spec{"level_01", RunMode::Hide, 3, 0.5};
+    const int foldersBefore = RunFoldersLeft();
+    const std::vector<RunRecord> batch =
+        RunBatch({spec, {"level_01", RunMode::Hide, 4, 0.5}, spec}, {.assets = Assets, .jobs = 3});
+    ASSERT_EQ(batch.size(), 3u);
+    EXPECT_EQ(batch[0].error, "");
+    EXPECT_FALSE(batch[0].stuck);
+    EXPECT_GT(batch[0].frames, 100);
+    EXPECT_EQ(ToJsonLine(batch[2]), ToJsonLine(batch[0]));
+    EXPECT_EQ(batch[1].seed, 4u) << "records come back in the order of the runs";
+    EXPECT_EQ(ToJsonLine(PlayHere(spec)), ToJsonLine(batch[0])) << "and in this process";
+    EXPECT_EQ(RunFoldersLeft(), foldersBefore) << "every run's data folder is removed";
+}
+
+TEST_F(LevelRunTest, TheLineAgreesWithTheSavedGameAfterTheRun) {
+    // Seeds in which the skilled autopilot wins and loses this level, so both paths are checked.
+    int wins = 0;
+    int paidLosses = 0;
+    for (uint64_t seed : {2, 6}) {
+        const RunRecord record = PlayHere({"level_09", RunMode::Hide, seed, 1});
+        ASSERT_EQ(record.error, "");
+        ASSERT_FALSE(record.stuck);
+        EXPECT_EQ(record.finishType == "Win", record.won);
+        EXPECT_LE(record.tasksCompleted, record.tasksActive);
+        EXPECT_EQ(record.reward, record.tasksCompleted * 10) << "coins per task";
+        std::unique_ptr<Engine::PreferencesStore> store =
+            Engine::PreferencesStore::OpenInFolder(_folder);
+        ASSERT_TRUE(store->IsPersistent());
+        Engine::Preferences::Register(store.get());
+        EXPECT_EQ(GameData::GameDataStorage::Coins(), record.reward) << "seed " << seed;
+        EXPECT_EQ(GameData::GameDataStorage::Keys(), record.won ? 1 : 0);
+        EXPECT_EQ(GameData::GameDataStorage::LevelsPassedCount(), record.won ? 1 : 0);
+        const GameData::LevelData level = GameData::GameDataStorage::GetLevelData("level_09");
+        EXPECT_EQ(level.IsSurvivorPassed, record.won);
+        EXPECT_FALSE(level.IsHunterPassed);
+        Engine::Preferences::Register(nullptr);
+        wins += record.won ? 1 : 0;
+        paidLosses += !record.won && record.reward > 0 ? 1 : 0;
+    }
+    EXPECT_EQ(wins, 1) << "a won and a lost run with coins were to be compared";
+    EXPECT_EQ(paidLosses, 1);
+}
+
+TEST_F(LevelRunTest, ARunThatCannotReachTheFinishPageIsCutAtItsCapAndReportedStuck) {
+    const RunRecord record = PlayHere({"level_02", RunMode::Hide, 1, 1}, 300);
+    EXPECT_TRUE(record.stuck);
+    EXPECT_EQ(record.frames, 300);
+    EXPECT_EQ(record.error, "");
+    EXPECT_NE(ToJsonLine(record).find("\"stuck\":true"), std::string::npos);
+}
+
+TEST_F(LevelRunTest, BatchRunsPlayOnCopiesAndLeaveTheSavedGameAsItWas) {
+    {
+        std::unique_ptr<Engine::PreferencesStore> store =
+            Engine::PreferencesStore::OpenInFolder(_folder);
+        Engine::Preferences::Register(store.get());
+        GameData::GameDataStorage::SetCoins(500);
+        ASSERT_TRUE(Engine::Preferences::Save());
+        Engine::Preferences::Register(nullptr);
+    }
+    const std::vector<RunRecord> batch =
+        RunBatch({{"level_09", RunMode::Hide, 2, 1}, {"level_09", RunMode::Hide, 2, 1}},
+                 {.assets = Assets, .dataFolder = _folder, .jobs = 2});
+    ASSERT_EQ(batch.size(), 2u);
+    EXPECT_GT(batch[0].reward, 0) << "the run earned coins, paid into its copy";
+    EXPECT_EQ(ToJsonLine(batch[1]), ToJsonLine(batch[0])) << "neither run saw the other's";
+    std::unique_ptr<Engine::PreferencesStore> store =
+        Engine::PreferencesStore::OpenInFolder(_folder);
+    Engine::Preferences::Register(store.get());
+    EXPECT_EQ(GameData::GameDataStorage::Coins(), 500);
+    EXPECT_FALSE(GameData::GameDataStorage::GetLevelData("level_09").IsSurvivorPassed);
+    Engine::Preferences::Register(nullptr);
+}
+
+TEST_F(LevelRunTest, WhatCannotBePlayedComesBackAsAnError) {
+    const std::vector<RunRecord> batch =
+        RunBatch({{"level_99", RunMode::Hide, 1, 1}, {"level_01", RunMode::Seek, 1, 1}},
+                 {.assets = Assets, .jobs = 2});
+    ASSERT_EQ(batch.size(), 2u);
+    EXPECT_NE(batch[0].error.find("level_99"), std::string::npos) << batch[0].error;
+    // Seek mode plays once the lobby's start request is wired; until then it says so.
+    if (!batch[1].error.empty())
+        EXPECT_EQ(batch[1].error, SeekNotAvailable);
+    else
+        EXPECT_FALSE(batch[1].stuck);
+}
+
+}  // namespace
