@@ -9,6 +9,11 @@
 #include "app/asset_kinds.h"
 #include "content/desktop/desktop_game.h"
 #include "content/desktop/screenshot.h"
+#include "content/simulation/batch_runner.h"
+#include "content/simulation/run_set.h"
+#include "content/simulation/run_summary.h"
+#include "content/simulation/simulate_cli.h"
+#include "engine/core/log.h"
 #include "engine/storage/data_folder.h"
 #include "engine/storage/preferences.h"
 
@@ -41,6 +46,20 @@ bool CheckAssets(const fs::path& folder) {
     return ok;
 }
 
+// Without a window the game shows what it does instead: the autopilot plays the first level
+// once in each mode, headless, on a fresh saved game, and the table says how it went.
+int PlayFirstLevelHeadless(const fs::path& assets) {
+    namespace Sim = Shadehold::Simulation;
+    std::fputs("\nThe autopilot plays the first level in both modes, headless:\n", stdout);
+    std::fflush(stdout);  // the runs are forked: nothing buffered may be printed twice
+    Engine::Log::SetPrintLevel(Engine::LogLevel::Error);
+    const std::vector<Sim::RunSpec> runs = Sim::BuildRunSet(
+        {.levels = {"level_01"}, .modes = {Sim::RunMode::Hide, Sim::RunMode::Seek}});
+    const std::vector<Sim::RunRecord> records = Sim::RunBatch(runs, {.assets = assets, .jobs = 2});
+    fmt::print("{}", Sim::FormatTable(Sim::Summarize(records)));
+    return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -69,8 +88,12 @@ int main(int argc, char** argv) {
     screenshot->add_option("--out", shot.out, "PNG file to write")->required();
     screenshot->add_option("--size", size, "Frame size WxH")->capture_default_str();
     screenshot->add_option("--assets", assetsDir, "Assets folder (default: the built-in one)");
+    Shadehold::Simulation::AddSimulateCommands(app, dataDir);
     try {
         app.parse(argc, argv);
+    } catch (const CLI::RuntimeError& e) {
+        // A command that ran in its own callback (simulate, levels) ends with its code.
+        return e.get_exit_code();
     } catch (const CLI::ParseError& e) {
         // Help and version exit 0; a wrong command line exits 2.
         return app.exit(e) == 0 ? 0 : 2;
@@ -106,7 +129,10 @@ int main(int argc, char** argv) {
     fs::path assets = AssetsFolder(assetsDir);
     fmt::print("assets: {}\n", assets.string());
     bool ok = CheckAssets(assets);
-    if (!ok) std::fputs("The assets have errors: the game cannot start.\n", stdout);
     Engine::Preferences::Register(nullptr);
-    return ok ? 0 : 1;
+    if (!ok) {
+        std::fputs("The assets have errors: the game cannot start.\n", stdout);
+        return 1;
+    }
+    return PlayFirstLevelHeadless(assets);
 }

@@ -18,6 +18,7 @@
 #include "game/characters/survivor/player_survivor.h"
 #include "game/characters/survivor/survivor.h"
 #include "game/game_data/game_config.h"
+#include "game/game_data/game_data_storage.h"
 #include "game/game_data/hunter_config.h"
 #include "game/interface/lobby/lobby_page.h"
 #include "game/interface/ui_system.h"
@@ -113,8 +114,10 @@ void Play(const RunSpec& spec, const LevelRunSettings& settings, Engine::Runtime
                                                   : "the lobby's hide start request is not wired";
         return;
     }
-    // The lobby page's level cards are not built yet: the start request is raised here, the
-    // one step of the run not taken through the screen.
+    // The carousel picks a level by swipes from the first unplayed one; which level a run
+    // plays is the batch's choice, so its start request is raised here, the one step of the
+    // run not taken through the screen.
+    const int coinsBefore = GameData::GameDataStorage::Coins();
     request.Invoke(levelSO);
     hand.Step();
     int64_t frames = 1;
@@ -159,6 +162,7 @@ void Play(const RunSpec& spec, const LevelRunSettings& settings, Engine::Runtime
     }
     record.stuck = bool(levelRef);
     record.frames = frames;
+    record.coins = GameData::GameDataStorage::Coins() - coinsBefore;
     record.won = record.finishType == "Win";
     if (startFrame >= 0) {
         const int64_t last = end->frame >= 0 ? end->frame : frames;

@@ -33,6 +33,7 @@ std::string ToJsonLine(const RunRecord& r) {
     line["play_time_s"] = std::round(r.playTimeS * 1000) / 1000;
     line["frames"] = r.frames;
     line["skill"] = r.skill;
+    line["coins"] = r.coins;
     line["stuck"] = r.stuck;
     if (!r.error.empty()) line["error"] = r.error;
     return line.dump();
@@ -61,6 +62,7 @@ std::optional<RunRecord> ParseRunRecord(std::string_view text, std::string& erro
         r.playTimeS = line.at("play_time_s").get<double>();
         r.frames = line.at("frames").get<int64_t>();
         r.skill = line.value("skill", 1.0);
+        r.coins = line.value("coins", r.reward);
         r.stuck = line.value("stuck", false);
         r.error = line.value("error", std::string());
     } catch (const nlohmann::json::exception& e) {

@@ -37,6 +37,7 @@ struct RunRecord {
     int bots = 0;
     bool keyCollected = false;  // the level key was handed to the player
     int reward = 0;             // coins paid by the finish page
+    int coins = 0;              // the saved balance's change: the payment and coins picked up
     double playTimeS = 0;       // seconds from the round's start to its outcome
     int64_t frames = 0;         // from the start request to the level's close
     double skill = 1;

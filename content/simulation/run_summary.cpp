@@ -33,7 +33,7 @@ GroupSummary SummarizeGroup(const std::vector<RunRecord>& group) {
         s.meanTasks += r.tasksCompleted;
         s.meanKills += r.kills;
         s.keyRate += r.keyCollected ? 1 : 0;
-        s.meanCoins += r.reward;
+        s.meanCoins += r.coins;
     }
     if (counted == 0) return s;
     const double n = counted;

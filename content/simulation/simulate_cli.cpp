@@ -28,7 +28,7 @@ namespace fs = std::filesystem;
 struct SimulateOptions {
     std::vector<std::string> levelIds;
     bool allLevels = false;
-    std::string mode = "hide";
+    std::string mode = "both";
     uint64_t seed = 1;
     int runs = 1;
     std::vector<double> skills{1};

@@ -14,8 +14,39 @@ void AudioSystem::SetVolume(float volume) {
     if (std::isfinite(volume)) _volume = std::clamp(volume, 0.0f, 1.0f);
 }
 
+namespace {
+
+// A listener whose object (or an object above it) goes at the end of the frame: a level being
+// left already has the lobby's ear back on.
+bool Leaving(const AudioListener& listener) {
+    for (const Transform* at = &listener.GetTransform(); at; at = at->Parent()) {
+        if (at->GetGameObject().IsDestroyRequested()) return true;
+    }
+    return false;
+}
+
+}  // namespace
+
 AudioListener* AudioSystem::ActiveListener() const {
+    for (AudioListener* listener : _listeners) {
+        if (!Leaving(*listener)) return listener;
+    }
     return _listeners.empty() ? nullptr : _listeners.front();
+}
+
+void AudioSystem::ReportListeners() {
+    // Checked where sound is made: a second ear that is on only for part of a frame (a level's
+    // camera before the launcher switches the lobby's off) is not reported.
+    const auto staying = std::count_if(_listeners.begin(), _listeners.end(),
+                                       [](const AudioListener* l) { return !Leaving(*l); });
+    if (staying <= 1) {
+        _reportedListeners = false;
+        return;
+    }
+    if (_reportedListeners) return;
+    _reportedListeners = true;
+    Log::Warning("{} audio listeners are enabled; only the one on '{}' is heard", staying,
+                 ActiveListener()->GetGameObject().Name());
 }
 
 float AudioSystem::Attenuation(const AudioSource& source, float distance) {
@@ -28,6 +59,7 @@ float AudioSystem::Attenuation(const AudioSource& source, float distance) {
 
 void AudioSystem::RunStage(FrameStage) {
     _audible.clear();
+    ReportListeners();
     if (_paused) return;
     const float deltaTime = _runtime.GetClocks().unscaledDeltaTime;
     for (AudioSource* source : _sources) source->Advance(deltaTime);
@@ -73,9 +105,6 @@ void AudioSystem::Remove(AudioSource& source) {
 
 void AudioSystem::Add(AudioListener& listener) {
     _listeners.push_back(&listener);
-    if (_listeners.size() > 1)
-        Log::Warning("{} audio listeners are enabled; only the one on '{}' is heard",
-                     _listeners.size(), _listeners.front()->GetGameObject().Name());
 }
 
 void AudioSystem::Remove(AudioListener& listener) {

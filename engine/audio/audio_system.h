@@ -4,8 +4,10 @@
 // frame: each audible voice with its clip, position in the clip, world position and gain.
 // Gain = master volume * source volume * one-shot scale * distance factor, where the
 // distance factor blends from 1 (2D) to the rolloff at the distance to the listener (3D) by
-// the spatial blend. Muted voices, muted groups and voices of gain 0 are left out; with no
-// listener or with the audio paused nothing is audible.
+// the spatial blend. The listener heard is the first enabled one whose object is not going at
+// the end of the frame; two or more that stay enabled over the stage are reported once. Muted
+// voices, muted groups and voices of gain 0 are left out; with no listener or with the audio paused
+// nothing is audible.
 
 #include <array>
 #include <memory>
@@ -61,6 +63,8 @@ private:
     void Add(AudioListener& listener);
     void Remove(AudioListener& listener);
     void Gather();
+    // One warning while more than one listener stays enabled over the Audio stage.
+    void ReportListeners();
 
     Runtime& _runtime;
     std::vector<AudioSource*> _sources;      // live sources, in the order they became live
@@ -69,6 +73,7 @@ private:
     std::array<bool, 2> _groupMuted{};
     float _volume = 1;
     bool _paused = false;
+    bool _reportedListeners = false;
 };
 
 }  // namespace Engine

@@ -5,6 +5,7 @@
 // shows the pieces spent.
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <memory>
@@ -49,7 +50,8 @@ std::vector<int> PowerUpCounts(const std::filesystem::path& savedGame) {
 }
 
 std::filesystem::path RunFolder(const std::string& name) {
-    const std::filesystem::path folder = std::filesystem::path(testing::TempDir()) / name;
+    const std::filesystem::path folder =
+        std::filesystem::path(testing::TempDir()) / (name + "_" + std::to_string(::getpid()));
     std::filesystem::remove_all(folder);
     return folder;
 }

@@ -5,8 +5,11 @@
 #include "content/simulation/level_run.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
+#include <cstdlib>
 #include <filesystem>
+#include <optional>
 
 #include "content/simulation/batch_runner.h"
 #include "engine/storage/preferences.h"
@@ -41,11 +44,38 @@ protected:
         return PlayLevelRun(spec, {.assets = Assets, .dataFolder = _folder, .frameCap = frameCap});
     }
 
-    const fs::path _folder = fs::path(testing::TempDir()) / "level_run";
+    const fs::path _folder =
+        fs::path(testing::TempDir()) / ("level_run_" + std::to_string(::getpid()));
+};
+
+// The batch's run folders go under the temporary folder; this test gives the batch one of its
+// own, so runs of other programs at the same time are not counted.
+class PrivateTemporaryFolder {
+public:
+    PrivateTemporaryFolder() {
+        const char* outer = std::getenv("TMPDIR");
+        if (outer) _outer = outer;
+        _folder = fs::temp_directory_path() / ("level_run_tmp_" + std::to_string(::getpid()));
+        fs::create_directories(_folder);
+        ::setenv("TMPDIR", _folder.c_str(), 1);
+    }
+    ~PrivateTemporaryFolder() {
+        if (_outer) {
+            ::setenv("TMPDIR", _outer->c_str(), 1);
+        } else {
+            ::unsetenv("TMPDIR");
+        }
+        fs::remove_all(_folder);
+    }
+
+private:
+    fs::path _folder;
+    std::optional<std::string> _outer;
 };
 
 TEST_F(LevelRunTest, TheSameSeedGivesTheSameLineInEveryProcess) {
     const RunSpec spec{"level_01", RunMode::Hide, 3, 0.5};
+    PrivateTemporaryFolder temporary;
     const int foldersBefore = RunFoldersLeft();
     const std::vector<RunRecord> batch =
         RunBatch({spec, {"level_01", RunMode::Hide, 4, 0.5}, spec}, {.assets = Assets, .jobs = 3});
@@ -60,10 +90,11 @@ TEST_F(LevelRunTest, TheSameSeedGivesTheSameLineInEveryProcess) {
 }
 
 TEST_F(LevelRunTest, TheLineAgreesWithTheSavedGameAfterTheRun) {
-    // Seeds in which the skilled autopilot wins and loses this level, so both paths are checked.
+    // Seeds until the skilled autopilot has won this level once and lost it once with coins,
+    // so both paths are checked.
     int wins = 0;
     int paidLosses = 0;
-    for (uint64_t seed : {2, 6}) {
+    for (uint64_t seed = 1; seed <= 16 && (wins == 0 || paidLosses == 0); ++seed) {
         const RunRecord record = PlayHere({"level_09", RunMode::Hide, seed, 1});
         ASSERT_EQ(record.error, "");
         ASSERT_FALSE(record.stuck);
@@ -74,7 +105,8 @@ TEST_F(LevelRunTest, TheLineAgreesWithTheSavedGameAfterTheRun) {
             Engine::PreferencesStore::OpenInFolder(_folder);
         ASSERT_TRUE(store->IsPersistent());
         Engine::Preferences::Register(store.get());
-        EXPECT_EQ(GameData::GameDataStorage::Coins(), record.reward) << "seed " << seed;
+        EXPECT_EQ(GameData::GameDataStorage::Coins(), record.coins) << "seed " << seed;
+        EXPECT_GE(record.coins, record.reward) << "the payment is in the balance";
         EXPECT_EQ(GameData::GameDataStorage::Keys(), record.won ? 1 : 0);
         EXPECT_EQ(GameData::GameDataStorage::LevelsPassedCount(), record.won ? 1 : 0);
         const GameData::LevelData level = GameData::GameDataStorage::GetLevelData("level_09");
@@ -84,8 +116,8 @@ TEST_F(LevelRunTest, TheLineAgreesWithTheSavedGameAfterTheRun) {
         wins += record.won ? 1 : 0;
         paidLosses += !record.won && record.reward > 0 ? 1 : 0;
     }
-    EXPECT_EQ(wins, 1) << "a won and a lost run with coins were to be compared";
-    EXPECT_EQ(paidLosses, 1);
+    EXPECT_GE(wins, 1) << "a won and a lost run with coins were to be compared";
+    EXPECT_GE(paidLosses, 1);
 }
 
 TEST_F(LevelRunTest, ARunThatCannotReachTheFinishPageIsCutAtItsCapAndReportedStuck) {

@@ -22,6 +22,7 @@ RunRecord Sample() {
             .bots = 5,
             .keyCollected = true,
             .reward = 30,
+            .coins = 45,
             .playTimeS = 130.25,
             .frames = 8123,
             .skill = 0.5,
@@ -34,7 +35,7 @@ TEST(RunRecordTest, TheLineListsTheFieldsInTheirOrder) {
               R"({"level_id":"level_03","mode":"hide","seed":42,"finish_type":"TimeIsOver",)"
               R"("won":false,"player_alive":true,"tasks_active":5,"tasks_completed":3,"kills":2,)"
               R"("bots":5,"key_collected":true,"reward":30,"play_time_s":130.25,"frames":8123,)"
-              R"("skill":0.5,"stuck":false})");
+              R"("skill":0.5,"coins":45,"stuck":false})");
 }
 
 TEST(RunRecordTest, ALineReadsBackToTheSameLine) {

@@ -4,6 +4,7 @@
 #include "content/simulation/simulate_cli.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <CLI/CLI.hpp>
 #include <filesystem>
@@ -83,7 +84,8 @@ protected:
         return records;
     }
 
-    const fs::path _folder = fs::path(testing::TempDir()) / "simulate_cli";
+    const fs::path _folder =
+        fs::path(testing::TempDir()) / ("simulate_cli_" + std::to_string(::getpid()));
 };
 
 TEST_F(SimulateCliTest, TheSummaryOfTheShardsFilesIsTheSummaryOfTheWhole) {

@@ -126,11 +126,30 @@ TEST_F(AudioSystemTest, TheFirstEnabledListenerIsHeardAndASecondIsReported) {
     LogCapture log;
     auto& level = GameObject::Create("Level").AddComponent<AudioListener>();
     EXPECT_EQ(AudioListener::Active(), &lobby);
-    EXPECT_EQ(log.Count(LogLevel::Warning, "2 audio listeners are enabled"), 1);
+    EXPECT_EQ(log.Count(LogLevel::Warning, "audio listeners"), 0) << "not before sound is made";
+    runtime.Step();
+    runtime.Step();
+    EXPECT_EQ(log.Count(LogLevel::Warning, "2 audio listeners are enabled"), 1) << "once";
     lobby.SetEnabled(false);
     EXPECT_EQ(AudioListener::Active(), &level);
     lobby.SetEnabled(true);
     EXPECT_EQ(AudioListener::Active(), &level);
+}
+
+TEST_F(AudioSystemTest, AnEarOnForPartOfAFrameOrOnAnObjectBeingLeftIsNotReported) {
+    auto& lobby = GameObject::Create("Lobby").AddComponent<AudioListener>();
+    GameObject& levelRoot = GameObject::Create("LevelRoot");
+    auto& level =
+        GameObject::Create("Camera", &levelRoot.GetTransform()).AddComponent<AudioListener>();
+    lobby.SetEnabled(false);  // the launcher switches the lobby's ear off in the same frame
+    LogCapture log;
+    runtime.Step();
+    EXPECT_EQ(AudioListener::Active(), &level);
+    lobby.SetEnabled(true);  // leaving the level: the lobby's ear back, the level going
+    Destroy(levelRoot);
+    EXPECT_EQ(AudioListener::Active(), &lobby) << "the level's ear is on its way out";
+    runtime.Step();
+    EXPECT_EQ(log.Count(LogLevel::Warning, "audio listeners"), 0);
 }
 
 }  // namespace
