@@ -1,5 +1,11 @@
 #include "game/framework_template/page_ui_controller.h"
 
+#include <cxxabi.h>
+
+#include <cstdlib>
+#include <memory>
+#include <string>
+
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
 #include "game/framework_template/main_page_ui.h"
@@ -9,8 +15,15 @@ namespace {
 
 Engine::Ref<PageController> g_instance;
 
-const char* TypeName(const PageUI* page) {
-    return page ? typeid(*page).name() : "none";
+std::string Readable(const char* mangled) {
+    int status = 0;
+    std::unique_ptr<char, decltype(&std::free)> name(
+        abi::__cxa_demangle(mangled, nullptr, nullptr, &status), &std::free);
+    return status == 0 && name ? std::string(name.get()) : std::string(mangled);
+}
+
+std::string TypeName(const PageUI* page) {
+    return page ? Readable(typeid(*page).name()) : "none";
 }
 
 }  // namespace
@@ -35,7 +48,7 @@ void PageUIController::SwitchPageOn(std::type_index pageType, PageParameters par
         }
     }
     if (!chosen) {
-        Engine::Log::Error("PageUIController: no page of type {}", pageType.name());
+        Engine::Log::Error("PageUIController: no page of type {}", Readable(pageType.name()));
         return;
     }
     chosen->SetActivate(true, parameters);
