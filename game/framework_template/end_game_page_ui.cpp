@@ -110,13 +110,15 @@ void EndGamePageUI::LoadLevel() {
 }
 
 void EndGamePageUI::LoadLevelWithoutAdditionalReward() {
+    // Read before the load: leaving the page clears the results panel.
+    const auto* panel = _levelResultsPanel.Get();
+    const int reward = panel ? panel->RewardCoins() : 0;
     LoadLevel();
-    if (const auto* panel = _levelResultsPanel.Get()) {
+    if (panel) {
         if (auto* wallet = Shadehold::Base::Wallet::Instance()) {
-            wallet->AddCoins(panel->RewardCoins());
+            wallet->AddCoins(reward);
         } else {
-            Engine::Log::Warning("EndGamePageUI: no wallet, {} coins not paid",
-                                 panel->RewardCoins());
+            Engine::Log::Warning("EndGamePageUI: no wallet, {} coins not paid", reward);
         }
     }
     if (std::function<void()> onSkip = _onSkip) onSkip();
