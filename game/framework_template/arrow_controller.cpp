@@ -25,14 +25,13 @@ void ArrowController::SetActiveMove(bool isActive) {
 void ArrowController::StartMove() {
     if (!_moveSequence.IsActive()) {
         _uid = Detail::NewTweenUid("ArrowController");
-        _moveSequence =
-            Tw::CreateSequence()
-                .Append(Tw::LocalRotate(GetTransform(), {0, 0, 360}, _durationMove,
-                                        Tw::RotateMode::LocalAxisAdd)
-                            .SetEase(Tw::Ease::Linear))
-                .SetLoops(-1)
-                .SetEase(Tw::Ease::Linear)
-                .SetId(_uid);
+        _moveSequence = Tw::CreateSequence()
+                            .Append(Tw::LocalRotate(GetTransform(), {0, 0, 360}, _durationMove,
+                                                    Tw::RotateMode::LocalAxisAdd)
+                                        .SetEase(Tw::Ease::Linear))
+                            .SetLoops(-1)
+                            .SetEase(Tw::Ease::Linear)
+                            .SetId(_uid);
     }
     _moveSequence.Play();
 }

@@ -27,9 +27,9 @@ void CameraFollow::OnLateUpdate() {
 void CameraFollow::Follow() {
     const Engine::GameObject* target = _followObject.Get();
     if (!target) return;
-    _movePoint = Engine::Math::Lerp(GetTransform().Position(),
-                                    target->GetTransform().Position() + _offset,
-                                    Engine::Math::Clamp01(_followSpeed));
+    _movePoint =
+        Engine::Math::Lerp(GetTransform().Position(), target->GetTransform().Position() + _offset,
+                           Engine::Math::Clamp01(_followSpeed));
     CameraTransform().SetPosition(_movePoint);
 }
 

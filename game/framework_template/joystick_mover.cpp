@@ -24,7 +24,8 @@ Engine::Quaternion JoystickMover::TargetRotation(float horizontal, float vertica
 }
 
 void JoystickMover::OnEnable() {
-    if (auto* joystick = _joystick.Get()) joystick->OnInteraction.Add(this, &JoystickMover::SetActive);
+    if (auto* joystick = _joystick.Get())
+        joystick->OnInteraction.Add(this, &JoystickMover::SetActive);
 }
 
 void JoystickMover::OnDisable() {

@@ -13,7 +13,8 @@ LevelController::LevelController(LevelControllerDef def)
 
 void LevelController::OnCreate() {
     for (Engine::Transform* child : GetTransform().Children()) {
-        if (auto* canvas = child->GetGameObject().GetComponentInChildren<Engine::UI::Canvas>(true)) {
+        if (auto* canvas =
+                child->GetGameObject().GetComponentInChildren<Engine::UI::Canvas>(true)) {
             _canvas = &canvas->GetGameObject();
             break;
         }

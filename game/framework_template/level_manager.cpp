@@ -38,7 +38,8 @@ void LevelManager::LoadCurrent() {
     _levelManagerData->SetLevelIndex(_currentLevelIndex);
     const LevelController* controller = copy.GetComponentInChildren<LevelController>(true);
     if (_levelChangedEvent)
-        _levelChangedEvent->Raise(_currentLevelIndex, controller ? controller->GetLevelData() : nullptr);
+        _levelChangedEvent->Raise(_currentLevelIndex,
+                                  controller ? controller->GetLevelData() : nullptr);
     _prevLevel = &copy;
 }
 

@@ -18,7 +18,8 @@ public:
     static constexpr const char* LEVEL_KEY_NAME = "Level";
     static constexpr const char* LEVEL_RANDOM_MODE_KEY = "LevelRandomMode";
 
-    explicit LevelManagerData(LevelManagerDataDef def = {}) : _levelArray(std::move(def.levelArray)) {}
+    explicit LevelManagerData(LevelManagerDataDef def = {})
+        : _levelArray(std::move(def.levelArray)) {}
 
     // Reads the saved index, never the field; a write sets the field and saves the index.
     int LevelIndex() const;

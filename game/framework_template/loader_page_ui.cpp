@@ -5,7 +5,8 @@
 
 namespace Brightkit {
 
-LoaderPageUI::LoaderPageUI(LoaderPageUIDef def) : PageUI(std::move(def.page)), _loader(def.loader) {}
+LoaderPageUI::LoaderPageUI(LoaderPageUIDef def)
+    : PageUI(std::move(def.page)), _loader(def.loader) {}
 
 void LoaderPageUI::SetActivate(bool value, const PageParameters& parameters) {
     PageUI::SetActivate(value, parameters);

@@ -21,12 +21,13 @@ MGArrowGameController::MGArrowGameController(MGArrowGameControllerDef def)
 void MGArrowGameController::OnCreate() {
     if (auto* arrow = _arrowController.Get()) {
         _arrowRectTransform = Engine::UI::RectTransform::Of(*arrow);
-        if (auto* rect = _arrowRectTransform.Get()) _defaultAnchoredPosition = rect->AnchoredPosition();
+        if (auto* rect = _arrowRectTransform.Get())
+            _defaultAnchoredPosition = rect->AnchoredPosition();
     }
     if (!IsComplete()) {
-        Engine::Log::Error("MGArrowGameController: needs {} sectors and {} conditions, has {} and {}",
-                           SectorCount, ConditionCount, _sectorControllerArray.size(),
-                           _conditionRewardDataArray.size());
+        Engine::Log::Error(
+            "MGArrowGameController: needs {} sectors and {} conditions, has {} and {}", SectorCount,
+            ConditionCount, _sectorControllerArray.size(), _conditionRewardDataArray.size());
     }
 }
 

@@ -13,7 +13,8 @@ MGRoulet::MGRoulet(MGRouletDef def)
 }
 
 void MGRoulet::OnCreate() {
-    if (auto* arrow = _arrowController.Get()) _arrowRectTransform = Engine::UI::RectTransform::Of(*arrow);
+    if (auto* arrow = _arrowController.Get())
+        _arrowRectTransform = Engine::UI::RectTransform::Of(*arrow);
 }
 
 float MGRoulet::PointerAngle() const {

@@ -14,7 +14,8 @@ MGSectorController::MGSectorController(MGSectorControllerDef def)
 void MGSectorController::OnCreate() {
     if (const auto* image = _image.Get()) _colorBlock.normal = image->GetColor();
     if (auto* toggle = _toggle.Get()) {
-        if (const auto* graphic = toggle->TargetGraphic()) _colorBlock.selected = graphic->GetColor();
+        if (const auto* graphic = toggle->TargetGraphic())
+            _colorBlock.selected = graphic->GetColor();
         toggle->SetTransition(Engine::UI::ColorTransition{.normal = _colorBlock.normal});
     }
     if (auto* text = _text.Get())

@@ -17,8 +17,7 @@ Engine::Vector3 MoveByPhysicsJoysticController::NextVelocity(Engine::Vector3 vel
                                                              float smoothTime, float stepTime) {
     const float horizontalSpeed = Engine::Math::Magnitude({velocity.x, 0, velocity.z});
     if (!(speed > horizontalSpeed)) return velocity;
-    return Engine::Math::SmoothDamp(velocity, direction * speed, refVelocity, smoothTime,
-                                    stepTime);
+    return Engine::Math::SmoothDamp(velocity, direction * speed, refVelocity, smoothTime, stepTime);
 }
 
 Engine::Vector3 MoveByPhysicsJoysticController::AngularVelocityTowards(Engine::Quaternion current,
@@ -40,8 +39,9 @@ void MoveByPhysicsJoysticController::MoveStep(Engine::Rigidbody& body) {
 }
 
 void MoveByPhysicsJoysticController::RotationStep(Engine::Rigidbody& body) {
-    body.SetAngularVelocity(AngularVelocityTowards(
-        body.Rotation(), TargetRotation(Horizontal(), Vertical()), _intervalRotation, _axisRotation));
+    body.SetAngularVelocity(AngularVelocityTowards(body.Rotation(),
+                                                   TargetRotation(Horizontal(), Vertical()),
+                                                   _intervalRotation, _axisRotation));
 }
 
 void MoveByPhysicsJoysticController::OnMoveStopped(Engine::Rigidbody& body) {

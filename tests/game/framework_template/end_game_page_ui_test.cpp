@@ -57,33 +57,36 @@ protected:
         placeholder = &MakeRect("No ad", in);
         results = &MakeRect("Results", in).AddComponent<LevelResultsPanel>();
         Engine::GameObject& multiplierObject = MakeRect("Multiplier", in);
-        auto* arrow = Engine::UI::RectTransform::Of(MakeRect("Arrow", &multiplierObject.GetTransform()));
+        auto* arrow =
+            Engine::UI::RectTransform::Of(MakeRect("Arrow", &multiplierObject.GetTransform()));
         multiplier = &multiplierObject.AddComponent<MinigameMultiplier>(
             Shadehold::UserInterface::Finish::MinigameMultiplierDef{.zones = {{-100, 100, 2}},
                                                                     .arrow = arrow});
 
-        data = std::make_unique<LevelManagerData>(LevelManagerDataDef{
-            .levelArray = {Engine::Template("A", [](Engine::GameObject&) {}),
-                           Engine::Template("B", [](Engine::GameObject&) {})}});
+        data = std::make_unique<LevelManagerData>(
+            LevelManagerDataDef{.levelArray = {Engine::Template("A", [](Engine::GameObject&) {}),
+                                               Engine::Template("B", [](Engine::GameObject&) {})}});
         Engine::GameObject& game = Engine::GameObject::Create("Game");
         levels = &game.AddComponent<LevelManager>(
             LevelManagerDef{.levelManagerData = data.get(), .levelChangedEvent = &levelChanged});
-        controller = &game.AddComponent<GameController>(GameControllerDef{
-            .gameIsFinishedEvent = &finished, .levelManager = levels, .pageUIController = pages,
-            .playerData = &score});
-        page = &endPage.AddComponent<EndGamePageUI>(EndGamePageUIDef{
-            .page = {.uIElement = {&element}},
-            .levelManagerData = data.get(),
-            .levelChangedEvent = &levelChanged,
-            .gameController = controller,
-            .buttonLoadLevel = loadButton,
-            .addTimeBtn = addTime,
-            .noAdBtnPlaceholder = placeholder,
-            .loseText = loseText,
-            .winPanel = winPanel,
-            .losePanel = losePanel,
-            .levelResultsPanel = results,
-            .minigameMultiplier = multiplier});
+        controller =
+            &game.AddComponent<GameController>(GameControllerDef{.gameIsFinishedEvent = &finished,
+                                                                 .levelManager = levels,
+                                                                 .pageUIController = pages,
+                                                                 .playerData = &score});
+        page = &endPage.AddComponent<EndGamePageUI>(
+            EndGamePageUIDef{.page = {.uIElement = {&element}},
+                             .levelManagerData = data.get(),
+                             .levelChangedEvent = &levelChanged,
+                             .gameController = controller,
+                             .buttonLoadLevel = loadButton,
+                             .addTimeBtn = addTime,
+                             .noAdBtnPlaceholder = placeholder,
+                             .loseText = loseText,
+                             .winPanel = winPanel,
+                             .losePanel = losePanel,
+                             .levelResultsPanel = results,
+                             .minigameMultiplier = multiplier});
         pages->Initialize();
         runtime.Step();  // the game controller loads the saved level
     }
@@ -160,8 +163,8 @@ TEST_F(EndGamePageUITest, TimeOverShowsItsPhraseAndHidesTheMultiplier) {
         bool multiplierShown;
         bool offerShown;
     };
-    for (const Case& c : std::vector<Case>{{true, "time is up!", false, true},
-                                           {false, "you lose!", true, false}}) {
+    for (const Case& c :
+         std::vector<Case>{{true, "time is up!", false, true}, {false, "you lose!", true, false}}) {
         addTime->GetGameObject().SetActive(true);
         placeholder->SetActive(true);
         page->SetTimeIsOver(c.timeOver, {}, {});

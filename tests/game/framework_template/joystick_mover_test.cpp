@@ -53,13 +53,11 @@ TEST(JoystickMoverFormulaTest, TheKinematicStepIsEasedInOverTheFirstSecond) {
         Vector3 expected;
     };
     // From (1, 0, 0) heading +z at 5 units/s with a 0.02 s step: the full step is 0.1.
-    for (const Case& c : std::vector<Case>{{0, {1, 0, 0}},
-                                           {0.5f, {1, 0, 0.05f}},
-                                           {1, {1, 0, 0.1f}},
-                                           {30, {1, 0, 0.1f}}}) {
-        ExpectNear(MoveByJoysticController::NextPosition({1, 0, 0}, {0, 0, 1}, 5, 0.02f,
-                                                         c.timeSinceStart),
-                   c.expected);
+    for (const Case& c : std::vector<Case>{
+             {0, {1, 0, 0}}, {0.5f, {1, 0, 0.05f}}, {1, {1, 0, 0.1f}}, {30, {1, 0, 0.1f}}}) {
+        ExpectNear(
+            MoveByJoysticController::NextPosition({1, 0, 0}, {0, 0, 1}, 5, 0.02f, c.timeSinceStart),
+            c.expected);
     }
 }
 
@@ -75,11 +73,11 @@ TEST(JoystickMoverFormulaTest, ThePhysicalStepSmoothsOnlyWhileSlowerThanTheSpeed
                                            {{0, 0, 9}, false}}) {
         Vector3 ref(0);
         const Vector3 next = MoveByPhysicsJoysticController::NextVelocity(c.velocity, {0, 0, 1}, 5,
-                                                                         ref, 0.2f, 0.02f);
+                                                                          ref, 0.2f, 0.02f);
         Vector3 expectedRef(0);
-        const Vector3 expected = c.smoothed ? Math::SmoothDamp(c.velocity, {0, 0, 5}, expectedRef,
-                                                               0.2f, 0.02f)
-                                            : c.velocity;
+        const Vector3 expected =
+            c.smoothed ? Math::SmoothDamp(c.velocity, {0, 0, 5}, expectedRef, 0.2f, 0.02f)
+                       : c.velocity;
         ExpectNear(next, expected);
         ExpectNear(ref, expectedRef);
         EXPECT_EQ(next != c.velocity, c.smoothed) << c.velocity.z;
@@ -113,7 +111,8 @@ protected:
         joystick->SetBackground(&ring);
     }
     Brightkit::JoystickMoverDef MoverDef(bool kinematic) {
-        body = &ball.AddComponent<Rigidbody>(RigidbodyDef{.isKinematic = kinematic, .useGravity = false});
+        body = &ball.AddComponent<Rigidbody>(
+            RigidbodyDef{.isKinematic = kinematic, .useGravity = false});
         return {.speed = 5, .joystick = joystick, .rigidbody = body};
     }
     void HoldUp() {

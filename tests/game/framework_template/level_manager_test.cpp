@@ -35,10 +35,12 @@ protected:
         for (int i = 0; i < count; ++i) {
             levelData.push_back(LevelData({.moneyToEarn = i}));
             templates.emplace_back("L" + std::to_string(i), [this, i](Engine::GameObject& root) {
-                root.AddComponent<LevelController>(LevelControllerDef{.levelData = &levelData[size_t(i)]});
+                root.AddComponent<LevelController>(
+                    LevelControllerDef{.levelData = &levelData[size_t(i)]});
             });
         }
-        data = std::make_unique<LevelManagerData>(LevelManagerDataDef{.levelArray = std::move(templates)});
+        data = std::make_unique<LevelManagerData>(
+            LevelManagerDataDef{.levelArray = std::move(templates)});
         manager = &Engine::GameObject::Create("Levels").AddComponent<LevelManager>(
             LevelManagerDef{.levelManagerData = data.get(), .levelChangedEvent = &changed});
         manager->Initialization();
@@ -61,8 +63,8 @@ TEST_F(LevelManagerTest, TheSavedIndexChoosesItsTemplateModuloTheListAndIsKept) 
         int saved;
         std::string live;
     };
-    for (const Case& c : std::vector<Case>{{3, 0, "L0"}, {3, 2, "L2"}, {3, 4, "L1"}, {3, 9, "L0"},
-                                           {1, 5, "L0"}}) {
+    for (const Case& c :
+         std::vector<Case>{{3, 0, "L0"}, {3, 2, "L2"}, {3, 4, "L1"}, {3, 9, "L0"}, {1, 5, "L0"}}) {
         SCOPED_TRACE(c.saved);
         Preferences::SetInt("Level", c.saved);
         levelData.clear();
@@ -115,7 +117,8 @@ TEST_F(LevelManagerTest, RandomModeNeverDrawsTheLastTemplateAndWithOneAlwaysTheF
             ++seen[size_t(manager->CurrentTemplateIndex())];
         }
         for (int i = 0; i < c.templates; ++i)
-            EXPECT_EQ(seen[size_t(i)] > 0, c.drawable[size_t(i)]) << c.templates << " templates, " << i;
+            EXPECT_EQ(seen[size_t(i)] > 0, c.drawable[size_t(i)])
+                << c.templates << " templates, " << i;
     }
 }
 

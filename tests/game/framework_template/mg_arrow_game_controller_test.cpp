@@ -41,16 +41,17 @@ protected:
             auto& image = object.AddComponent<Engine::UI::Image>();
             image.SetColor(sector.Color());
             toggles.push_back(&object.AddComponent<Engine::UI::Toggle>());
-            sectors.push_back(&object.AddComponent<MGSectorController>(MGSectorControllerDef{
-                .data = &sector, .image = &image, .toggle = toggles.back()}));
+            sectors.push_back(&object.AddComponent<MGSectorController>(
+                MGSectorControllerDef{.data = &sector, .image = &image, .toggle = toggles.back()}));
         }
         std::vector<const MGSectorConditionData*> conditionPointers;
-        for (const MGSectorConditionData& condition : conditions) conditionPointers.push_back(&condition);
-        game = &root.AddComponent<MGArrowGameController>(MGArrowGameControllerDef{
-            .game = {.canvasGroup = &group},
-            .arrowController = mover,
-            .sectorControllerArray = sectors,
-            .conditionRewardDataArray = conditionPointers});
+        for (const MGSectorConditionData& condition : conditions)
+            conditionPointers.push_back(&condition);
+        game = &root.AddComponent<MGArrowGameController>(
+            MGArrowGameControllerDef{.game = {.canvasGroup = &group},
+                                     .arrowController = mover,
+                                     .sectorControllerArray = sectors,
+                                     .conditionRewardDataArray = conditionPointers});
         game->OnGameStateChanged.Add([this](float value) { reported.push_back(value); });
     }
     std::vector<bool> TogglesOn() const {
@@ -65,9 +66,12 @@ protected:
         MGSectorData({.rewardmMultiplier = 1.5f}), MGSectorData({.rewardmMultiplier = 2}),
         MGSectorData({.rewardmMultiplier = 2}), MGSectorData({.rewardmMultiplier = 5})};
     std::vector<MGSectorConditionData> conditions{
-        MGSectorConditionData({.sectorData = &sectorData[0], .conditionPosition = {-50, -100, 100, 50}}),
-        MGSectorConditionData({.sectorData = &sectorData[2], .conditionPosition = {-10, -50, 50, 10}}),
-        MGSectorConditionData({.sectorData = &sectorData[4], .conditionPosition = {20, -20, 20, -20}})};
+        MGSectorConditionData(
+            {.sectorData = &sectorData[0], .conditionPosition = {-50, -100, 100, 50}}),
+        MGSectorConditionData(
+            {.sectorData = &sectorData[2], .conditionPosition = {-10, -50, 50, 10}}),
+        MGSectorConditionData(
+            {.sectorData = &sectorData[4], .conditionPosition = {20, -20, 20, -20}})};
     std::vector<Engine::UI::Toggle*> toggles;
     Brightkit::MovementToPoin* mover = nullptr;
     MGArrowGameController* game = nullptr;
@@ -124,8 +128,8 @@ TEST_F(MGArrowGameControllerTest, SectorsTakeTheirImageColourAndShowTheirMultipl
     image.SetColor(Engine::Color::Red());
     auto& label = MakeRect("Label", &object.GetTransform()).AddComponent<Engine::UI::Text>();
     auto& toggle = object.AddComponent<Engine::UI::Toggle>();
-    auto& sector = object.AddComponent<MGSectorController>(
-        MGSectorControllerDef{.data = &sectorData[0], .text = &label, .image = &image, .toggle = &toggle});
+    auto& sector = object.AddComponent<MGSectorController>(MGSectorControllerDef{
+        .data = &sectorData[0], .text = &label, .image = &image, .toggle = &toggle});
     EXPECT_EQ(label.GetText(), "x1.5");
     EXPECT_EQ(sector.ColorBlock().normal, Engine::Color::Red());
     sector.SetSelect(true);

@@ -32,11 +32,13 @@ protected:
         std::vector<AudioData> jingles;
         for (const char* name : {"win", "lose", "coin", "arrow"})
             jingles.push_back({clips.Add({.name = name, .length = 10}), 1});
-        audio = std::make_unique<AudioDataManager>(AudioDataManagerDef{.audioData = std::move(jingles)});
-        Engine::GameObject& root = Engine::GameObject::CreateWith<Engine::UI::RectTransform>("Wheel");
+        audio = std::make_unique<AudioDataManager>(
+            AudioDataManagerDef{.audioData = std::move(jingles)});
+        Engine::GameObject& root =
+            Engine::GameObject::CreateWith<Engine::UI::RectTransform>("Wheel");
         auto& group = root.AddComponent<Engine::UI::CanvasGroup>();
-        Engine::GameObject& pointer =
-            Engine::GameObject::CreateWith<Engine::UI::RectTransform>("Pointer", &root.GetTransform());
+        Engine::GameObject& pointer = Engine::GameObject::CreateWith<Engine::UI::RectTransform>(
+            "Pointer", &root.GetTransform());
         arrow = &pointer.AddComponent<ArrowController>(ArrowControllerDef{.durationMove = 2});
         std::vector<MGRouletSelector*> sectors;
         for (size_t i = 0; i < data.size(); ++i) {
@@ -87,7 +89,8 @@ TEST_F(MGRouletTest, TheFirstSectorInListOrderHoldingTheAngleGivesTheMultiplier)
         float angle;
         float multiplier;
     };
-    for (const Case& c : std::vector<Case>{{45, 2}, {120, 2}, {200, 3}, {300, 5}, {90, 2}, {270, 3}}) {
+    for (const Case& c :
+         std::vector<Case>{{45, 2}, {120, 2}, {200, 3}, {300, 5}, {90, 2}, {270, 3}}) {
         RestAt(c.angle);
         ASSERT_FALSE(reported.empty());
         EXPECT_EQ(reported.back(), c.multiplier) << c.angle;

@@ -23,7 +23,8 @@ protected:
     MovementToPoin& Make(bool moveOnStart) {
         MovementToPoin& mover = mover_.AddComponent<MovementToPoin>(MovementToPoinDef{
             .durationMove = 0.5f, .isMoveOnStart = moveOnStart, .pointArray = {&right, &left}});
-        mover.OnMoveForward.Add([this](bool forward, float delay) { events.emplace_back(forward, delay); });
+        mover.OnMoveForward.Add(
+            [this](bool forward, float delay) { events.emplace_back(forward, delay); });
         return mover;
     }
 

@@ -27,7 +27,8 @@ protected:
     template <class TPage, class TDef>
     TPage& AddPage(const std::string& name, TDef def) {
         Engine::GameObject& page = Engine::GameObject::Create(name, &root.GetTransform());
-        Engine::GameObject& element = Engine::GameObject::Create(name + " element", &page.GetTransform());
+        Engine::GameObject& element =
+            Engine::GameObject::Create(name + " element", &page.GetTransform());
         def.page.uIElement = {&element};
         return page.AddComponent<TPage>(std::move(def));
     }
@@ -85,7 +86,7 @@ TEST_F(PageUIControllerTest, SwitchingShowsOnePageAndTheHistoryGoesBack) {
         size_t historySize;
     };
     const std::vector<Step> steps = {
-        {"loader", "Loader", 1}, {"main", "Main", 2},  {"settings", "Settings", 3},
+        {"loader", "Loader", 1}, {"main", "Main", 2},   {"settings", "Settings", 3},
         {"back", "Main", 2},     {"back", "Loader", 1},
     };
     for (const Step& step : steps) {
@@ -138,15 +139,16 @@ TEST_F(PageUIControllerTest, TheMainPageShowsTheSavedLevelCountingFromOne) {
     LevelManagerData data;
     Engine::GameObject& label = Engine::GameObject::CreateWith<Engine::UI::RectTransform>("Label");
     auto& text = label.AddComponent<Engine::UI::Text>();
-    main = &AddPage<MainPageUI>("Main", MainPageUIDef{.levelManagerData = &data, .levelText = &text});
+    main =
+        &AddPage<MainPageUI>("Main", MainPageUIDef{.levelManagerData = &data, .levelText = &text});
     controller.Initialize();
     struct Case {
         int saved;
         bool random;
         std::string label;
     };
-    for (const Case& c : std::vector<Case>{{0, false, "Level 1"}, {4, false, "Level 5"},
-                                           {4, true, ""}}) {
+    for (const Case& c :
+         std::vector<Case>{{0, false, "Level 1"}, {4, false, "Level 5"}, {4, true, ""}}) {
         data.SetLevelIndex(c.saved);
         data.SetLevelRandomMode(c.random);
         main->SetActivate(false, {});

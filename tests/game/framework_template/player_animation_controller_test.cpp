@@ -21,9 +21,10 @@ TEST(PlayerAnimationControllerTest, MovingSetsItsBoolAndCarryingAlsoTheSecondLay
                     {.name = "Hands", .weight = 0, .states = {{.name = "Empty"}}}}});
     ASSERT_TRUE(build.controller) << build.error;
     Engine::GameObject& player = Engine::GameObject::Create("Player");
-    auto& animator = player.AddComponent<Engine::Animator>(Engine::AnimatorDef{.controller = build.controller});
-    auto& controller =
-        player.AddComponent<PlayerAnimationController>(PlayerAnimationControllerDef{.animator = &animator});
+    auto& animator =
+        player.AddComponent<Engine::Animator>(Engine::AnimatorDef{.controller = build.controller});
+    auto& controller = player.AddComponent<PlayerAnimationController>(
+        PlayerAnimationControllerDef{.animator = &animator});
     controller.SetIsMove(true);
     EXPECT_TRUE(animator.GetBool("IsMove"));
     controller.SetIsPickUp(true);

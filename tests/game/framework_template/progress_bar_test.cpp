@@ -24,9 +24,9 @@ TEST(ProgressBarTest, TheFillClosesItsShareOfTheGapToThePlayersPartOfTheWay) {
     for (const Case& c : std::vector<Case>{{5, 10, 1, 1, 0.5f},
                                            {5, 10, 0.5f, 1, 0.25f},
                                            {5, 10, 0.5f, 2, 0.375f},
-                                           {30, 10, 1, 1, 1},     // past the finish: full
-                                           {-4, 10, 1, 1, 0},     // behind the start: empty
-                                           {5, 0, 1, 1, 0}}) {    // no finish distance
+                                           {30, 10, 1, 1, 1},   // past the finish: full
+                                           {-4, 10, 1, 1, 0},   // behind the start: empty
+                                           {5, 0, 1, 1, 0}}) {  // no finish distance
         Engine::Runtime runtime;
         Engine::GameObject& player = Engine::GameObject::Create("Player");
         player.GetTransform().SetPosition({0, 0, c.playerZ});
@@ -34,9 +34,11 @@ TEST(ProgressBarTest, TheFillClosesItsShareOfTheGapToThePlayersPartOfTheWay) {
         finish.GetTransform().SetPosition({0, 0, c.finishZ});
         auto& image = Engine::GameObject::CreateWith<Engine::UI::RectTransform>("Fill")
                           .AddComponent<Engine::UI::Image>();
-        auto& bar = Engine::GameObject::Create("Bar").AddComponent<ProgressBar>(Brightkit::ProgressBarDef{
-            .fillImage = &image, .playerTransform = &player, .finishTransform = &finish,
-             .fillSpeed = c.fillSpeed});
+        auto& bar = Engine::GameObject::Create("Bar").AddComponent<ProgressBar>(
+            Brightkit::ProgressBarDef{.fillImage = &image,
+                                      .playerTransform = &player,
+                                      .finishTransform = &finish,
+                                      .fillSpeed = c.fillSpeed});
         bar.SetActive(false);
         for (int i = 0; i < c.updates; ++i) bar.UpdateValue();
         EXPECT_FLOAT_EQ(bar.CurrentValue(), c.expected) << c.playerZ << "/" << c.finishZ;
@@ -50,8 +52,9 @@ TEST(ProgressBarTest, ItFillsEveryFrameOnlyWhileActive) {
     player.GetTransform().SetPosition({0, 0, 10});
     Engine::GameObject& finish = Engine::GameObject::Create("Finish");
     finish.GetTransform().SetPosition({0, 0, 10});
-    auto& bar = Engine::GameObject::Create("Bar").AddComponent<ProgressBar>(Brightkit::ProgressBarDef{
-        .playerTransform = &player, .finishTransform = &finish, .fillSpeed = 0.5f});
+    auto& bar =
+        Engine::GameObject::Create("Bar").AddComponent<ProgressBar>(Brightkit::ProgressBarDef{
+            .playerTransform = &player, .finishTransform = &finish, .fillSpeed = 0.5f});
     runtime.RunFrames(2);
     EXPECT_FLOAT_EQ(bar.CurrentValue(), 0.75f);
     bar.SetActive(false);

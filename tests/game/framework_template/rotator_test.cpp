@@ -16,11 +16,11 @@ using Brightkit::RotatorDef;
 class RotatorTest : public testing::Test {
 protected:
     Rotator& Make(Engine::Vector3 angle) {
-        return Engine::GameObject::Create("Rotor").AddComponent<Rotator>(RotatorDef{
-            .loopType = Engine::Tweening::LoopType::Incremental,
-            .durationRotate = 1,
-            .isRotateOnStart = true,
-            .rotationAngle = angle});
+        return Engine::GameObject::Create("Rotor").AddComponent<Rotator>(
+            RotatorDef{.loopType = Engine::Tweening::LoopType::Incremental,
+                       .durationRotate = 1,
+                       .isRotateOnStart = true,
+                       .rotationAngle = angle});
     }
     float Yaw(const Rotator& rotator) const {
         return Engine::Math::EulerAngles(rotator.GetTransform().Rotation()).y;

@@ -43,7 +43,8 @@ protected:
     }
 
     Engine::Runtime runtime;
-    Engine::GameObject& object = Engine::GameObject::CreateWith<Engine::UI::RectTransform>("Loader");
+    Engine::GameObject& object =
+        Engine::GameObject::CreateWith<Engine::UI::RectTransform>("Loader");
     Engine::UI::RawImage& image = object.AddComponent<Engine::UI::RawImage>();
     std::vector<Shown> shown;
     int stops = 0;

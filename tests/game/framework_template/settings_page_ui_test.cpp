@@ -31,11 +31,13 @@ protected:
         mainElement = &Engine::GameObject::Create("Main element", &mainPage.GetTransform());
         mainPage.AddComponent<MainPageUI>(MainPageUIDef{.page = {.uIElement = {mainElement}}});
         Engine::GameObject& page = Engine::GameObject::Create("Settings", &root->GetTransform());
-        Engine::GameObject& element = Engine::GameObject::Create("Settings element", &page.GetTransform());
+        Engine::GameObject& element =
+            Engine::GameObject::Create("Settings element", &page.GetTransform());
         music = &Switch("Music", element, AudioDataManager::MusicKey);
         sfx = &Switch("Sound", element, AudioDataManager::SoundKey);
         vibration = &Switch("Vibration", element, "vibrationIsOn");
-        back = &Engine::GameObject::CreateWith<Engine::UI::RectTransform>("Back", &element.GetTransform())
+        back = &Engine::GameObject::CreateWith<Engine::UI::RectTransform>("Back",
+                                                                          &element.GetTransform())
                     .AddComponent<Engine::UI::Button>();
         page.AddComponent<SettingsPageUI>(SettingsPageUIDef{.page = {.uIElement = {&element}},
                                                             .audioDataManager = &audio,
@@ -47,7 +49,8 @@ protected:
         pages->SwitchPageOn<SettingsPageUI>();
         runtime.RunFor(0.2f);  // the savers restore after 100 ms
     }
-    SwitchButton& Switch(const std::string& name, Engine::GameObject& parent, const std::string& key) {
+    SwitchButton& Switch(const std::string& name, Engine::GameObject& parent,
+                         const std::string& key) {
         Engine::GameObject& object = Engine::GameObject::Create(name, &parent.GetTransform());
         auto& button = object.AddComponent<SwitchButton>();
         object.AddComponent<SwitchSaver>(SwitchSaverDef{.saveKey = key, .switchButton = &button});

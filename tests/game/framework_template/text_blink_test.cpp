@@ -16,7 +16,8 @@ TEST(TextBlinkTest, TheLabelFadesToItsValueAndBackEndlessly) {
     Engine::Runtime runtime;
     auto& text = Engine::GameObject::CreateWith<Engine::UI::RectTransform>("Tap to play")
                      .AddComponent<Engine::UI::Text>();
-    text.GetGameObject().AddComponent<TextBlink>(TextBlinkDef{.text = &text, .fadeValue = 0.2f, .fadeDuration = 0.5f});
+    text.GetGameObject().AddComponent<TextBlink>(
+        TextBlinkDef{.text = &text, .fadeValue = 0.2f, .fadeDuration = 0.5f});
     runtime.RunFor(0.52f);
     EXPECT_NEAR(text.Alpha(), 0.2f, 0.05f);
     runtime.RunFor(0.5f);

@@ -20,13 +20,14 @@ protected:
         started.OnGameStarted.Add([this](bool active) { raised.push_back(active); });
     }
     UIFakeMainScreen& Make(bool isActiveFakeScreen = true) {
-        Engine::GameObject& object = Engine::GameObject::CreateWith<Engine::UI::RectTransform>("Tap");
+        Engine::GameObject& object =
+            Engine::GameObject::CreateWith<Engine::UI::RectTransform>("Tap");
         group = &object.AddComponent<Engine::UI::CanvasGroup>();
-        return object.AddComponent<UIFakeMainScreen>(UIFakeMainScreenDef{
-            .levelChangedEvent = &levelChanged,
-            .startGameEvent = &started,
-            .canvasGroup = group,
-            .isActiveFakeScreen = isActiveFakeScreen});
+        return object.AddComponent<UIFakeMainScreen>(
+            UIFakeMainScreenDef{.levelChangedEvent = &levelChanged,
+                                .startGameEvent = &started,
+                                .canvasGroup = group,
+                                .isActiveFakeScreen = isActiveFakeScreen});
     }
 
     LevelChangedEvent levelChanged;
