@@ -23,7 +23,4 @@ private:
     Engine::Color _color;
 };
 
-// Authored data of the minigame with nothing in it yet.
-struct MGGameData {};
-
 }  // namespace MG::Arrow

@@ -63,12 +63,10 @@ private:
     IPageUIController* _pageController = nullptr;
 };
 
-// The first parameter read as T, or `fallback` (with a warning naming the page) when it is
-// missing or of another type.
-template <class T>
-T FirstParameter(const PageParameters& parameters, T fallback, const char* page);
 void WarnBadPageParameter(const char* page);
 
+// The first parameter read as T, or `fallback` (with a warning naming the page) when it is
+// missing or of another type.
 template <class T>
 T FirstParameter(const PageParameters& parameters, T fallback, const char* page) {
     if (!parameters.empty()) {
