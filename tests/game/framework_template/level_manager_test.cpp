@@ -13,6 +13,7 @@
 #include "game/framework_template/level_controller.h"
 #include "game/framework_template/level_data.h"
 #include "game/framework_template/level_manager_data.h"
+#include "game/game_data/game_data_storage.h"
 #include "game/services/brightkit_channels.h"
 
 namespace {
@@ -150,6 +151,9 @@ TEST(LevelManagerDataTest, TheIndexIsReadFromTheStoreAndClearZeroesBothKeys) {
     EXPECT_EQ(data.LevelIndex(), 0) << "absent";
     Preferences::SetInt("Level", 7);
     EXPECT_EQ(data.LevelIndex(), 7) << "the field is not consulted";
+    data.SetLevelIndex(3);
+    EXPECT_EQ(Shadehold::GameData::GameDataStorage::Level(), 3)
+        << "the key the game's ads rules read";
     data.SaveLevelRandomMode(true);
     EXPECT_TRUE(data.LevelRandomMode());
     data.Clear();
