@@ -89,8 +89,12 @@ SwitchButton& MakeSwitch(const std::string& name, Transform* parent, float y,
                          const std::string& key) {
     Engine::UI::Image& face = L::MakeTouchImage(
         name, parent, L::Place{.position = {0, y}, .size = {600, 140}}, ButtonFace);
-    L::MakeText("Label", &face.GetTransform(), L::Stretch(), name, 56);
+    Engine::UI::Text& label = L::MakeText("Label", &face.GetTransform(), L::Stretch(), name, 56);
     auto& button = face.GetGameObject().AddComponent<SwitchButton>(SwitchButtonDef{.isOn = true});
+    // Without an animator the switch shows its state in its label.
+    button.OnChange.Add([name, text = Engine::Ref<Engine::UI::Text>(label)](bool isOn) {
+        if (text) text->SetText(name + (isOn ? ": on" : ": off"));
+    });
     face.GetGameObject().AddComponent<SwitchSaver>(
         SwitchSaverDef{.saveKey = key, .switchButton = &button});
     return button;
