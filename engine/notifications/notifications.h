@@ -22,9 +22,9 @@ class Runtime;
 enum class NotificationImportance { None = 0, Min = 1, Low = 2, Default = 3, High = 4 };
 
 struct NotificationChannel {
-    std::string id;
-    std::string name;
-    std::string description;
+    std::string id{};
+    std::string name{};
+    std::string description{};
     NotificationImportance importance = NotificationImportance::Default;
     bool canBypassDnd = false;
     bool canShowBadge = false;
@@ -39,15 +39,15 @@ struct NotificationChannel {
 using NotificationClock = std::chrono::system_clock;
 
 struct Notification {
-    std::string title;
-    std::string text;
-    std::string smallIcon;  // names of the app's icon resources
-    std::string largeIcon;
+    std::string title{};
+    std::string text{};
+    std::string smallIcon{};  // names of the app's icon resources
+    std::string largeIcon{};
     std::optional<Color> color{};
     bool showTimestamp = false;
     NotificationClock::time_point fireTime{};  // shown once, at this time
     // Handed back with the intent when a tap on this notification opens the app.
-    std::string intentData;
+    std::string intentData{};
 
     friend bool operator==(const Notification&, const Notification&) = default;
 };
@@ -58,8 +58,8 @@ enum class NotificationStatus { Unavailable = -1, Unknown = 0, Scheduled = 1, De
 // The notification whose tap opened the app.
 struct NotificationIntent {
     int id = 0;
-    std::string channel;
-    Notification notification;
+    std::string channel{};
+    Notification notification{};
 };
 
 enum class PermissionStatus { NotRequested, Allowed, Denied, DeniedDontAskAgain, RequestPending };
@@ -103,8 +103,8 @@ class RecordingNotifications final : public NotificationsBackend {
 public:
     struct Sent {
         int id = 0;
-        std::string channel;
-        Notification notification;
+        std::string channel{};
+        Notification notification{};
     };
 
     void RegisterChannel(const NotificationChannel& channel) override {
