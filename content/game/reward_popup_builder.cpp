@@ -90,11 +90,12 @@ Engine::Template BurstTemplate(const Brightkit::AudioDataManager& audio) {
         &Engine::UI::MakeRectTransform);
 }
 
-// The counter; returns the point at the coin glyph (the label's right end) the coins fly to.
+// The counter, left-aligned under the player's name; returns the point the coins fly to, on
+// the number's first digits.
 GameObject& BuildCounter(Transform& lobbyPage, ReturnRewardAssets& assets) {
     RectTransform& frame = MakeRect("ScoreCounter", &lobbyPage, Pin({0, 1}, {30, -170}, {300, 90}));
     Engine::UI::Text& label =
-        MakeText("Count", &frame, Stretch(), "", 48, Engine::UI::TextAlignment::Right);
+        MakeText("Count", &frame, Stretch(), "", 48, Engine::UI::TextAlignment::Left);
     label.SetColor(Gold);
     frame.GetGameObject().AddComponent<Brightkit::RewardFlyingCounterUpdater>(
         Brightkit::RewardFlyingCounterUpdaterDef{
@@ -102,9 +103,9 @@ GameObject& BuildCounter(Transform& lobbyPage, ReturnRewardAssets& assets) {
             .rewardFlyingEventArray = {&assets.rewardFlyingEvent},
             .rewardTextCounter = &label});
     return MakeRect("CoinPoint", &frame,
-                    {.anchorMin = {1, 0.5f},
-                     .anchorMax = {1, 0.5f},
-                     .position = {-24, 0},
+                    {.anchorMin = {0, 0.5f},
+                     .anchorMax = {0, 0.5f},
+                     .position = {40, 0},
                      .size = {48, 48}})
         .GetGameObject();
 }
