@@ -131,7 +131,6 @@ int DesktopNotifications::SendNotification(const Notification& notification,
     _records.push_back({id, channel, notification, false});
     Save();
     Log::Info("notifications: {} \"{}\" scheduled", id, notification.title);
-    DeliverDue();
     return id;
 }
 
@@ -153,7 +152,6 @@ void DesktopNotifications::UpdateScheduledNotification(int id, const Notificatio
     record->channel = channel;
     record->notification = notification;
     Save();
-    DeliverDue();
 }
 
 void DesktopNotifications::CancelDisplayedNotification(int id) {
