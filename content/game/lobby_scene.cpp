@@ -7,6 +7,7 @@
 #include "content/game/game_assets.h"
 #include "content/game/gameplay_page_builder.h"
 #include "content/game/lobby_page_builder.h"
+#include "content/game/reward_popup_builder.h"
 #include "content/game/ui_layout_internal.h"
 #include "engine/audio/audio_listener.h"
 #include "engine/input/screen.h"
@@ -150,6 +151,8 @@ void BuildLobby(const GameAssets& assets) {
         services.AddComponent<AppPerformance>();
         services.AddComponent<Analytics::AnalyticsInitialization>();
         services.AddComponent<Analytics::SocialSdkStarter>();
+        // The reminder notification, and the return reward over every page.
+        BuildReturnReward(services, ui.GetTransform(), ui.LobbyPage()->GetTransform());
     }
 }
 
