@@ -13,6 +13,7 @@
 #include "content/simulation/run_set.h"
 #include "content/simulation/run_summary.h"
 #include "content/simulation/simulate_cli.h"
+#include "content/template_demo/template_demo.h"
 #include "engine/core/log.h"
 #include "engine/storage/data_folder.h"
 #include "engine/storage/preferences.h"
@@ -88,6 +89,16 @@ int main(int argc, char** argv) {
     screenshot->add_option("--out", shot.out, "PNG file to write")->required();
     screenshot->add_option("--size", size, "Frame size WxH")->capture_default_str();
     screenshot->add_option("--assets", assetsDir, "Assets folder (default: the built-in one)");
+    bool openedFromNotification = false;
+    app.add_flag("--opened-from-notification", openedFromNotification,
+                 "The game was started by a tap on one of its reminder notifications");
+    CLI::App* templateDemo =
+        app.add_subcommand("template-demo",
+                           "The framework template's one-screen demo: in the window when there "
+                           "is a display, else played headless by a scripted finger");
+    uint64_t demoSeed = 1;
+    templateDemo->add_option("--seed", demoSeed, "Seed of the headless play")
+        ->capture_default_str();
     Shadehold::Simulation::AddSimulateCommands(app, dataDir);
     try {
         app.parse(argc, argv);
@@ -112,12 +123,25 @@ int main(int argc, char** argv) {
         return outcome.exitCode;
     }
 
+    if (templateDemo->parsed()) {
+        // Its own saved data, in memory: the demo's "Level" must not be the game's.
+        Engine::PreferencesScope demoData;
+        std::string noWindow;
+        if (auto window = Shadehold::Desktop::DesktopGame::Open({.templateDemo = true}, noWindow))
+            return window->Run();
+        fmt::print("shadehold: {}: the demo plays headless\n", noWindow);
+        return Shadehold::Content::TemplateDemo::RunTemplateDemo({.seed = demoSeed});
+    }
+
     const fs::path dataFolder = Engine::ResolveDataFolder(dataDir);
     auto store = Engine::PreferencesStore::OpenInFolder(dataFolder);
     Engine::Preferences::Register(store.get());
     std::string noWindow;
     if (auto desktop = Shadehold::Desktop::DesktopGame::Open(
-            {.assetsFolder = AssetsFolder(assetsDir), .dataFolder = dataFolder}, noWindow)) {
+            {.assetsFolder = AssetsFolder(assetsDir),
+             .dataFolder = dataFolder,
+             .openedFromNotification = openedFromNotification},
+            noWindow)) {
         const int code = desktop->Run();
         Engine::Preferences::Register(nullptr);
         return code;

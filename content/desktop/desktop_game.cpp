@@ -9,6 +9,8 @@
 #include "content/desktop/desktop_controls.h"
 #include "content/desktop/game_frame_drawer.h"
 #include "content/game/game.h"
+#include "content/template_demo/template_demo_assets.h"
+#include "content/template_demo/template_demo_scene.h"
 #include "engine/analytics/analytics.h"
 #include "engine/audio/audio_device.h"
 #include "engine/audio/audio_system.h"
@@ -19,6 +21,7 @@
 #include "engine/haptics/haptics.h"
 #include "engine/input/input.h"
 #include "engine/input/screen.h"
+#include "engine/notifications/desktop_notifications.h"
 #include "engine/platform/frame_pacer.h"
 #include "engine/platform/gamepad_rumble.h"
 #include "engine/platform/platform_events.h"
@@ -45,8 +48,9 @@ int DesktopGame::Run() {
     std::unique_ptr<Engine::FrameDrawer> drawer;
     Engine::PlatformEvents events(window.Width(), window.Height());
     {
-        // Declared before the runtime: the runtime's objects point into the game's assets.
+        // Declared before the runtime: the runtime's objects point into the scenes' assets.
         GameData::AssetLoad<Content::Game> game;
+        std::unique_ptr<Content::TemplateDemo::TemplateDemoAssets> demo;
         Engine::Runtime runtime({.seed = std::random_device{}(), .headless = false});
         Engine::Screen::SetSize(window.Width(), window.Height());
         runtime.GetService<Engine::HapticsService>().SetBackend(
@@ -58,13 +62,22 @@ int DesktopGame::Run() {
         }
         runtime.GetService<Engine::SocialService>().SetBackend(
             std::make_unique<Engine::DesktopSocial>());
-        game = Content::Game::Start(runtime, _def.assetsFolder);
-        if (!game.Ok()) {
-            for (const std::string& message : game.errors) fmt::print(stderr, "{}\n", message);
-            fmt::print(stderr, "shadehold: the assets have errors: the game cannot start\n");
-            return 1;
+        if (!_def.dataFolder.empty()) {
+            Engine::UseDesktopNotifications(runtime, _def.dataFolder, _def.openedFromNotification);
         }
-        drawer = MakeGameFrameDrawer(game.asset->Assets(), error);
+        if (_def.templateDemo) {
+            demo = std::make_unique<Content::TemplateDemo::TemplateDemoAssets>();
+            Content::TemplateDemo::RegisterTemplateDemoScene(runtime, *demo);
+            runtime.Scenes().LoadScene(Content::TemplateDemo::SceneName);
+        } else {
+            game = Content::Game::Start(runtime, _def.assetsFolder);
+            if (!game.Ok()) {
+                for (const std::string& message : game.errors) fmt::print(stderr, "{}\n", message);
+                fmt::print(stderr, "shadehold: the assets have errors: the game cannot start\n");
+                return 1;
+            }
+        }
+        drawer = MakeGameFrameDrawer(game.Ok() ? &game.asset->Assets() : nullptr, error);
         if (!drawer) {
             fmt::print(stderr, "shadehold: cannot draw: {}\n", error);
             return 1;

@@ -22,6 +22,10 @@ struct DesktopGameDef {
     std::filesystem::path assetsFolder{};
     // Where the saved game lives; the analytics events are appended to "analytics.jsonl" there.
     std::filesystem::path dataFolder{};
+    // The game was started by a tap on one of its notifications (--opened-from-notification).
+    bool openedFromNotification = false;
+    // The framework template's demo instead of the game (shadehold template-demo).
+    bool templateDemo = false;
     Engine::WindowDef window{};
     int frameLimit = 0;  // above 0: the game also ends after that many frames (smoke runs)
 };

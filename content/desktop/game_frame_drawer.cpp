@@ -20,10 +20,11 @@ class GameFrameDrawer final : public Engine::FrameDrawer {
 public:
     GameFrameDrawer(std::unique_ptr<Engine::SceneRenderer> scene,
                     std::unique_ptr<Engine::UiRenderer> interface,
-                    const Content::GameAssets& assets)
+                    const Content::GameAssets* assets)
         : _scene(std::move(scene)), _interface(std::move(interface)), _clear(BackgroundColour) {
         _scene->SetPoseHook(Content::CharacterPose);
-        for (const Content::LevelPlan& plan : assets.levels) {
+        if (!assets) return;
+        for (const Content::LevelPlan& plan : assets->levels) {
             const Content::LevelLighting& light = plan.lighting;
             _airs.emplace(plan.id, Engine::SceneAtmosphere{.ambient = light.ambient,
                                                            .fogColor = light.fogColor,
@@ -65,7 +66,7 @@ private:
 
 }  // namespace
 
-std::unique_ptr<Engine::FrameDrawer> MakeGameFrameDrawer(const Content::GameAssets& assets,
+std::unique_ptr<Engine::FrameDrawer> MakeGameFrameDrawer(const Content::GameAssets* assets,
                                                          std::string& error) {
     std::unique_ptr<Engine::SceneRenderer> scene = Engine::SceneRenderer::Create(error);
     if (!scene) return nullptr;

@@ -19,10 +19,11 @@ namespace Shadehold::Desktop {
 // The dark of the game's empty frame.
 inline constexpr Engine::Color BackgroundColour{0.02f, 0.02f, 0.035f, 1};
 
-// Needs the GL context current and the game started in the current runtime (its assets
-// outlive the drawer). Paints the interface's icons into the runtime. Null with the reason in
-// `error` when a renderer cannot be made (no font, shaders that do not build).
-std::unique_ptr<Engine::FrameDrawer> MakeGameFrameDrawer(const Content::GameAssets& assets,
+// Needs the GL context current and the current runtime made. `assets` (may be null: scenes
+// other than the game's, such as the template demo) gives each level its air. Paints the
+// interface's icons into the runtime. Null with the reason in `error` when a renderer cannot
+// be made (no font, shaders that do not build).
+std::unique_ptr<Engine::FrameDrawer> MakeGameFrameDrawer(const Content::GameAssets* assets,
                                                          std::string& error);
 
 }  // namespace Shadehold::Desktop

@@ -161,7 +161,7 @@ ScreenshotOutcome TakeScreenshot(const ScreenshotRequest& request,
 
     Engine::OffscreenGlContext* context = OffscreenContext(request.width, request.height, error);
     if (!context) return Failed("no offscreen OpenGL context: " + error);
-    std::unique_ptr<Engine::FrameDrawer> drawer = MakeGameFrameDrawer(assets, error);
+    std::unique_ptr<Engine::FrameDrawer> drawer = MakeGameFrameDrawer(&assets, error);
     if (!drawer) return Failed("cannot draw: " + error);
     drawer->Draw(request.width, request.height);
     const Engine::RgbaImage image = context->ReadPixels();

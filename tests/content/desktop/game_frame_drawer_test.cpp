@@ -52,7 +52,7 @@ TEST(GameFrameDrawer, DrawsTheLobbyWithItsTextThenALevelForTwoSecondsWithoutAGlE
     run.runtime.Step();  // the pages lay out for the new size
     std::string error;
     std::unique_ptr<Engine::FrameDrawer> drawer =
-        Desktop::MakeGameFrameDrawer(run.game.asset->Assets(), error);
+        Desktop::MakeGameFrameDrawer(&run.game.asset->Assets(), error);
     ASSERT_NE(drawer, nullptr) << error;
 
     drawer->Draw(Width, Height);
