@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <functional>
 
+#include "content/game/ad_pages_builder.h"
 #include "content/game/finish_page_builder.h"
 #include "content/game/game_assets.h"
 #include "content/game/gameplay_page_builder.h"
@@ -11,6 +12,7 @@
 #include "engine/audio/audio_listener.h"
 #include "engine/input/screen.h"
 #include "engine/ui/canvas.h"
+#include "game/services/ads/adv_controller.h"
 #include "game/services/analytics_initialization.h"
 #include "game/services/analytics_module.h"
 #include "game/services/app_performance.h"
@@ -127,7 +129,7 @@ void BuildLobby(const GameAssets& assets) {
     auto& loader = launcher.AddComponent<Core::LevelsLoader>();
     auto& listener = GameObject::Create("DefaultAudioListener", &launcher.GetTransform())
                          .AddComponent<Engine::AudioListener>();
-    launcher.AddComponent<LevelOrganization::LevelsManager>(
+    auto& levels = launcher.AddComponent<LevelOrganization::LevelsManager>(
         LevelOrganization::LevelsManagerDef{.loader = &loader,
                                             .uiSystem = &ui,
                                             .defaultAudioListener = &listener,
@@ -151,6 +153,8 @@ void BuildLobby(const GameAssets& assets) {
         services.AddComponent<Analytics::AnalyticsInitialization>();
         services.AddComponent<Analytics::SocialSdkStarter>();
     }
+    // The ads start once too: a second controller would start the SDK again.
+    if (!Brightkit::AdvController::Instance() && assets.ads) BuildAds(*assets.ads, ui, levels);
 }
 
 }  // namespace Shadehold::Content
