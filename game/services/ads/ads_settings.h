@@ -9,20 +9,20 @@
 namespace Brightkit::Ads {
 
 struct AdsSettingsDef {
-    std::string appKey;  // a deployment secret; never logged or shown
-    std::string interAfterSplashAndroid;
-    std::string interAndroid;
-    std::string rewardAndroid;
-    std::string bannerAndroid;
-    std::string interAfterSplashIOS;
-    std::string interIOS;
-    std::string rewardIOS;
-    std::string bannerIOS;
+    std::string appKey{};  // a deployment secret; never logged or shown
+    std::string interAfterSplashAndroid{};
+    std::string interAndroid{};
+    std::string rewardAndroid{};
+    std::string bannerAndroid{};
+    std::string interAfterSplashIOS{};
+    std::string interIOS{};
+    std::string rewardIOS{};
+    std::string bannerIOS{};
     std::vector<std::string> deviceAdsID{};
     int showInterFromLevel = 2;
     int showInterEachLevel = 1;  // 1 or more
     int showBannerFromLevel = 2;
-    std::string bannerTest;
+    std::string bannerTest{};
 };
 
 class AdsSettings {
