@@ -267,4 +267,33 @@ TEST(AdvController, ALaterControllerRemovesItselfAndLoadsNothing) {
     EXPECT_EQ(ads.CountEvents("adv_inter_load"), 1) << "one controller's loads";
 }
 
+
+TEST(AdvController, AFullScreenAdIsAnnouncedBeforeItShowsAndWhenItIsHidden) {
+    Ads ads({.latencySeconds = 0.5, .fillRate = 1, .interstitialClosableAfter = 0});
+    std::vector<bool> showing;
+    ads.controller->OnAdsShowing.Add([&](bool shown) {
+        showing.push_back(shown);
+        EXPECT_EQ(ads.Network().Display().has_value(), false) << "before the show, after the hide";
+    });
+    ads.Run(1);
+    ads.controller->TryToShowInterstitial();
+    EXPECT_EQ(showing, std::vector<bool>{true});
+    ads.Run(0.1f);
+    ads.Network().CloseDisplay();
+    ads.Run(0.1f);
+    EXPECT_EQ(showing, (std::vector<bool>{true, false}));
+}
+
+TEST(AdvController, TheSplashInterstitialShowsAsSoonAsItsUnitIsReady) {
+    Ads ads({.latencySeconds = 1, .fillRate = 1});
+    ads.controller->TryToShowInterstitialAfterSplash();
+    ads.Run(0.9f);
+    EXPECT_FALSE(ads.Network().Display().has_value());
+    ads.Run(0.2f);
+    ASSERT_TRUE(ads.Network().Display().has_value());
+    EXPECT_EQ(ads.Network().Display()->info.adUnitIdentifier, "splash-unit");
+    EXPECT_TRUE(ads.controller->IsSplashInterLoaded());
+    EXPECT_EQ(ads.controller->PreviousShowInternal(), std::nullopt) << "no spacing for it";
+}
+
 }  // namespace
