@@ -15,6 +15,7 @@
 #include "engine/ui/text.h"
 #include "game/game_data/game_data_storage.h"
 #include "game/interface/gameplay/power/power_up_card.h"
+#include "game/interface/gameplay/power/power_up_panel.h"
 #include "game/interface/gameplay/power/power_ups_screen.h"
 #include "game/power_ups/power_up.h"
 #include "game/services/ads/adv_controller.h"
@@ -132,11 +133,14 @@ TEST_F(AdPagesTest, ThePowerUpOfferStaysWithALoadedRewardedAdAndItsCardEarnsOne)
     hand.RunUntilIdle(5);
     EXPECT_FALSE(offer->GetGameObject().ActiveSelf());
     ASSERT_TRUE(PageShown()) << "the card plays the rewarded ad";
+    auto* panel = ui->GameplayPage()->PowerUpPanel();
+    const size_t buttons = panel->Items().size();
     hand.RunFrames(5 * 60 + 10);
     ASSERT_TRUE(Engine::UI::TapButton(finger, *pages->CloseButton()));
     hand.RunUntilIdle(5);
     hand.RunFrames(30);
     EXPECT_EQ(GameData::GameDataStorage::GetPowerUpCount(id), before + 1);
+    EXPECT_EQ(panel->Items().size(), buttons + (before == 0 ? 1 : 0)) << "the panel is refreshed";
 }
 
 class NoFillAdPagesTest : public AdPagesTest {

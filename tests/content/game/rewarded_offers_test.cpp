@@ -90,6 +90,7 @@ TEST_F(RewardedOffersTest, BeforeAdsBeginTheBonusMoneyIsFreeAndThePassAndKeyCome
         LoseRound();
         auto* minigame = UserInterface::UISystem::Instance()->FinishPage()->Minigame();
         EXPECT_TRUE(minigame->StopButton()->IsFree()) << round;
+        EXPECT_FALSE(pages->Banner()->GetGameObject().ActiveInHierarchy()) << "no ads yet";
         TapStop();
         EXPECT_FALSE(AdShown()) << round;
         EXPECT_GE(minigame->CurrentReward(), 15);
@@ -128,6 +129,7 @@ TEST_F(RewardedOffersTest, WithAdsTheBonusMoneyWaitsForTheAdAndIsPaidWhenItIsClo
     auto* minigame = UserInterface::UISystem::Instance()->FinishPage()->Minigame();
     TapStop();
     ASSERT_TRUE(AdShown());
+    EXPECT_FALSE(pages->Banner()->GetGameObject().ActiveInHierarchy()) << "left with the page";
     EXPECT_EQ(GameDataStorage::Coins(), coins) << "nothing before the ad's outcome";
     hand.RunFrames(60);
     ASSERT_TRUE(Engine::UI::TapButton(finger, *pages->CloseButton()));
