@@ -22,6 +22,10 @@ namespace Shadehold::Content {
 namespace {
 
 using namespace Layout;
+
+void SetTextIfChanged(Engine::UI::Text* text, const std::string& value) {
+    if (text && text->GetText() != value) text->SetText(value);
+}
 using Engine::Color;
 using Engine::GameObject;
 
@@ -84,11 +88,10 @@ void AdPages::Follow() {
     }
     if (showing) {
         const Engine::AdDisplay& display = *network->Display();
-        if (Engine::UI::Text* title = _title.Get()) {
-            title->SetText(display.format == Engine::AdFormat::Rewarded ? "Rewarded advertisement"
-                                                                        : "Advertisement");
-        }
-        if (Engine::UI::Text* notice = _notice.Get()) notice->SetText(NoticeText(*network));
+        SetTextIfChanged(_title.Get(), display.format == Engine::AdFormat::Rewarded
+                                           ? "Rewarded advertisement"
+                                           : "Advertisement");
+        SetTextIfChanged(_notice.Get(), NoticeText(*network));
         if (Engine::UI::Button* close = _closeButton.Get()) {
             const bool closable = network->SecondsUntilClosable() <= 0;
             if (close->GetGameObject().ActiveSelf() != closable)

@@ -7,6 +7,7 @@
 #include "engine/core/time.h"
 #include "engine/sequence/delayed_call.h"
 #include "engine/storage/preferences.h"
+#include "game/game_data/game_data_storage.h"
 #include "game/services/ads/ad_analytics.h"
 #include "game/services/ads/ads_settings.h"
 #include "game/services/ads/banner_controller.h"
@@ -17,9 +18,6 @@ namespace Brightkit {
 namespace {
 
 Engine::Ref<AdvController> g_instance;
-
-// The framework level manager's saved level index.
-constexpr std::string_view LevelKey = "Level";
 
 Engine::AdsService& AdService() {
     return Engine::Runtime::Current().GetService<Engine::AdsService>();
@@ -37,7 +35,6 @@ const IRewardedAdReadiness* RegisteredRewardedAdReadiness() {
 AdvController::AdvController(AdvControllerDef def)
     : _adsSettings(def.adsSettings),
       _bannerController(def.bannerController),
-      _levelIndex(std::move(def.levelIndex)),
       _secondsBeforeShowNextInter(def.secondsBeforeShowNextInter),
       _delayBeforeSendRewardInfoInSeconds(def.delayBeforeSendRewardInfoInSeconds),
       _delayBeforeLoadInterstitial(def.delayBeforeLoadInterstitial) {}
@@ -63,10 +60,6 @@ void AdvController::SetIsEnableAds(bool enabled) {
 void AdvController::Clear() {
     Engine::Preferences::SetInt(AdsSwitchKey, 1);
     Engine::Preferences::Save();
-}
-
-int AdvController::LevelIndex() const {
-    return _levelIndex ? _levelIndex() : Engine::Preferences::GetInt(LevelKey, 0);
 }
 
 void AdvController::OnCreate() {
@@ -131,7 +124,8 @@ bool AdvController::SpacingPassed(WallTime now) const {
 }
 
 void AdvController::TryToShowInterstitial() {
-    if (!IsEnableAds() || !_adsSettings || !_adsSettings->CanShowInter(LevelIndex())) {
+    if (!IsEnableAds() || !_adsSettings ||
+        !_adsSettings->CanShowInter(Shadehold::GameData::GameDataStorage::Level())) {
         OnInterestialClosed.Invoke();
         return;
     }
@@ -163,7 +157,9 @@ bool AdvController::IsRewardedAdReady() const {
 }
 
 void AdvController::TryToShowBanner() {
-    if (!IsEnableAds() || !_adsSettings || !_adsSettings->CanShowBanner(LevelIndex())) return;
+    if (!IsEnableAds() || !_adsSettings ||
+        !_adsSettings->CanShowBanner(Shadehold::GameData::GameDataStorage::Level()))
+        return;
     if (BannerController* banner = _bannerController.Get()) banner->ShowBanner();
 }
 

@@ -7,11 +7,11 @@
 // analytics. Banners are the banner controller's; this only decides whether one may show.
 // The first controller created registers as Instance; a later one removes itself.
 //
+// The level rules read the framework level manager's saved level index (0 when absent).
 // The ad switch lives in the saved data under "adsIsActive" (1 on, 0 off; absent reads as on
 // and is written so). It governs interstitials and the banner; rewarded ads always serve.
 
 #include <chrono>
-#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -38,9 +38,6 @@ class BannerController;
 struct AdvControllerDef {
     const Ads::AdsSettings* adsSettings = nullptr;  // outlives the controller
     BannerController* bannerController = nullptr;
-    // The level index (from 0) the level rules read; by default the framework level manager's
-    // saved "Level" (0 when absent).
-    std::function<int()> levelIndex{};
     int secondsBeforeShowNextInter = 45;
     float delayBeforeSendRewardInfoInSeconds = 0.25f;  // seconds of game time
     float delayBeforeLoadInterstitial = 0.25f;
@@ -124,7 +121,6 @@ public:
 
 private:
     void Listen(bool listen);
-    int LevelIndex() const;
     bool SpacingPassed(WallTime now) const;
     Engine::Sequence SendRewardInfo();
     Engine::Sequence ReloadInterstitial();
@@ -132,7 +128,6 @@ private:
 
     const Ads::AdsSettings* _adsSettings;
     Engine::Ref<BannerController> _bannerController;
-    std::function<int()> _levelIndex;
     std::optional<WallTime> _previousShowIAds;
     int _secondsBeforeShowNextInter;
     int _retryAttemptInter = 0;

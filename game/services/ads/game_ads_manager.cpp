@@ -58,12 +58,13 @@ bool GameAdsManager::IsFreeFinishRewards() const {
 void GameAdsManager::OnFinishPageShow() {
     UserInterface::UISystem* ui = _uiSystem.Get();
     UserInterface::Finish::FinishPage* finish = ui ? ui->FinishPage() : nullptr;
-    Brightkit::AdvController* ads = _advController.Get();
-    if (!finish || !ads) return;
+    if (!finish) return;
     if (IsFreeFinishRewards()) {
         finish->SetRewardsFree(true);
         return;
     }
+    Brightkit::AdvController* ads = _advController.Get();
+    if (!ads) return;
     finish->SetIsAdsLoaded(ads->IsRewardedAdReady());
     finish->SetRewardsFree(false);
     ads->TryToShowBanner();
