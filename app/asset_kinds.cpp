@@ -10,6 +10,7 @@
 #include "game/game_data/asset_registry.h"
 #include "game/game_data/config_loaders.h"
 #include "game/power_ups/power_up_assets.h"
+#include "game/services/ads/ads_settings_asset.h"
 
 namespace Shadehold::App {
 
@@ -86,6 +87,12 @@ const std::vector<AssetKind>& AssetKinds() {
              return Check(PowerUps::LoadPowerUpAssets(folder / PowerUps::PowerUpAssets::File,
                                                       *catalogue.asset),
                           [](const PowerUps::PowerUpAssets& a) { return a.Summary(); });
+         }},
+        {"ads",
+         [](const fs::path& folder) {
+             return Check(
+                 Brightkit::Ads::LoadAdsSettings(folder / Brightkit::Ads::AdsSettingsAsset::File),
+                 [](const Brightkit::Ads::AdsSettingsAsset& a) { return a.Summary(); });
          }},
     };
     return kinds;

@@ -42,6 +42,9 @@ GameData::AssetLoad<GameAssets> LoadGameAssets(const std::filesystem::path& asse
                                              *assets->catalogue),
                  errors);
     }
+    assets->ads =
+        Take(Brightkit::Ads::LoadAdsSettings(assetsFolder / Brightkit::Ads::AdsSettingsAsset::File),
+             errors);
     if (!errors.empty()) return {nullptr, std::move(errors)};
     assets->templates = MakeCharacterTemplates(*assets->characterTuning);
     return {std::move(assets), {}};

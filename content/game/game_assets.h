@@ -16,6 +16,7 @@
 #include "game/game_data/config_loaders.h"
 #include "game/level_flow/level_catalogue.h"
 #include "game/power_ups/power_up_assets.h"
+#include "game/services/ads/ads_settings_asset.h"
 
 namespace Shadehold::Content {
 
@@ -26,6 +27,7 @@ struct GameAssets {
     std::unique_ptr<CharacterTuning> characterTuning;
     CharacterTemplates templates;
     std::unique_ptr<PowerUps::PowerUpAssets> powerUps;  // its rules point into the catalogue
+    std::unique_ptr<Brightkit::Ads::AdsSettingsAsset> ads;
 
     // The catalogue's chapters, in lobby order.
     std::vector<const LevelOrganization::ChapterSO*> Chapters() const;

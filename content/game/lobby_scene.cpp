@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <functional>
 
+#include "content/game/ad_pages_builder.h"
 #include "content/game/finish_page_builder.h"
 #include "content/game/game_assets.h"
 #include "content/game/gameplay_page_builder.h"
@@ -12,6 +13,7 @@
 #include "engine/audio/audio_listener.h"
 #include "engine/input/screen.h"
 #include "engine/ui/canvas.h"
+#include "game/services/ads/adv_controller.h"
 #include "game/services/analytics_initialization.h"
 #include "game/services/analytics_module.h"
 #include "game/services/app_performance.h"
@@ -128,7 +130,7 @@ void BuildLobby(const GameAssets& assets) {
     auto& loader = launcher.AddComponent<Core::LevelsLoader>();
     auto& listener = GameObject::Create("DefaultAudioListener", &launcher.GetTransform())
                          .AddComponent<Engine::AudioListener>();
-    launcher.AddComponent<LevelOrganization::LevelsManager>(
+    auto& levels = launcher.AddComponent<LevelOrganization::LevelsManager>(
         LevelOrganization::LevelsManagerDef{.loader = &loader,
                                             .uiSystem = &ui,
                                             .defaultAudioListener = &listener,
@@ -154,6 +156,8 @@ void BuildLobby(const GameAssets& assets) {
         // The reminder notification, and the return reward over every page.
         BuildReturnReward(services, ui.GetTransform(), ui.LobbyPage()->GetTransform());
     }
+    // The ads start once too: a second controller would start the SDK again.
+    if (!Brightkit::AdvController::Instance() && assets.ads) BuildAds(*assets.ads, ui, levels);
 }
 
 }  // namespace Shadehold::Content

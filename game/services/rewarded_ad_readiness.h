@@ -1,7 +1,7 @@
 #pragma once
 // "Is a rewarded advertisement ready to play?": the one question the power-up offer asks the
-// ads controller. Until the ads controller lands, NoRewardedAds stands in for it and always
-// answers "not ready", so the offer closes itself.
+// ads controller. The registered ads controller answers it; with none, NoRewardedAds answers
+// "not ready", so the offer closes itself.
 
 namespace Brightkit {
 
@@ -15,5 +15,8 @@ class NoRewardedAds final : public IRewardedAdReadiness {
 public:
     bool IsRewardedAdReady() const override { return false; }
 };
+
+// The registered ads controller, or null when none is alive.
+const IRewardedAdReadiness* RegisteredRewardedAdReadiness();
 
 }  // namespace Brightkit

@@ -9,12 +9,11 @@
 #include <set>
 #include <string>
 
+#include "content/game/ad_pages_builder.h"
 #include "engine/audio/audio_listener.h"
 #include "engine/core/game_object.h"
 #include "engine/core/scene.h"
 #include "engine/ui/text.h"
-#include "game/services/analytics_module.h"
-#include "game/services/social_sdk_starter.h"
 #include "game/game_data/game_data_storage.h"
 #include "game/game_data/wallet.h"
 #include "game/interface/currency_frame.h"
@@ -27,6 +26,10 @@
 #include "game/level_flow/core/levels_loader.h"
 #include "game/level_flow/levels_manager.h"
 #include "game/power_ups/power_ups_manager.h"
+#include "game/services/ads/adv_controller.h"
+#include "game/services/ads/game_ads_manager.h"
+#include "game/services/analytics_module.h"
+#include "game/services/social_sdk_starter.h"
 #include "tests/content/game/game_test_util.h"
 
 using namespace Shadehold;
@@ -34,8 +37,8 @@ using Engine::GameObject;
 
 namespace {
 
-const std::set<std::string> LongLivedRoots{"UISystem", "LevelsManager", "Wallet",
-                                           "PowerUpsManager", "Services"};
+const std::set<std::string> LongLivedRoots{"UISystem", "LevelsManager", "Wallet", "PowerUpsManager",
+                                           "Services", "Ads",           "AdPages"};
 
 std::set<std::string> RootNames(const Engine::Scene& scene) {
     std::set<std::string> names;
@@ -126,6 +129,9 @@ TEST_F(LobbySceneTest, ASecondLoadOfTheLobbyLeavesTheFirstObjectsTheOnlyOnes) {
     EXPECT_EQ(Count<Engine::AudioListener>(), 1u);
     EXPECT_EQ(Count<Analytics::AnalyticsModule>(), 1u);
     EXPECT_EQ(Count<Analytics::SocialSdkStarter>(), 1u);
+    EXPECT_EQ(Count<Brightkit::AdvController>(), 1u);
+    EXPECT_EQ(Count<Advertising::GameAdsManager>(), 1u);
+    EXPECT_EQ(Count<Content::AdPages>(), 1u);
     EXPECT_EQ(_run.runtime.Scenes().KeptScene().RootCount(), int(LongLivedRoots.size()));
     EXPECT_TRUE(lobbyPage->GetGameObject().ActiveInHierarchy());
 }

@@ -12,7 +12,7 @@ PowerUpsScreen::PowerUpsScreen(PowerUpsScreenDef def)
       _container(def.container ? &def.container->GetGameObject() : nullptr),
       _skipBtn(def.skipBtn),
       _showSkipBtnDelay(def.showSkipBtnDelay),
-      _advController(def.advController ? def.advController : &_noAds) {}
+      _advController(def.advController) {}
 
 void PowerUpsScreen::OnCreate() {
     if (Engine::UI::Button* skip = _skipBtn.Get()) skip->OnClick.Add(this, &PowerUpsScreen::Hide);
@@ -24,7 +24,9 @@ void PowerUpsScreen::Show() {
     // Not cancelled by an early close: it then shows the button inside the hidden screen.
     Engine::InvokeRealtime(
         *this, [this] { ShowSkipButton(true); }, _showSkipBtnDelay);
-    if (!_advController->IsRewardedAdReady()) {
+    const Brightkit::IRewardedAdReadiness* ads =
+        _advController ? _advController : Brightkit::RegisteredRewardedAdReadiness();
+    if (!ads || !ads->IsRewardedAdReady()) {
         _autoHide = Engine::StartSequence(*this, HideAfterFrames(1));
     }
 }

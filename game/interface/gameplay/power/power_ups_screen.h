@@ -34,7 +34,8 @@ struct PowerUpsScreenDef {
     Engine::Transform* container = nullptr;  // receives the cards
     Engine::UI::Button* skipBtn = nullptr;
     float showSkipBtnDelay = 0;  // seconds of real time
-    // Outlives the screen; null: no advertisement is ever ready (the ads controller's stand-in).
+    // Outlives the screen; null: the registered ads controller, asked at each Show (with none
+    // registered, no advertisement is ready).
     const Brightkit::IRewardedAdReadiness* advController = nullptr;
 };
 
@@ -77,7 +78,6 @@ private:
     Engine::Ref<Engine::GameObject> _container;
     Engine::Ref<Engine::UI::Button> _skipBtn;
     float _showSkipBtnDelay;
-    Brightkit::NoRewardedAds _noAds;
     const Brightkit::IRewardedAdReadiness* _advController;
     std::vector<Engine::Ref<PowerUpCard>> _frames;
     Engine::SequenceHandle _autoHide;
