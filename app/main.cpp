@@ -67,7 +67,8 @@ int main(int argc, char** argv) {
     CLI::App app{
         "Shadehold: a first-person horror hide-and-seek game.\n"
         "Without a subcommand shadehold opens the game's window; on a machine without a\n"
-        "display it says so and prints its status (version, data folder, assets)."};
+        "display it says so, prints its status (version, data folder, assets) and lets the\n"
+        "autopilot play the first level in both modes."};
     app.set_version_flag("--version", std::string("shadehold ") + SHADEHOLD_VERSION);
     std::string dataDir;
     app.add_option("--data-dir", dataDir,
@@ -89,6 +90,13 @@ int main(int argc, char** argv) {
     screenshot->add_option("--out", shot.out, "PNG file to write")->required();
     screenshot->add_option("--size", size, "Frame size WxH")->capture_default_str();
     screenshot->add_option("--assets", assetsDir, "Assets folder (default: the built-in one)");
+    Engine::AdNetworkOverride ads;
+    app.add_option("--ads-fill", ads.fillRate,
+                   "Share of ad loads the simulated ad network fills, 0 to 1 (default: the "
+                   "ads settings)");
+    app.add_option("--ads-latency", ads.latencySeconds,
+                   "Seconds the simulated ad network takes to load an ad (default: the ads "
+                   "settings)");
     bool openedFromNotification = false;
     app.add_flag("--opened-from-notification", openedFromNotification,
                  "The game was started by a tap on one of its reminder notifications");
@@ -137,11 +145,12 @@ int main(int argc, char** argv) {
     auto store = Engine::PreferencesStore::OpenInFolder(dataFolder);
     Engine::Preferences::Register(store.get());
     std::string noWindow;
-    if (auto desktop = Shadehold::Desktop::DesktopGame::Open(
-            {.assetsFolder = AssetsFolder(assetsDir),
-             .dataFolder = dataFolder,
-             .openedFromNotification = openedFromNotification},
-            noWindow)) {
+    if (auto desktop =
+            Shadehold::Desktop::DesktopGame::Open({.assetsFolder = AssetsFolder(assetsDir),
+                                                   .dataFolder = dataFolder,
+                                                   .openedFromNotification = openedFromNotification,
+                                                   .ads = ads},
+                                                  noWindow)) {
         const int code = desktop->Run();
         Engine::Preferences::Register(nullptr);
         return code;

@@ -65,6 +65,12 @@ int DesktopGame::Run() {
         if (!_def.dataFolder.empty()) {
             Engine::UseDesktopNotifications(runtime, _def.dataFolder, _def.openedFromNotification);
         }
+        if (const std::string refused =
+                runtime.GetService<Engine::AdsService>().OverrideSimulation(_def.ads);
+            !refused.empty()) {
+            fmt::print(stderr, "shadehold: {}\n", refused);
+            return 2;
+        }
         if (_def.templateDemo) {
             demo = std::make_unique<Content::TemplateDemo::TemplateDemoAssets>();
             Content::TemplateDemo::RegisterTemplateDemoScene(runtime, *demo);

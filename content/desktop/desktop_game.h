@@ -12,6 +12,7 @@
 #include <memory>
 #include <string>
 
+#include "engine/ads/ad_network.h"
 #include "engine/platform/window.h"
 
 namespace Shadehold::Desktop {
@@ -26,6 +27,9 @@ struct DesktopGameDef {
     bool openedFromNotification = false;
     // The framework template's demo instead of the game (shadehold template-demo).
     bool templateDemo = false;
+    // The simulated ad network's fill rate and latency instead of the settings' (--ads-fill,
+    // --ads-latency).
+    Engine::AdNetworkOverride ads{};
     Engine::WindowDef window{};
     int frameLimit = 0;  // above 0: the game also ends after that many frames (smoke runs)
 };
