@@ -452,7 +452,9 @@ void GameConfigurator::OnUpdate() {
     const float deltaTime = Engine::Time::DeltaTime();
     if (_currentGameMode) _currentGameMode->Update(deltaTime);
     if (_countFps && deltaTime > 0) {
-        _fpsSum += int(std::floor(1 / deltaTime));
+        // A hair over the floor: a frame of exactly 1/60 s in float reads 59.99999 and would
+        // count as 59.
+        _fpsSum += int(std::floor(1 / deltaTime + 1e-3f));
         _framesSinceStartLevel += 1;
     }
 }

@@ -13,8 +13,10 @@
 #include <string>
 #include <vector>
 
+#include "engine/analytics/analytics.h"
 #include "engine/core/game_object.h"
 #include "engine/core/time.h"
+#include "engine/device/device_info.h"
 #include "engine/input/scripted_input.h"
 #include "engine/navigation/nav_mesh.h"
 #include "engine/render/camera.h"
@@ -273,6 +275,25 @@ protected:
         EXPECT_EQ(saved.IsHunterPassed, won);
         EXPECT_FALSE(saved.IsSurvivorPassed);
         EXPECT_EQ(GameData::GameDataStorage::Keys(), won ? 1 : 0);
+
+        // The level's analytics: its start, its outcome, then the run's frame rate.
+        std::vector<std::string> sent;
+        for (const Engine::AnalyticsEvent& event :
+             run.runtime.GetService<Engine::AnalyticsService>().Recording()->Events()) {
+            if (!event.name.starts_with("Level")) continue;
+            std::string line = event.name;
+            for (const Engine::AnalyticsParameter& p : event.parameters)
+                line += " " + p.name + "=" + std::get<std::string>(p.value);
+            sent.push_back(line);
+        }
+        ASSERT_EQ(sent.size(), 3u);
+        EXPECT_EQ(sent[0],
+                  "LevelProgression ProgressionType=Start level_id=level_01 GameMode=Seek");
+        EXPECT_EQ(sent[1], std::string("LevelProgression ProgressionType=") +
+                               (won ? "Win" : "Lose") + " level_id=level_01 GameMode=Seek");
+        EXPECT_EQ(sent[2], "LevelAverageFPS level_id=level_01 AverageFPS=60 DeviceModel=" +
+                               Engine::Device::Model())
+            << "a headless run steps 60 frames a second";
     }
 };
 
