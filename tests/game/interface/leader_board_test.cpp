@@ -356,6 +356,23 @@ TEST_F(LeaderBoardRowsTest, ShowingAgainWhileClosingKeepsItOpenWithoutOnClose) {
     EXPECT_EQ(closed, 0);
 }
 
+TEST_F(LeaderBoardRowsTest, ASecondCloseWhileClosingChangesNothing) {
+    int closed = 0;
+    board->OnClose.Add([&] { ++closed; });
+    board->Show();
+    runtime.RunFor(Duration + 0.05f);
+    closeButton->Press();
+    for (int press = 0; press < 5; ++press) {
+        runtime.RunFor(Duration / 8);
+        closeButton->Press();
+    }
+    runtime.RunFor(2 * Duration);
+    EXPECT_FALSE(board->GetGameObject().ActiveSelf());
+    const Engine::Vector3 scale = popUp->GetTransform().LocalScale();
+    EXPECT_EQ(scale, Engine::Vector3(0)) << "the pop-up ends closed, not thrown off";
+    EXPECT_EQ(closed, 1);
+}
+
 TEST_F(LeaderBoardRowsTest, ARowTemplateWithoutARowIsReportedAndTheRatingStillStored) {
     GameObject& object = MakeRect("Bad", canvas, {0, 0}, {10, 10}).GetGameObject();
     auto& bad = object.AddComponent<LeaderBoard>(LeaderBoardDef{
