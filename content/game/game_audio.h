@@ -34,6 +34,7 @@ public:
     // The short interface click, at the click volume while sound is on; heard on through a
     // scene load the click starts.
     void PlayClick() const;
+    const std::shared_ptr<const Engine::AudioClip>& ClickClip() const { return _click; }
 
     void OnCreate() override;
 

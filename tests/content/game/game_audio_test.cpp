@@ -8,7 +8,10 @@
 
 #include <functional>
 #include <string>
+#include <utility>
 
+#include "content/audio/sound_synth.h"
+#include "engine/audio/audio_source.h"
 #include "engine/audio/audio_system.h"
 #include "engine/core/runtime.h"
 #include "game/interface/finish/finish_page.h"
@@ -69,6 +72,28 @@ TEST_F(GameAudioTest, TheMusicPlaysInTheLobbyAndInALevelAndTheSwitchSilencesItWi
 
     Audio().SetMusicOn(true);
     EXPECT_TRUE(HeardWithin(2, "lobby_music"));
+}
+
+TEST_F(GameAudioTest, EveryClipSoundsAsWhatItIsFor) {
+    using Content::SoundFamily;
+    const Content::GameAudio& audio = *Content::GameAudio::Instance();
+    auto* music = audio.GetGameObject().GetComponentInChildren<Engine::AudioSource>();
+    ASSERT_NE(music, nullptr);
+    ASSERT_NE(music->Clip(), nullptr);
+    ASSERT_NE(audio.ClickClip(), nullptr);
+    EXPECT_EQ(Content::SoundFamilyOf(music->Clip()->name), SoundFamily::Music);
+    EXPECT_TRUE(music->Loop());
+    EXPECT_EQ(Content::SoundFamilyOf(audio.ClickClip()->name), SoundFamily::Click);
+    const std::pair<AudioDataManager::Jingle, SoundFamily> jingles[]{
+        {AudioDataManager::Win, SoundFamily::WinJingle},
+        {AudioDataManager::Lose, SoundFamily::LoseJingle},
+        {AudioDataManager::Coin, SoundFamily::Coin},
+        {AudioDataManager::MinigameArrow, SoundFamily::ArrowTick}};
+    for (const auto& [jingle, family] : jingles) {
+        const Brightkit::AudioData* data = audio.Manager().GetJingle(jingle);
+        ASSERT_NE(data, nullptr) << int(jingle);
+        EXPECT_EQ(Content::SoundFamilyOf(data->AudioClip->name), family) << data->AudioClip->name;
+    }
 }
 
 struct ButtonCase {
