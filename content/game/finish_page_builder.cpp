@@ -4,6 +4,7 @@
 
 #include <vector>
 
+#include "content/game/game_audio.h"
 #include "content/game/stack_layout.h"
 #include "content/game/ui_layout_internal.h"
 #include "engine/core/template.h"
@@ -40,6 +41,30 @@ const std::vector<Finish::MultiplierZone>& Zones() {
         {-400, -240, 2}, {-240, -80, 3}, {-80, 80, 5}, {80, 240, 3}, {240, 400, 2}};
     return zones;
 }
+
+// The win or lose jingle each time the page shows: the outcome is known by the end of the frame
+// the page comes up in, once its title is set.
+class OutcomeJingle final : public Engine::Component {
+public:
+    explicit OutcomeJingle(Text& title) : _title(&title) {}
+    void OnEnable() override { _pending = true; }
+    void OnLateUpdate() override {
+        if (!_pending) return;
+        _pending = false;
+        const GameAudio* audio = GameAudio::Instance();
+        const Text* title = _title.Get();
+        if (!audio || !title || title->GetText().empty()) return;
+        if (title->GetText() == Finish::FinishPage::WinTitle) {
+            audio->Manager().PlayWin();
+        } else {
+            audio->Manager().PlayLoose();
+        }
+    }
+
+private:
+    Engine::Ref<Text> _title;
+    bool _pending = false;
+};
 
 Engine::Template TaskFrameTemplate() {
     return Engine::Template(
@@ -172,12 +197,14 @@ Finish::FinishPage& BuildFinishPage(Transform& canvas) {
         "BonusTime", inside, Pin(Vector2(0.5f), {0, -365}, {460, 130}), "More time");
     Button& skip =
         MakeLabelledButton("Skip", inside, Pin({0.5f, 0}, {0, 160}, {400, 130}), "Skip", Panel);
-    return page.AddComponent<Finish::FinishPage>(
-        Finish::FinishPageDef{.minigame = &minigame,
-                              .resultsPanel = &results,
-                              .titleText = &title,
-                              .skipButton = &skip,
-                              .bonusTimeButton = &bonusTime});
+    auto& finish =
+        page.AddComponent<Finish::FinishPage>(Finish::FinishPageDef{.minigame = &minigame,
+                                                                    .resultsPanel = &results,
+                                                                    .titleText = &title,
+                                                                    .skipButton = &skip,
+                                                                    .bonusTimeButton = &bonusTime});
+    page.AddComponent<OutcomeJingle>(title);
+    return finish;
 }
 
 }  // namespace Shadehold::Content

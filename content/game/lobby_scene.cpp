@@ -6,6 +6,7 @@
 #include "content/game/ad_pages_builder.h"
 #include "content/game/finish_page_builder.h"
 #include "content/game/game_assets.h"
+#include "content/game/game_audio.h"
 #include "content/game/gameplay_page_builder.h"
 #include "content/game/lobby_page_builder.h"
 #include "content/game/reward_popup_builder.h"
@@ -149,12 +150,15 @@ void BuildLobby(const GameAssets& assets) {
     // (a second starter would count a second app activation).
     if (!Analytics::AnalyticsModule::Instance()) {
         GameObject& services = LongLivedRoot("Services");
+        // The run's audio settings and the music, which plays on through every level.
+        const GameAudio& audio = BuildGameAudio(services);
         services.AddComponent<Analytics::AnalyticsModule>();
         services.AddComponent<AppPerformance>();
         services.AddComponent<Analytics::AnalyticsInitialization>();
         services.AddComponent<Analytics::SocialSdkStarter>();
         // The reminder notification, and the return reward over every page.
-        BuildReturnReward(services, ui.GetTransform(), ui.LobbyPage()->GetTransform());
+        BuildReturnReward(services, audio.Manager(), ui.GetTransform(),
+                          ui.LobbyPage()->GetTransform());
     }
     // The ads start once too: a second controller would start the SDK again.
     if (!Brightkit::AdvController::Instance() && assets.ads) BuildAds(*assets.ads, ui, levels);

@@ -2,13 +2,14 @@
 
 #include <fmt/format.h>
 
+#include "content/game/game_audio.h"
 #include "content/game/ui_layout_internal.h"
 #include "engine/audio/audio_clip.h"
 #include "engine/audio/audio_source.h"
-#include "engine/core/runtime.h"
 #include "engine/core/template.h"
 #include "engine/effects/particle_system.h"
 #include "game/services/audio_data_manager.h"
+#include "game/services/audio_name_controller.h"
 #include "game/services/notification_event.h"
 #include "game/services/notifications/android_notification_controller.h"
 #include "game/services/notifications/notification_controller.h"
@@ -40,20 +41,6 @@ constexpr float Reward = 1000;
 constexpr int IconsPerBurst = 8;
 constexpr Engine::Vector2 IconSize{72, 72};
 
-std::shared_ptr<const Engine::AudioClip> Clip(const char* name, float seconds) {
-    auto& clips = Engine::Runtime::Current().GetService<Engine::AudioClipRegistry>();
-    std::shared_ptr<const Engine::AudioClip> clip = clips.Find(name);
-    return clip ? clip : clips.Add({.name = name, .length = seconds});
-}
-
-// Win, lose, coin and the minigame arrow, in the manager's order.
-std::vector<Brightkit::AudioData> Jingles() {
-    std::vector<Brightkit::AudioData> jingles;
-    for (const char* name : {"jingle_win", "jingle_lose", "coin_pickup", "arrow_tick"})
-        jingles.push_back({Clip(name, 0.6f), 0.8f});
-    return jingles;
-}
-
 // The data the return reward runs on, owned by the services object for the whole run.
 class ReturnRewardAssets final : public Engine::Component {
 public:
@@ -64,8 +51,7 @@ public:
     Brightkit::RewardFlyingAnimationData animationData{
         {.delayInSeconds = 0.06f, .durationInSeconds = 0.7f}};
     Brightkit::ScoreData scoreData;
-    Brightkit::AudioDataManager audio{{.audioData = Jingles()}};
-    std::shared_ptr<const Engine::AudioClip> popUpSound = Clip("reward_popup", 0.8f);
+    std::shared_ptr<const Engine::AudioClip> popUpSound = RegisteredClip("reward_popup", 0.8f);
 };
 
 Engine::Template BurstTemplate(const Brightkit::AudioDataManager& audio) {
@@ -110,7 +96,8 @@ GameObject& BuildCounter(Transform& lobbyPage, ReturnRewardAssets& assets) {
         .GetGameObject();
 }
 
-void BuildPopUp(Transform& canvas, ReturnRewardAssets& assets) {
+void BuildPopUp(Transform& canvas, ReturnRewardAssets& assets,
+                const Brightkit::AudioDataManager& audio) {
     RectTransform& root = MakeRect("NotificationRewardPopUp", &canvas, Stretch());
     // Presses on the dimmed screen stop there: the page under it waits.
     Image& body = MakeTouchImage("Body", &root, Stretch(), Dim);
@@ -129,6 +116,8 @@ void BuildPopUp(Transform& canvas, ReturnRewardAssets& assets) {
     GameObject& object = root.GetGameObject();
     auto& sound =
         object.AddComponent<Engine::AudioSource>(Engine::AudioSourceDef{.clip = assets.popUpSound});
+    object.AddComponent<Brightkit::AudioNameController>(Brightkit::AudioNameControllerDef{
+        .name = RewardPopUpVolumeName, .audioDataManager = &audio});
     // Game time stands still while the pop-up is up: the sparkle runs on unscaled time.
     auto& sparkle = object.AddComponent<Engine::ParticleSystem>(
         Engine::ParticleSystemDef{.looping = false,
@@ -156,7 +145,8 @@ void BuildPopUp(Transform& canvas, ReturnRewardAssets& assets) {
 
 }  // namespace
 
-void BuildReturnReward(GameObject& services, Transform& canvas, Transform& lobbyPage) {
+void BuildReturnReward(GameObject& services, const Brightkit::AudioDataManager& audio,
+                       Transform& canvas, Transform& lobbyPage) {
     auto& assets = services.AddComponent<ReturnRewardAssets>();
     services.AddComponent<Brightkit::NotificationController>();
     services.AddComponent<Brightkit::AndroidNotificationController>(
@@ -164,14 +154,14 @@ void BuildReturnReward(GameObject& services, Transform& canvas, Transform& lobby
                                                     .notificationData = &assets.notificationData});
 
     GameObject& coinPoint = BuildCounter(lobbyPage, assets);
-    BuildPopUp(canvas, assets);
+    BuildPopUp(canvas, assets, audio);
     MakeRect("RewardFlying", &canvas, Stretch())
         .GetGameObject()
         .AddComponent<Brightkit::RewardFlyingSystemManager>(Brightkit::RewardFlyingSystemManagerDef{
             .rewardFlyingEventArray = {&assets.rewardFlyingEvent},
             .animationData = &assets.animationData,
             .destination = &coinPoint,
-            .rewardFlyingSystemTemplate = BurstTemplate(assets.audio)});
+            .rewardFlyingSystemTemplate = BurstTemplate(audio)});
 }
 
 }  // namespace Shadehold::Content

@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "content/game/button_click_sound.h"
 #include "engine/core/game_object.h"
 #include "engine/math/math.h"
 #include "engine/ui/button.h"
@@ -82,7 +83,7 @@ inline Engine::UI::Text& MakeText(
     return label;
 }
 
-// A touch image with a centred label, the face of the button made on it.
+// A touch image with a centred label, the face of the button made on it, which clicks.
 inline Engine::UI::Button& MakeLabelledButton(const std::string& name, Engine::Transform* parent,
                                               const Place& place, std::string label,
                                               Engine::Color color) {
@@ -93,6 +94,7 @@ inline Engine::UI::Button& MakeLabelledButton(const std::string& name, Engine::T
     MakeText("Label", &face.GetTransform(), Stretch(), std::move(label), 48);
     auto& button = face.GetGameObject().AddComponent<Engine::UI::Button>();
     button.SetTargetGraphic(&face);
+    face.GetGameObject().AddComponent<ButtonClickSound>();
     return button;
 }
 

@@ -1,6 +1,8 @@
 #include "game/services/audio_data_manager.h"
 
+#include "engine/audio/audio_clip.h"
 #include "engine/audio/one_shot_audio.h"
+#include "engine/core/log.h"
 
 namespace Brightkit {
 
@@ -13,6 +15,21 @@ void AudioDataManager::Play(Jingle jingle) const {
     if (!IsSoundsOn() || size_t(jingle) >= _audioData.size()) return;
     const AudioData& data = _audioData[size_t(jingle)];
     Engine::PlayClipAtPoint(data.AudioClip, _camPosition, {.volume = data.Volume});
+}
+
+Engine::AudioSource* AudioDataManager::PlaySound(std::shared_ptr<const Engine::AudioClip> clip,
+                                                 const std::string& name) const {
+    if (!IsSoundsOn() || !clip) return nullptr;
+    const std::optional<float> volume = GetAudioSoundVolumeByName(name);
+    if (!volume) {
+        Engine::Log::Error("audio: no volume named \"{}\" for the clip {}", name, clip->name);
+        return nullptr;
+    }
+    return Engine::PlayClipAtPoint(std::move(clip), _camPosition, {.volume = *volume});
+}
+
+const AudioData* AudioDataManager::GetJingle(Jingle jingle) const {
+    return size_t(jingle) < _audioData.size() ? &_audioData[size_t(jingle)] : nullptr;
 }
 
 std::optional<float> AudioDataManager::Find(const std::string& name, bool switchOn) const {

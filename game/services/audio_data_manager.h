@@ -14,7 +14,8 @@
 
 namespace Engine {
 struct AudioClip;
-}
+class AudioSource;
+}  // namespace Engine
 
 namespace Brightkit {
 
@@ -54,6 +55,13 @@ public:
     void PlayLoose() const { Play(Lose); }
     void PlayCoin() const { Play(Coin); }
     void PlayMinigameArrowChangeCondition() const { Play(MinigameArrow); }
+    // Plays `clip` once where the jingles play, at the named sound volume, and returns the
+    // source playing it: nothing (null) with the sound switch off, and nothing but an error
+    // for a name the table lacks.
+    Engine::AudioSource* PlaySound(std::shared_ptr<const Engine::AudioClip> clip,
+                                   const std::string& name) const;
+    // The jingle's clip and volume; null when the list stops short of it.
+    const AudioData* GetJingle(Jingle jingle) const;
 
     // The named music volume: 0 while music is off, else the first table entry of exactly
     // that name; empty when the table lacks it.

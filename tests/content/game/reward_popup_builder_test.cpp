@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include "content/game/game_audio.h"
+#include "engine/audio/audio_system.h"
 #include "engine/core/application.h"
 #include "engine/core/time.h"
 #include "engine/input/input.h"
@@ -102,6 +104,24 @@ TEST_F(ReturnRewardTest, TabBringsUpThePopUpWithoutANotification) {
     ASSERT_TRUE(Engine::UI::TapButton(_hand.Finger(0), *PopUp().ButtonGetReward()));
     ASSERT_TRUE(GameTest::StepUntil(_hand, 120, [&] { return !Shown(); }));
     EXPECT_EQ(Counter(), "1000 <sprite=0>");
+}
+
+TEST_F(ReturnRewardTest, TheCoinsChimeThroughTheRunsAudio) {
+    const Brightkit::AudioData* coin =
+        Content::GameAudio::Instance()->Manager().GetJingle(Brightkit::AudioDataManager::Coin);
+    ASSERT_NE(coin, nullptr);
+    auto& audio = _run.runtime.GetService<Engine::AudioSystem>();
+    auto chimed = [&] {
+        for (const Engine::AudibleVoice& voice : audio.Audible()) {
+            if (voice.clip == coin->AudioClip && voice.gain == coin->Volume) return true;
+        }
+        return false;
+    };
+    Engine::Input::Get().QueueKey(Engine::Key::Tab, true);
+    _hand.Step();
+    Engine::Input::Get().QueueKey(Engine::Key::Tab, false);
+    ASSERT_TRUE(Engine::UI::TapButton(_hand.Finger(0), *PopUp().ButtonGetReward()));
+    EXPECT_TRUE(GameTest::StepUntil(_hand, 240, chimed)) << "the run's coin jingle, at its volume";
 }
 
 TEST_F(ReturnRewardTest, LeavingTheGameSchedulesTheAuthoredReminder) {

@@ -99,6 +99,32 @@ TEST_F(AudioSettingsTest, JinglesPlayOnceAtTheirVolumeOnlyWithSoundOn) {
     EXPECT_EQ(OneShots(), 0) << "each goes once its clip has played";
 }
 
+TEST_F(AudioSettingsTest, ASoundPlaysOnceAtItsNamedVolumeOnlyWithSoundOnAndAKnownName) {
+    AudioDataManager manager = MakeManager();
+    auto clip =
+        runtime.GetService<Engine::AudioClipRegistry>().Add({.name = "tap", .length = 0.1f});
+    Engine::AudioSource* played = manager.PlaySound(clip, "steps");
+    ASSERT_EQ(OneShots(), 1);
+    ASSERT_NE(played, nullptr);
+    EXPECT_EQ(played->Clip(), clip);
+    EXPECT_FLOAT_EQ(played->Volume(), 0.8f);
+
+    Engine::LogCapture log;
+    EXPECT_EQ(manager.PlaySound(clip, "nothing"), nullptr);
+    EXPECT_EQ(log.Count(Engine::LogLevel::Error, "nothing"), 1);
+    manager.SetSoundsOn(false);
+    EXPECT_EQ(manager.PlaySound(clip, "steps"), nullptr);
+    EXPECT_EQ(OneShots(), 1);
+}
+
+TEST_F(AudioSettingsTest, TheJinglesAreTheirListsEntriesInOrder) {
+    AudioDataManager manager = MakeManager();
+    ASSERT_NE(manager.GetJingle(AudioDataManager::Coin), nullptr);
+    EXPECT_EQ(manager.GetJingle(AudioDataManager::Coin)->AudioClip->name, "coin");
+    EXPECT_EQ(manager.GetJingle(AudioDataManager::MinigameArrow)->AudioClip->name, "arrow");
+    EXPECT_EQ(AudioDataManager().GetJingle(AudioDataManager::Win), nullptr);
+}
+
 TEST_F(AudioSettingsTest, ASaverWithoutItsKeyShowsTheSwitchOnAfterADelayAndStoresIt) {
     Engine::GameObject& object = Engine::GameObject::Create("Switch");
     auto& button = object.AddComponent<SwitchButton>();
