@@ -7,6 +7,10 @@ RELEASE_DIR := build/release
 DEBUG_DIR := build/debug
 FUZZ_DIR := build/fuzz
 FUZZ_SECONDS ?= 120
+# ASan and UBSan but for clang 14's function-type check, which fails to compile some inline
+# callbacks ("cannot represent a difference across sections").
+FUZZ_SANITIZE := -fsanitize=address,undefined -fno-sanitize=function -fno-omit-frame-pointer \
+	-fno-sanitize-recover=undefined
 
 .PHONY: run test build-release build-debug bench fuzz soak deps clean
 
@@ -33,10 +37,11 @@ bench: build-release
 fuzz:
 	@./scripts/install-deps.sh --fuzz
 	@CXX=clang++-14 cmake -S . -B $(FUZZ_DIR) -G Ninja -DCMAKE_BUILD_TYPE=Debug \
-		-DCMAKE_CXX_FLAGS="-O1 -fsanitize=fuzzer-no-link" -DSHADEHOLD_SANITIZE=ON \
+		-DCMAKE_CXX_FLAGS="-O1 -fsanitize=fuzzer-no-link $(FUZZ_SANITIZE)" \
+		-DCMAKE_EXE_LINKER_FLAGS="$(FUZZ_SANITIZE)" -DSHADEHOLD_SANITIZE=OFF \
 		-DSHADEHOLD_BUILD_TESTS=OFF -DSHADEHOLD_BUILD_BENCH=OFF -DSHADEHOLD_BUILD_FUZZ=ON >/dev/null
 	@cmake --build $(FUZZ_DIR) -j $(JOBS) --target fuzz_level_loader fuzz_asset_readers \
-		fuzz_preferences_store make_store_seeds
+		fuzz_preferences_store fuzz_rich_text fuzz_player_name make_store_seeds
 	@./fuzz/run.sh $(FUZZ_DIR) $(FUZZ_SECONDS)
 
 # Not part of `make test`: every level in both modes over SOAK_SEEDS seeds in the sanitizer

@@ -93,29 +93,34 @@ std::vector<Range> BreakLines(GlyphAtlas& atlas, const std::vector<Item>& items,
     const bool wrap = settings.wrap && settings.box.x > 0;
     size_t start = 0;
     size_t lastSpace = std::u32string::npos;
+    // Width of items [start, i), kept as it grows: measuring the line anew for each item was
+    // quadratic, and a line of zero-width marks never wraps.
+    float width = 0;
     for (size_t i = 0; i < items.size(); ++i) {
         const char32_t c = items[i].codePoint;
         if (c == U'\n') {
             lines.push_back({start, i});
             start = i + 1;
             lastSpace = std::u32string::npos;
+            width = 0;
             continue;
         }
+        width += KernBefore(atlas, items, start, i) + items[i].advance;
         if (c == U' ') {
             lastSpace = i;
             continue;
         }
-        if (!wrap || i == start || Measure(atlas, items, start, i + 1) <= settings.box.x + 0.01f)
-            continue;
+        if (!wrap || i == start || width <= settings.box.x + 0.01f) continue;
         if (lastSpace != std::u32string::npos && lastSpace >= start) {
             lines.push_back({start, lastSpace});
             start = lastSpace + 1;
             lastSpace = std::u32string::npos;
-            if (i == start || Measure(atlas, items, start, i + 1) <= settings.box.x + 0.01f)
-                continue;
+            width = Measure(atlas, items, start, i + 1);
+            if (i == start || width <= settings.box.x + 0.01f) continue;
         }
         lines.push_back({start, i});  // a word wider than the box
         start = i;
+        width = items[i].advance;
     }
     lines.push_back({start, items.size()});
     return lines;

@@ -14,31 +14,47 @@ bool IsContinuation(unsigned char c) {
     return (c & 0xC0) == 0x80;
 }
 
-// Byte length of the first `limit` code points of a UTF-8 text.
+// Continuation bytes a UTF-8 lead byte announces.
+int ContinuationsAfter(unsigned char lead) {
+    if (lead >= 0xF0) return lead <= 0xF7 ? 3 : 0;
+    if (lead >= 0xE0) return 2;
+    return lead >= 0xC0 ? 1 : 0;
+}
+
+// Byte length of the first `limit` code points of a UTF-8 text. A continuation byte no lead
+// byte announced is a character of its own (the label draws it as one), so a paste of them
+// cannot pass the limit.
 size_t PrefixBytes(const std::string& text, int limit) {
     int count = 0;
+    int expected = 0;
     for (size_t i = 0; i < text.size(); ++i) {
-        if (IsContinuation(static_cast<unsigned char>(text[i]))) continue;
+        const auto c = static_cast<unsigned char>(text[i]);
+        if (IsContinuation(c) && expected > 0) {
+            --expected;
+            continue;
+        }
         if (count == limit) return i;
         ++count;
+        expected = ContinuationsAfter(c);
     }
     return text.size();
 }
 
 // Drops the C0 controls, DEL and the C1 controls (U+0080..U+009F, two bytes in UTF-8), so a
-// paste cannot carry line breaks or terminal escapes into a single-line text.
+// paste cannot carry line breaks or terminal escapes into a single-line text. A C1 control is
+// looked for in what is kept: a dropped byte between its two halves must not let it through.
 std::string WithoutControls(std::string_view text) {
     std::string kept;
     kept.reserve(text.size());
-    for (size_t i = 0; i < text.size(); ++i) {
-        const auto c = static_cast<unsigned char>(text[i]);
+    for (const char byte : text) {
+        const auto c = static_cast<unsigned char>(byte);
         if (c < 0x20 || c == 0x7F) continue;
-        if (c == 0xC2 && i + 1 < text.size() && static_cast<unsigned char>(text[i + 1]) <= 0x9F &&
-            IsContinuation(static_cast<unsigned char>(text[i + 1]))) {
-            ++i;
+        if (IsContinuation(c) && c <= 0x9F && !kept.empty() &&
+            static_cast<unsigned char>(kept.back()) == 0xC2) {
+            kept.pop_back();
             continue;
         }
-        kept += char(c);
+        kept += byte;
     }
     return kept;
 }

@@ -59,6 +59,19 @@ TEST(TextLayout, BreaksAWordWiderThanTheBoxAndHonoursLineBreaks) {
     for (const LaidLine& line : layout.lines) EXPECT_LE(line.width, box);
 }
 
+// Zero-width marks never overflow the box, so they stay on the line of their letter, and the
+// width kept as the line grows still wraps the word after them.
+TEST(TextLayout, ALongRunOfZeroWidthMarksStaysOnItsLine) {
+    std::string text = "e";
+    for (int i = 0; i < 3000; ++i) text += "\xCC\x81";  // U+0301, a combining acute accent
+    text += " word";
+    const float box = WidthOf("e word") - 1;
+    TextLayout layout = Lay(text, {.box = {box, 100}, .fontSize = 20});
+    ASSERT_EQ(layout.lines.size(), 2u);
+    EXPECT_EQ(layout.lines[0].text, U"e" + std::u32string(3000, U'\u0301'));
+    EXPECT_EQ(layout.lines[1].text, U"word");
+}
+
 struct AlignCase {
     TextAlignment alignment;
     float leftFraction;  // of the free width

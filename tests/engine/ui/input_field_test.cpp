@@ -96,6 +96,27 @@ TEST_F(InputFieldTest, TheCharacterLimitCountsCharactersNotBytes) {
     EXPECT_EQ(field->GetText(), "\xC5\xBC");
 }
 
+// A continuation byte no lead byte announced is drawn as a character of its own, so it
+// counts as one: a paste of them once stored hundreds of bytes past a 3-character limit.
+TEST_F(InputFieldTest, StrayContinuationBytesCountAsCharacters) {
+    struct Case {
+        std::string typed, kept;
+    };
+    const Case cases[] = {
+        {"xxx" + std::string(300, '\x9A'), "xxx"},
+        {std::string(300, '\x9A'), "\x9A\x9A\x9A"},
+        {"a\xC3\xA9\x80\x80", "a\xC3\xA9\x80"},
+        {"\xE2\x82\xAC\xF0\x9F\x98\x80x!", "\xE2\x82\xAC\xF0\x9F\x98\x80x"},
+    };
+    field->SetCharacterLimit(3);
+    Focus();
+    for (const Case& c : cases) {
+        field->SetText("");
+        Type(c.typed.c_str());
+        EXPECT_EQ(field->GetText(), c.kept) << c.typed.size() << " bytes typed";
+    }
+}
+
 TEST_F(InputFieldTest, ThePlaceholderShowsOnlyWhileTheTextIsEmpty) {
     EXPECT_TRUE(placeholder->Enabled());
     field->SetText("Bob");
@@ -122,6 +143,31 @@ TEST_F(InputFieldTest, C1ControlsAreDroppedFromTypingAndFromSetText) {
     EXPECT_EQ(field->GetText(), "abc\xC2\xA0");
     field->SetText("x\ry\x7F");
     EXPECT_EQ(field->GetText(), "xy");
+}
+
+// A dropped control between the two bytes of a C1 control once joined them into one.
+TEST_F(InputFieldTest, AC1ControlSplitByADroppedControlIsDroppedToo) {
+    struct Case {
+        std::string typed, kept;
+    };
+    const Case cases[] = {
+        {"\xC2\x01\x85", ""},
+        {"a\xC2\t\x9B"
+         "b",
+         "ab"},
+        {"\xC2\xC2\x85\x85", ""},
+        {"\xC2\x7F\xA0", "\xC2\xA0"},  // a no-break space stays
+    };
+    Focus();
+    for (const Case& c : cases) {
+        field->SetText("");
+        Type(c.typed.c_str());
+        EXPECT_EQ(field->GetText(), c.kept) << c.typed.size() << " bytes typed";
+    }
+    field->SetText("");
+    Type("\xC2\x1B");
+    Type("\x9B");  // the second half in the next frame
+    EXPECT_EQ(field->GetText(), "");
 }
 
 TEST_F(InputFieldTest, ALongPasteIsCutToTheLimitAndShownAsTyped) {
