@@ -1,5 +1,6 @@
 #include "game/framework_template/level_manager.h"
 
+#include <fmt/format.h>
 #include <gtest/gtest.h>
 
 #include <string>
@@ -35,7 +36,7 @@ protected:
         std::vector<Engine::Template> templates;
         for (int i = 0; i < count; ++i) {
             levelData.push_back(LevelData({.moneyToEarn = i}));
-            templates.emplace_back("L" + std::to_string(i), [this, i](Engine::GameObject& root) {
+            templates.emplace_back(fmt::format("L{}", i), [this, i](Engine::GameObject& root) {
                 root.AddComponent<LevelController>(
                     LevelControllerDef{.levelData = &levelData[size_t(i)]});
             });
