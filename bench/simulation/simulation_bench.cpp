@@ -3,8 +3,9 @@
 // autopilot's fingers; no drawing) on the smallest and the largest level; whole runs as
 // simulated seconds per wall second and core; the level load (scene build with its
 // navigation mesh); and the peak memory of one run in its own process. Goals: a frame of the
-// largest level within 0.2 ms, at least 80 simulated seconds per wall second per core, a load
-// within 60 ms, at most 150 MB per run. Only hide mode: seek mode is measured once it starts.
+// largest level within 0.2 ms (2 ms with 100 survivor bots), at least 80 simulated seconds per
+// wall second per core, a load within 60 ms, at most 150 MB per run. Only hide mode: seek mode
+// is measured once it starts.
 
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
@@ -15,8 +16,11 @@
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "content/autopilot/autopilot.h"
+#include "content/characters/headless_cast.h"
 #include "content/game/game.h"
 #include "content/simulation/level_run.h"
 #include "engine/core/log.h"
@@ -26,6 +30,8 @@
 #include "engine/storage/preferences.h"
 #include "engine/storage/preferences_store.h"
 #include "game/characters/survivor/player_survivor.h"
+#include "game/characters/survivor/survivor.h"
+#include "game/characters/survivor/survivor_ai.h"
 #include "game/interface/lobby/lobby_page.h"
 #include "game/interface/ui_system.h"
 #include "game/level_flow/game_configurator.h"
@@ -118,6 +124,52 @@ void BM_LevelFrame(benchmark::State& state) {
     game.reset();
 }
 BENCHMARK(BM_LevelFrame)->DenseRange(0, 1)->Unit(benchmark::kMicrosecond);
+
+// The same level with 100 survivor bots and the hunter, all thinking: the game modes make one
+// bot per spawn point, so the crowd is cast directly on the built level, without the mode, its
+// pages and the autopilot (their share is the 9-character frame above). A round whose hunter has
+// caught more than a few bots is cast again outside the timing, so the count stays what it says.
+void BM_LevelFrameHundredBots(benchmark::State& state) {
+    constexpr int Bots = 100;
+    constexpr int CatchesAllowed = Bots / 20;
+    constexpr int WarmUpFrames = 120;  // the bots have paths and the hunter a target
+    const std::string levelFile = std::string(Levels[state.range(0)]) + ".json";
+    state.SetLabel(Levels[state.range(0)]);
+    Engine::Log::SetPrintLevel(Engine::LogLevel::Error);
+    uint64_t seed = 0;
+    std::unique_ptr<Engine::Runtime> runtime;
+    std::unique_ptr<Content::HeadlessRound> round;
+    auto caught = [&] {
+        int count = 0;
+        for (const auto& brain : round->cast.survivors) count += brain->Survivor()->IsDead ? 1 : 0;
+        return count;
+    };
+    auto recast = [&] {
+        round.reset();
+        runtime.reset();
+        runtime = std::make_unique<Engine::Runtime>(Engine::RuntimeSettings{.seed = ++seed});
+        std::vector<std::string> errors;
+        round = Content::StartHeadlessRound(Assets, levelFile, {.survivorBots = Bots}, errors);
+        if (!round) std::abort();
+        for (int frame = 0; frame < WarmUpFrames; ++frame) runtime->Step();
+    };
+    recast();
+    int recasts = 0;
+    for (auto _ : state) {
+        runtime->Step();
+        if (caught() > CatchesAllowed) {
+            state.PauseTiming();
+            recast();
+            ++recasts;
+            state.ResumeTiming();
+        }
+    }
+    round.reset();
+    runtime.reset();
+    state.counters["characters"] = Bots + 1;
+    state.counters["recasts"] = recasts;
+}
+BENCHMARK(BM_LevelFrameHundredBots)->DenseRange(0, 1)->Unit(benchmark::kMicrosecond);
 
 // Whole runs, from the start request to the finish page's skip, one after another in this
 // process: simulated seconds per wall second (one core).
