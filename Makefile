@@ -31,8 +31,10 @@ run: build-release
 test: build-debug
 	cd $(DEBUG_DIR) && ctest --output-on-failure -j $(JOBS)
 
+# Every benchmark in turn, their results in one table (scripts/bench_table.sh); BENCH_ARGS go
+# to each executable, e.g. BENCH_ARGS=--benchmark_filter=LevelFrame.
 bench: build-release
-	@for b in $(RELEASE_DIR)/bench/*/bench_*; do [ -x "$$b" ] && echo "== $$b" && "$$b"; done
+	@./scripts/bench_table.sh $(RELEASE_DIR) $(BENCH_ARGS)
 
 fuzz:
 	@./scripts/install-deps.sh --fuzz

@@ -1,0 +1,82 @@
+#!/usr/bin/env bash
+# Runs every benchmark executable under BUILD_DIR/bench/*/ and prints their results as one
+# table: benchmark, wall and CPU time per iteration, label and user counters. Each executable
+# writes JSON (the CSV form keeps only the first family's counters); awk reads it, as the
+# machine need not have a JSON tool. Extra arguments go to every executable, e.g.
+# --benchmark_filter=LevelFrame. Fails when an executable or a benchmark fails.
+#   scripts/bench_table.sh build/release [benchmark args...]
+set -euo pipefail
+
+build_dir="${1:?usage: bench_table.sh BUILD_DIR [benchmark args...]}"
+shift
+json_dir="$(mktemp -d)"
+trap 'rm -rf "$json_dir"' EXIT
+
+status=0
+for bench in "$build_dir"/bench/*/bench_*; do
+    [ -f "$bench" ] && [ -x "$bench" ] || continue
+    name="$(basename "$bench")"
+    echo "running $name ..." >&2
+    if ! "$bench" --benchmark_format=json "$@" >"$json_dir/$name.json"; then
+        echo "$name failed" >&2
+        status=1
+    fi
+done
+
+# Google Benchmark's JSON puts one key per line; inside "benchmarks" every key that is not
+# one of the run's own fields is a user counter.
+awk '
+# Counters as the console table shows them: 4 significant digits with a k/M/G or m/u/n prefix.
+function human(value,    up, down, magnitude, step) {
+    value += 0  # a number, not the text read, or the comparisons go by text
+    magnitude = value < 0 ? -value : value
+    if (magnitude == 0) return "0"
+    split("k M G T", up, " ")
+    split("m u n p", down, " ")
+    for (step = 0; magnitude >= 1000 && step < 4; ++step) { value /= 1000; magnitude /= 1000 }
+    if (step > 0) return sprintf("%.4g%s", value, up[step])
+    for (step = 0; magnitude < 1 && step < 4; ++step) { value *= 1000; magnitude *= 1000 }
+    return step > 0 ? sprintf("%.4g%s", value, down[step]) : sprintf("%.4g", value)
+}
+function plain(value) { return value + 0 >= 10000 ? sprintf("%.0f", value) : sprintf("%.4g", value) }
+BEGIN {
+    split("name family_index per_family_instance_index run_name run_type repetitions " \
+          "repetition_index threads iterations real_time cpu_time time_unit label " \
+          "error_occurred error_message aggregate_name aggregate_unit", own, " ")
+    for (i in own) known[own[i]] = 1
+    printf "%-58s %14s %14s  %-14s %s\n", "benchmark", "time", "cpu", "label", "counters"
+}
+FNR == 1 { in_list = 0 }
+/"benchmarks": \[/ { in_list = 1; next }
+!in_list { next }
+/^ *\{/ {
+    name = real = cpu = unit = label = counters = error = statistic = ""
+    repetitions = 0
+    next
+}
+/^ *"[a-z_A-Z0-9]+": / {
+    key = $0; sub(/^ *"/, "", key); sub(/".*/, "", key)
+    value = $0; sub(/^[^:]*: */, "", value); sub(/,$/, "", value); gsub(/^"|"$/, "", value)
+    if (key == "name") name = value
+    else if (key == "real_time") real = value
+    else if (key == "cpu_time") cpu = value
+    else if (key == "time_unit") unit = value
+    else if (key == "label") label = value
+    else if (key == "error_message") error = value
+    else if (key == "aggregate_name") statistic = value
+    else if (key == "repetitions") repetitions = value + 0
+    else if (!(key in known)) counters = counters sprintf("%s=%s ", key, human(value))
+    next
+}
+/^ *\}/ {
+    if (name == "") next
+    # Of repeated runs only the mean: the repetitions, median, deviation clutter the table.
+    if (repetitions > 1 && statistic != "mean") next
+    if (error != "") { printf "%-58s  ERROR: %s\n", name, error; next }
+    printf "%-58s %11s %-2s %11s %-2s  %-14s %s\n", name, plain(real), unit, plain(cpu), unit,
+           label, counters
+    name = ""
+}
+' "$json_dir"/*.json
+
+exit "$status"
