@@ -1,5 +1,6 @@
 #include "content/desktop/desktop_controls.h"
 
+#include "content/game/ad_pages_builder.h"
 #include "engine/core/game_object.h"
 #include "engine/core/runtime.h"
 #include "engine/core/scene.h"
@@ -118,6 +119,14 @@ void DesktopControls::FirePowerUps(UserInterface::Gameplay::GameplayPage& page,
 }
 
 void DesktopControls::GoBack(UserInterface::UISystem& ui) {
+    // An open ad page first, through its close button as a finger would press it: while the
+    // button is not shown yet (an interstitial's first seconds) the page stays.
+    if (auto* ads = Engine::FindObjectOfType<Content::AdPages>(true);
+        ads && ads->FullScreenPage() && ads->FullScreenPage()->ActiveInHierarchy()) {
+        if (Engine::UI::Button* close = ads->CloseButton(); Shown(close) && close->IsInteractable())
+            close->Press();
+        return;
+    }
     UserInterface::Gameplay::GameplayPage* gameplay = ui.GameplayPage();
     if (Shown(gameplay)) {
         if (auto* offer = gameplay->PowerUpsScreen(); Shown(offer)) {

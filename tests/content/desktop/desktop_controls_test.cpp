@@ -9,6 +9,8 @@
 #include <algorithm>
 #include <memory>
 
+#include "content/game/ad_pages_builder.h"
+#include "engine/ads/ad_network.h"
 #include "engine/core/game_object.h"
 #include "engine/input/input.h"
 #include "engine/input/scripted_input.h"
@@ -31,6 +33,7 @@
 #include "game/level_flow/hide_game_mode.h"
 #include "game/level_flow/levels_manager.h"
 #include "game/power_ups/power_up.h"
+#include "game/services/ads/adv_controller.h"
 #include "tests/content/game/game_test_util.h"
 
 using namespace Shadehold;
@@ -227,6 +230,23 @@ TEST_F(DesktopControlsTest, TheGamepadsBGoesBackAndAPressesTheFocusedButton) {
     EXPECT_NE(controls->Focus().Focused(), first);
     TapPad(Engine::GamepadButton::A);
     EXPECT_EQ(activeCount(), 2);
+}
+
+TEST_F(DesktopControlsTest, EscapeClosesAnOpenAdPageOnceItMayBeClosed) {
+    auto* pages = Engine::FindObjectOfType<Content::AdPages>(true);
+    auto* ads = Brightkit::AdvController::Instance();
+    ASSERT_NE(pages, nullptr);
+    ASSERT_NE(ads, nullptr);
+    ASSERT_TRUE(
+        run.runtime.GetService<Engine::AdsService>().OverrideSimulation({.fillRate = 1}).empty());
+    ASSERT_TRUE(StepUntil(600, [&] { return ads->IsRewardedAdReady(); }));
+    ads->ShowRewarded();
+    hand.Step();
+    ASSERT_TRUE(pages->FullScreenPage()->ActiveInHierarchy());
+    Tap(Key::Escape);
+    hand.RunFrames(5);
+    EXPECT_FALSE(pages->FullScreenPage()->ActiveInHierarchy()) << "closed by its button";
+    EXPECT_EQ(quits, 0) << "the lobby stays: Escape went to the ad";
 }
 
 TEST_F(DesktopControlsTest, EscapeClosesTheLeaderboardThenLeavesTheFinishPage) {
