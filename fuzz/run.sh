@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Runs every fuzz target side by side for SECONDS each: the corpus grows in BUILD/corpus/,
-# seeded from the shipped assets and fuzz/seeds/; crashes land in BUILD/artifacts/. Fails on
-# any finding.
+# seeded from the shipped assets, fuzz/seeds/ and the seeds written into BUILD/seeds/;
+# crashes land in BUILD/artifacts/. Fails on any finding.
 # Usage: fuzz/run.sh BUILD SECONDS (a target's own flags come last and win)
 set -euo pipefail
 build=$1
@@ -14,6 +14,7 @@ targets=(level_loader asset_readers preferences_store rich_text player_name)
 for name in "${targets[@]}"; do mkdir -p "$build/corpus/$name"; done
 mkdir -p "$build/seeds/store" "$build/artifacts"
 "$build/fuzz/make_store_seeds" "$build/seeds/store"
+"$here/write_name_seeds.sh" "$build/seeds/player_name"
 
 run() {
   local name=$1
@@ -33,7 +34,7 @@ pids+=($!)
 # Labels and names are short: long pastes fit well inside these.
 run rich_text "$seeds/rich_text" -max_len=65536 &
 pids+=($!)
-run player_name "$seeds/player_name" -max_len=4096 &
+run player_name "$build/seeds/player_name" -max_len=4096 &
 pids+=($!)
 
 failed=0
