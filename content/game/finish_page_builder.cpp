@@ -30,7 +30,6 @@ using Engine::Vector2;
 namespace Finish = UserInterface::Finish;
 
 constexpr Color Backdrop{0.05f, 0.05f, 0.07f, 1};
-constexpr Color Panel{0.1f, 0.1f, 0.12f, 0.9f};
 constexpr Vector2 ResultRowSize{120, 120};
 constexpr float BarWidth = 800;
 

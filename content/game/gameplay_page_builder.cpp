@@ -43,7 +43,6 @@ namespace Tasks = UserInterface::Gameplay::Tasks;
 
 constexpr Color Clear{0, 0, 0, 0};
 constexpr Color Dim{0, 0, 0, 0.75f};
-constexpr Color Panel{0.1f, 0.1f, 0.12f, 0.9f};
 
 constexpr Vector2 StatusFrameSize{72, 72};
 constexpr Vector2 CardSize{300, 440};

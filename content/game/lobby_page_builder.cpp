@@ -1,10 +1,10 @@
-#include "content/icons/icon_art.h"
 #include "content/game/lobby_page_builder.h"
 
 #include <string>
 #include <vector>
 
 #include "content/game/ui_layout_internal.h"
+#include "content/icons/icon_art.h"
 #include "engine/audio/audio_clip.h"
 #include "engine/audio/audio_source.h"
 #include "engine/core/runtime.h"
@@ -33,7 +33,6 @@ using Engine::Transform;
 using Engine::Vector2;
 namespace Lobby = UserInterface::Lobby;
 
-constexpr Color Panel{0.1f, 0.1f, 0.12f, 0.9f};
 constexpr Color Dim{1, 1, 1, 0.25f};
 constexpr Vector2 CardSize{420, 560};
 constexpr float CardSpacing = 40;

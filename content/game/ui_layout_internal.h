@@ -6,6 +6,7 @@
 
 #include "content/game/button_click_sound.h"
 #include "engine/core/game_object.h"
+#include "engine/math/color.h"
 #include "engine/math/math.h"
 #include "engine/ui/button.h"
 #include "engine/ui/image.h"
@@ -15,6 +16,8 @@
 namespace Shadehold::Content::Layout {
 
 inline constexpr Engine::Vector2 ReferenceSize{1080, 1920};
+// The dark, slightly see-through face of the pages' panels, rows and plain buttons.
+inline constexpr Engine::Color Panel{0.1f, 0.1f, 0.12f, 0.9f};
 
 struct Place {
     Engine::Vector2 anchorMin{0.5f};

@@ -5,7 +5,6 @@
 // shows the pieces spent.
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <memory>
@@ -17,6 +16,7 @@
 #include "engine/storage/preferences.h"
 #include "engine/storage/preferences_store.h"
 #include "game/game_data/game_data_storage.h"
+#include "tests/engine/storage/temp_folder.h"
 
 using namespace Shadehold;
 
@@ -49,39 +49,30 @@ std::vector<int> PowerUpCounts(const std::filesystem::path& savedGame) {
     return counts;
 }
 
-std::filesystem::path RunFolder(const std::string& name) {
-    const std::filesystem::path folder =
-        std::filesystem::path(testing::TempDir()) / (name + "_" + std::to_string(::getpid()));
-    std::filesystem::remove_all(folder);
-    return folder;
-}
-
 // What a fresh saved game holds once the game has started: the free pieces.
 std::vector<int> GivenPowerUps() {
-    const std::filesystem::path folder = RunFolder("autopilot_given");
-    Simulation::PlayLevelRun({.levelId = EasiestLevel, .mode = Simulation::RunMode::Hide},
-                             {.assets = SHADEHOLD_ASSETS_DIR, .dataFolder = folder, .frameCap = 5});
-    std::vector<int> counts = PowerUpCounts(folder);
-    std::filesystem::remove_all(folder);
-    return counts;
+    const TempFolder folder;
+    Simulation::PlayLevelRun(
+        {.levelId = EasiestLevel, .mode = Simulation::RunMode::Hide},
+        {.assets = SHADEHOLD_ASSETS_DIR, .dataFolder = folder.Path(), .frameCap = 5});
+    return PowerUpCounts(folder.Path());
 }
 
 Tally PlayHideRounds(double skill) {
     static const std::vector<int> given = GivenPowerUps();
     Tally tally;
     for (int seed = 1; seed <= Seeds; ++seed) {
-        const std::filesystem::path folder = RunFolder("autopilot_" + std::to_string(seed));
+        const TempFolder folder;
         const Simulation::RunRecord record =
             Simulation::PlayLevelRun({.levelId = EasiestLevel,
                                       .mode = Simulation::RunMode::Hide,
                                       .seed = uint64_t(seed),
                                       .skill = skill},
-                                     {.assets = SHADEHOLD_ASSETS_DIR, .dataFolder = folder});
-        const std::vector<int> left = PowerUpCounts(folder);
+                                     {.assets = SHADEHOLD_ASSETS_DIR, .dataFolder = folder.Path()});
+        const std::vector<int> left = PowerUpCounts(folder.Path());
         for (size_t kind = 0; kind < left.size(); ++kind) {
             tally.powerUpsSpent += given[kind] - left[kind];
         }
-        std::filesystem::remove_all(folder);
         EXPECT_EQ(record.error, "");
         EXPECT_FALSE(record.stuck) << "seed " << seed << " never left the finish page";
         tally.wins += record.won ? 1 : 0;

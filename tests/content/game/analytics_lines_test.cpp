@@ -2,7 +2,6 @@
 // its loss and its frame rate, byte for byte but for each line's time.
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <fstream>
 #include <nlohmann/json.hpp>
@@ -13,15 +12,15 @@
 #include "game/level_flow/game_mode.h"
 #include "game/level_flow/levels_manager.h"
 #include "game_test_util.h"
+#include "tests/engine/storage/temp_folder.h"
 
 using namespace Shadehold;
 
 namespace {
 
 TEST(AnalyticsLines, ALostHideLevelWritesItsStartLossAndFrameRate) {
-    const std::filesystem::path file = std::filesystem::path(testing::TempDir()) /
-                                       ("analytics_lines_" + std::to_string(::getpid()) + ".jsonl");
-    std::filesystem::remove(file);
+    const TempFolder folder;
+    const std::filesystem::path file = folder.Path() / "analytics.jsonl";
     {
         GameTest::Run run(5);
         run.runtime.GetService<Engine::AnalyticsService>().SetBackend(
@@ -48,7 +47,6 @@ TEST(AnalyticsLines, ALostHideLevelWritesItsStartLossAndFrameRate) {
         line.erase("time");
         lines.push_back(line.dump());
     }
-    std::filesystem::remove(file);
     const std::string model = nlohmann::json(Engine::Device::Model()).dump();
     EXPECT_EQ(lines, (std::vector<std::string>{
                          R"({"name":"LevelProgression","parameters":{"ProgressionType":"Start",)"

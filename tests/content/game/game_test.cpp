@@ -5,7 +5,6 @@
 #include "content/game/game.h"
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -37,6 +36,7 @@
 #include "game/level_flow/hide_game_mode.h"
 #include "game/level_flow/levels_manager.h"
 #include "tests/content/game/game_test_util.h"
+#include "tests/engine/storage/temp_folder.h"
 
 using namespace Shadehold;
 using Engine::Vector3;
@@ -45,9 +45,8 @@ using Engine::UI::RectTransform;
 namespace {
 
 TEST(GameAssetsTest, ABrokenFileStopsTheStartWithEveryErrorKept) {
-    const std::filesystem::path folder =
-        std::filesystem::path(testing::TempDir()) / ("broken_assets_" + std::to_string(::getpid()));
-    std::filesystem::remove_all(folder);
+    const TempFolder temporary;
+    const std::filesystem::path folder = temporary.Path() / "assets";
     std::filesystem::copy(GameTest::Assets, folder, std::filesystem::copy_options::recursive);
     std::ofstream(folder / "tuning.json") << "{\"hideGameModeConfig\": ";
     std::ofstream(folder / "characters.json") << "[]";
@@ -65,7 +64,6 @@ TEST(GameAssetsTest, ABrokenFileStopsTheStartWithEveryErrorKept) {
     EXPECT_TRUE(mentions("characters.json")) << "a later file is still checked";
     EXPECT_FALSE(runtime.Scenes().HasScene(Content::LobbySceneName)) << "nothing half-started";
     EXPECT_FALSE(runtime.Scenes().HasScene("level_01"));
-    std::filesystem::remove_all(folder);
 }
 
 // What the replay compares: the player's and the hunter's places twice a second, and the end.

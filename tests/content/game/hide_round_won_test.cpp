@@ -5,7 +5,6 @@
 // and the key, and a fresh store on the same file reads them back.
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <cmath>
 #include <cstdlib>
@@ -48,6 +47,7 @@
 #include "game/level_flow/level_exit.h"
 #include "game/level_flow/levels_manager.h"
 #include "tests/content/game/game_test_util.h"
+#include "tests/engine/storage/temp_folder.h"
 
 using namespace Shadehold;
 using Engine::Vector2;
@@ -78,8 +78,6 @@ std::filesystem::path KeptSaveFile() {
 class HideRoundWonTest : public testing::Test {
 protected:
     HideRoundWonTest() {
-        std::filesystem::remove_all(_folder);
-        std::filesystem::create_directories(_folder);
         if (!KeptSaveFile().empty()) {
             std::filesystem::create_directories(KeptSaveFile().parent_path());
             for (const char* suffix : {"", "-wal", "-shm"}) {
@@ -87,8 +85,6 @@ protected:
             }
         }
     }
-    ~HideRoundWonTest() override { std::filesystem::remove_all(_folder); }
-
     bool StepUntil(int maxFrames, const std::function<bool()>& done) {
         return GameTest::StepUntil(*_hand, maxFrames, done);
     }
@@ -146,11 +142,9 @@ protected:
         return false;
     }
 
-    // Per process: two test runs at once (two build trees) never share the saved game.
-    const std::filesystem::path _folder = std::filesystem::path(testing::TempDir()) /
-                                          ("hide_round_won_" + std::to_string(::getpid()));
+    const TempFolder _folder;
     const std::filesystem::path _file =
-        KeptSaveFile().empty() ? _folder / "saved_game.db" : KeptSaveFile();
+        KeptSaveFile().empty() ? _folder.Path() / "saved_game.db" : KeptSaveFile();
     float _cellSize = 0;  // of the level's grid, metres
     std::unique_ptr<GameTest::Run> _run;
     std::unique_ptr<Engine::ScriptedInput> _hand;

@@ -2,12 +2,13 @@
 
 #include <fmt/format.h>
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
+
+#include "tests/engine/storage/temp_folder.h"
 
 namespace Shadehold::Content {
 namespace {
@@ -276,13 +277,13 @@ TEST(LevelLoader, AByteOrderMarkBeforeAValidLevelIsSkipped) {
 }
 
 TEST(LevelLoader, AnOversizedFileIsRefusedUnread) {
-    const auto file = std::filesystem::path(testing::TempDir()) / ("shadehold_big_level_" + std::to_string(::getpid()) + ".json");
+    const TempFolder folder;
+    const auto file = folder.Path() / "big_level.json";
     std::ofstream(file) << LevelText(Good);
     std::filesystem::resize_file(file, (4 << 20) + 1);
     const LevelLoadResult result = LoadLevelPlan(file);
     ASSERT_FALSE(result.Ok());
     EXPECT_EQ(result.Error().ToString(), file.string() + ": larger than 4 MiB (4194305 bytes)");
-    std::filesystem::remove(file);
 }
 
 TEST(LevelLoader, UnreadableFileNamesTheFile) {
@@ -306,9 +307,8 @@ TEST(LevelLoader, DeeplyNestedJsonIsAnErrorNotACrash) {
 }
 
 TEST(LevelLoader, DirectoryChecksIdsAndChapterSlotsAcrossFiles) {
-    const auto folder = std::filesystem::path(testing::TempDir()) / ("shadehold_levels_dir_" + std::to_string(::getpid()));
-    std::filesystem::remove_all(folder);
-    std::filesystem::create_directories(folder);
+    const TempFolder temporary;
+    const std::filesystem::path& folder = temporary.Path();
     const auto write = [&](const char* name, const std::string& header) {
         std::ofstream(folder / name) << LevelText(
             Good, {R"({"name": "A", "duration": 2})", R"({"name": "B", "duration": 3})"}, header);
@@ -335,7 +335,6 @@ TEST(LevelLoader, DirectoryChecksIdsAndChapterSlotsAcrossFiles) {
     EXPECT_EQ(levels.errors[1].ToString(), (folder / "c.json").string() +
                                                ": chapter 0 order 0 is already taken by " +
                                                (folder / "a.json").string() + " (at /order)");
-    std::filesystem::remove_all(folder);
 }
 
 }  // namespace

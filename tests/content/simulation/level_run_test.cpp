@@ -16,6 +16,7 @@
 #include "engine/storage/preferences_store.h"
 #include "game/game_data/game_data_storage.h"
 #include "game/game_data/level_data.h"
+#include "tests/engine/storage/temp_folder.h"
 
 using namespace Shadehold;
 using namespace Shadehold::Simulation;
@@ -36,16 +37,13 @@ int RunFoldersLeft() {
 
 class LevelRunTest : public testing::Test {
 protected:
-    LevelRunTest() { fs::remove_all(_folder); }
-    ~LevelRunTest() override { fs::remove_all(_folder); }
-
     RunRecord PlayHere(const RunSpec& spec, int64_t frameCap = 0) {
         fs::remove_all(_folder);
         return PlayLevelRun(spec, {.assets = Assets, .dataFolder = _folder, .frameCap = frameCap});
     }
 
-    const fs::path _folder =
-        fs::path(testing::TempDir()) / ("level_run_" + std::to_string(::getpid()));
+    const TempFolder _temporary;
+    const fs::path _folder = _temporary.Path() / "data";
 };
 
 // The batch's run folders go under the temporary folder; this test gives the batch one of its
@@ -55,9 +53,7 @@ public:
     PrivateTemporaryFolder() {
         const char* outer = std::getenv("TMPDIR");
         if (outer) _outer = outer;
-        _folder = fs::temp_directory_path() / ("level_run_tmp_" + std::to_string(::getpid()));
-        fs::create_directories(_folder);
-        ::setenv("TMPDIR", _folder.c_str(), 1);
+        ::setenv("TMPDIR", _folder.Path().c_str(), 1);
     }
     ~PrivateTemporaryFolder() {
         if (_outer) {
@@ -65,11 +61,10 @@ public:
         } else {
             ::unsetenv("TMPDIR");
         }
-        fs::remove_all(_folder);
     }
 
 private:
-    fs::path _folder;
+    const TempFolder _folder;
     std::optional<std::string> _outer;
 };
 

@@ -4,7 +4,6 @@
 #include "content/simulation/simulate_cli.h"
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <CLI/CLI.hpp>
 #include <filesystem>
@@ -12,6 +11,7 @@
 
 #include "content/simulation/run_record.h"
 #include "content/simulation/run_set.h"
+#include "tests/engine/storage/temp_folder.h"
 
 using namespace Shadehold::Simulation;
 
@@ -47,9 +47,6 @@ Outcome Command(std::vector<std::string> arguments) {
 
 class SimulateCliTest : public testing::Test {
 protected:
-    SimulateCliTest() { fs::create_directories(_folder); }
-    ~SimulateCliTest() override { fs::remove_all(_folder); }
-
     fs::path Write(const std::string& name, const std::vector<RunRecord>& records,
                    const std::string& extra = "") {
         const fs::path file = _folder / name;
@@ -84,8 +81,8 @@ protected:
         return records;
     }
 
-    const fs::path _folder =
-        fs::path(testing::TempDir()) / ("simulate_cli_" + std::to_string(::getpid()));
+    const TempFolder _temporary;
+    const fs::path& _folder = _temporary.Path();
 };
 
 TEST_F(SimulateCliTest, TheSummaryOfTheShardsFilesIsTheSummaryOfTheWhole) {

@@ -1,7 +1,6 @@
 #include "engine/analytics/analytics.h"
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <fstream>
 #include <nlohmann/json.hpp>
@@ -9,15 +8,11 @@
 
 #include "engine/core/game_object.h"
 #include "engine/core/runtime.h"
+#include "tests/engine/storage/temp_folder.h"
 
 namespace {
 
 using Engine::AnalyticsParameter;
-
-std::filesystem::path TempFile(const char* name) {
-    return std::filesystem::temp_directory_path() /
-           (std::string(name) + "_" + std::to_string(::getpid()) + ".jsonl");
-}
 
 std::vector<nlohmann::ordered_json> ReadLines(const std::filesystem::path& file) {
     std::vector<nlohmann::ordered_json> lines;
@@ -42,8 +37,8 @@ TEST(AnalyticsService, RecordsByDefaultWithTheParametersInOrder) {
 }
 
 TEST(JsonLinesAnalytics, AppendsOneObjectPerEventKeepingTheParameterOrder) {
-    const auto file = TempFile("shadehold_analytics");
-    std::filesystem::remove(file);
+    const TempFolder folder;
+    const auto file = folder.Path() / "analytics.jsonl";
     {
         Engine::JsonLinesAnalytics backend(file);
         backend.LogEvent({"LevelProgression",
@@ -63,7 +58,6 @@ TEST(JsonLinesAnalytics, AppendsOneObjectPerEventKeepingTheParameterOrder) {
     EXPECT_TRUE(lines[2]["parameters"].is_object());
     EXPECT_EQ(lines[0]["time"].get<std::string>().size(),
               std::string("2026-01-01T00:00:00Z").size());
-    std::filesystem::remove(file);
 }
 
 class Owner final : public Engine::Component {};
@@ -87,8 +81,8 @@ TEST(AnalyticsService, TheDependencyCheckAnswersLaterAndNotToADestroyedOwner) {
 }
 
 TEST(JsonLinesAnalyticsDeathTest, AnUncaughtExceptionIsWrittenAsFatalBeforeTheEnd) {
-    const auto file = TempFile("shadehold_analytics_fatal");
-    std::filesystem::remove(file);
+    const TempFolder folder;
+    const auto file = folder.Path() / "analytics.jsonl";
     EXPECT_DEATH(
         {
             Engine::JsonLinesAnalytics backend(file);
@@ -100,7 +94,6 @@ TEST(JsonLinesAnalyticsDeathTest, AnUncaughtExceptionIsWrittenAsFatalBeforeTheEn
     ASSERT_EQ(lines.size(), 1u);
     EXPECT_EQ(lines[0]["name"], "fatal_exception");
     EXPECT_EQ(lines[0]["parameters"]["what"], "boom");
-    std::filesystem::remove(file);
 }
 
 }  // namespace

@@ -1,9 +1,10 @@
 #include "engine/device/device_info.h"
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <fstream>
+
+#include "tests/engine/storage/temp_folder.h"
 
 namespace {
 
@@ -16,16 +17,11 @@ struct ModelCase {
 class DeviceModel : public testing::TestWithParam<ModelCase> {};
 
 TEST_P(DeviceModel, PrefersARealProductNameThenTheCpuModel) {
-    const auto folder =
-        std::filesystem::temp_directory_path() / ("shadehold_device_" + std::to_string(::getpid()));
-    std::filesystem::create_directories(folder);
-    const auto product = folder / "product_name", cpu = folder / "cpuinfo";
-    std::filesystem::remove(product);
-    std::filesystem::remove(cpu);
+    const TempFolder folder;
+    const auto product = folder.Path() / "product_name", cpu = folder.Path() / "cpuinfo";
     if (GetParam().productName) std::ofstream(product) << GetParam().productName;
     if (GetParam().cpuInfo) std::ofstream(cpu) << GetParam().cpuInfo;
     EXPECT_EQ(Engine::Device::ReadModel(product, cpu), GetParam().expected);
-    std::filesystem::remove_all(folder);
 }
 
 constexpr const char* Cpu = "processor\t: 0\nmodel name\t: Example CPU 9000 @ 3.00GHz\nflags : x\n";

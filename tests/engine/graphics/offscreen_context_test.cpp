@@ -1,12 +1,12 @@
 #include <epoxy/gl.h>
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
 
 #include "engine/graphics/shader_program.h"
 #include "gl_test_context.h"
+#include "tests/engine/storage/temp_folder.h"
 
 namespace {
 
@@ -62,9 +62,8 @@ TEST(ShaderProgram, BuildsAndReportsCompileErrors) {
 }
 
 TEST(RgbaImage, WritesPngAndRefusesAMismatchedPicture) {
-    // Per process: another test run at the same time must not remove it under us.
-    const auto file = std::filesystem::temp_directory_path() /
-                      ("shadehold_rgba_image_test_" + std::to_string(::getpid()) + ".png");
+    const TempFolder folder;
+    const auto file = folder.Path() / "picture.png";
     Engine::RgbaImage image{.width = 2, .height = 2, .pixels = std::vector<uint8_t>(16, 200)};
     std::string error;
     ASSERT_TRUE(Engine::WritePng(image, file, error)) << error;
@@ -72,7 +71,6 @@ TEST(RgbaImage, WritesPngAndRefusesAMismatchedPicture) {
     char signature[8] = {};
     in.read(signature, 8);
     EXPECT_EQ(std::string(signature + 1, 3), "PNG");
-    std::filesystem::remove(file);
 
     image.pixels.pop_back();
     EXPECT_FALSE(Engine::WritePng(image, file, error));

@@ -2,11 +2,11 @@
 
 #include <fmt/format.h>
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <fstream>
 
 #include "game/game_data/json_text.h"
+#include "tests/engine/storage/temp_folder.h"
 
 using namespace Shadehold::GameData;
 
@@ -90,7 +90,8 @@ TEST(JsonAssetReader, AValueIsDescribedWithoutWalkingAllOfIt) {
     EXPECT_EQ(DescribeJsonValue(deep), std::string(37, '[') + "...");
     EXPECT_EQ(DescribeJsonValue(nlohmann::json::parse(R"({"k": [1, "two"]})")),
               R"({"k":[1,"two"]})");
-    EXPECT_EQ(DescribeJsonValue(std::string(100, 'x')), fmt::format("\"{}...", std::string(36, 'x')));
+    EXPECT_EQ(DescribeJsonValue(std::string(100, 'x')),
+              fmt::format("\"{}...", std::string(36, 'x')));
 }
 
 TEST(JsonAssetReader, FloatsAreCheckedAsTheyAreKept) {
@@ -110,7 +111,8 @@ TEST(JsonAssetReader, FloatsAreCheckedAsTheyAreKept) {
 }
 
 TEST(JsonAssetReader, AnOversizedFileIsRefusedUnread) {
-    const std::string file = testing::TempDir() + "shadehold_oversized_" + std::to_string(::getpid()) + ".json";
+    const TempFolder folder;
+    const std::string file = (folder.Path() / "oversized.json").string();
     std::ofstream(file) << "{}";
     std::filesystem::resize_file(file, MaxDataFileBytes + 1);
     AssetErrors errors("big.json");
@@ -119,7 +121,6 @@ TEST(JsonAssetReader, AnOversizedFileIsRefusedUnread) {
               std::vector<std::string>{"big.json: larger than 4 MiB (4194305 bytes)"});
     std::filesystem::resize_file(file, MaxDataFileBytes);
     EXPECT_TRUE(ReadAssetText(file, errors));
-    std::filesystem::remove(file);
 }
 
 TEST(JsonAssetReader, AFolderIsNotAFile) {
