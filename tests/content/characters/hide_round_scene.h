@@ -1,6 +1,7 @@
 #pragma once
 // Hide mode on a shipped level, headless and seeded, started the way the level launcher starts
 // it (no interface: the power-up offer and the tutorial are absent, so the mode starts at once).
+// With `startHide` false the level stands built and configured with no mode yet.
 
 #include <gtest/gtest.h>
 
@@ -29,7 +30,7 @@ inline const std::filesystem::path Assets = SHADEHOLD_ASSETS_DIR;
 
 class HideRoundScene {
 public:
-    explicit HideRoundScene(const std::string& levelFile, uint32_t seed = 4)
+    explicit HideRoundScene(const std::string& levelFile, uint32_t seed = 4, bool startHide = true)
         : _runtime({.seed = seed}) {
         Engine::Preferences::Register(_store.get());
         auto plan = Content::LoadLevelPlan(Assets / "levels" / levelFile);
@@ -37,6 +38,7 @@ public:
         _level = Content::BuildLevel(plan.Plan());
         _configurator =
             &Content::ConfigureLevel(_level, _templates, *_tuning.asset, _names.asset.get());
+        if (!startHide) return;
         _configurator->StartHideModeGame();
         _mode = dynamic_cast<GameModeLogic::HideGameMode*>(_configurator->CurrentGameMode());
         _mode->OnLose().Add([this](bool byTime) { _losses.push_back(byTime); });

@@ -5,10 +5,6 @@
 
 #include <functional>
 
-#include "content/characters/character_templates.h"
-#include "content/characters/headless_cast.h"
-#include "content/levels/level_builder.h"
-#include "content/levels/level_loader.h"
 #include "engine/core/game_object.h"
 #include "engine/core/runtime.h"
 #include "engine/core/time.h"
@@ -38,26 +34,20 @@
 #include "game/power_ups/power_ups_manager.h"
 #include "game/power_ups/speed.h"
 #include "game/power_ups/tongue.h"
+#include "tests/content/characters/hide_round_scene.h"
 
 using namespace Shadehold;
 using Shadehold::GameData::GameDataStorage;
 
 namespace {
 
-const std::filesystem::path Assets = SHADEHOLD_ASSETS_DIR;
-
-// Public members: the table of cases below reads them.
-class PowerUpKindsTest : public testing::Test {
+// Public members: the table of cases below reads them. The level stands built and configured;
+// each test's SetUp starts its mode.
+class PowerUpKindsTest : public testing::Test, public Testing::HideRoundScene {
 public:
-    PowerUpKindsTest() {
-        Engine::Preferences::Register(_store.get());
+    PowerUpKindsTest() : HideRoundScene("level_01.json", 11, false) {
         _manager =
             &Engine::GameObject::Create("PowerUps").AddComponent<PowerUps::PowerUpsManager>();
-        auto plan = Content::LoadLevelPlan(Assets / "levels" / "level_01.json");
-        EXPECT_TRUE(plan.Ok());
-        _level = Content::BuildLevel(plan.Plan());
-        _configurator =
-            &Content::ConfigureLevel(_level, _templates, *_tuning.asset, _names.asset.get());
         for (PowerUps::PowerUp* kind : Kinds()) {
             kind->Initialize(_configurator);
             GameDataStorage::SetPowerUpCount(kind->ID(), 3);
@@ -67,8 +57,6 @@ public:
         _configurator->StartHideModeGame();
         _runtime.Step();
     }
-    ~PowerUpKindsTest() override { Engine::Preferences::Register(nullptr); }
-
     std::vector<PowerUps::PowerUp*> Kinds() {
         return {&_flashlight, &_spray, &_ghost, &_invisibility, &_speed, &_tongue};
     }
@@ -95,16 +83,6 @@ public:
         return true;
     }
 
-    Engine::Runtime _runtime{{.seed = 11}};
-    std::unique_ptr<Engine::PreferencesStore> _store = Engine::PreferencesStore::OpenInMemory();
-    GameData::AssetLoad<GameData::TuningAssets> _tuning =
-        GameData::LoadTuning(Assets / GameData::AssetRegistry::TuningFile);
-    GameData::AssetLoad<GameData::NamesList> _names =
-        GameData::LoadNamesList(Assets / GameData::AssetRegistry::NamesFile);
-    Content::CharacterTemplates _templates = Content::MakeCharacterTemplates(
-        *Content::LoadCharacterTuning(Assets / Content::CharacterTuningFile).asset);
-    Content::BuiltLevel _level;
-    LevelOrganization::GameConfigurator* _configurator = nullptr;
     PowerUps::PowerUpsManager* _manager = nullptr;
 
     PowerUps::Flashlight _flashlight{{.id = "flashlight", .duration = 20}, 4.0f};
