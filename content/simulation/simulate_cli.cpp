@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 
 #include <CLI/CLI.hpp>
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -83,8 +84,10 @@ int ListLevels(const SimulateOptions& options) {
             line["chapter"] = chapter->ID();
             line["level_id"] = level->ID();
             line["scene"] = level->SceneName();
-            line["width_m"] = plan->Width();
-            line["depth_m"] = plan->Depth();
+            // Sizes are floats; rounded to the millimetre they print as the file wrote them.
+            auto metres = [](float size) { return std::round(double(size) * 1000) / 1000; };
+            line["width_m"] = metres(plan->Width());
+            line["depth_m"] = metres(plan->Depth());
             line["tasks"] = plan->tasks.size();
             line["spawns"] = plan->survivorSpawns.size();
             fmt::print("{}\n", line.dump());

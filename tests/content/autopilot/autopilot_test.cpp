@@ -22,9 +22,9 @@ using namespace Shadehold;
 
 namespace {
 
-// The shipped level the skilled autopilot wins most often (`simulate --all --runs 100`): on
-// the small first levels the hunter clears the bots before a survivor can finish its tasks.
-constexpr const char* EasiestLevel = "level_09";
+// The shipped level the skilled autopilot wins most often (`simulate --all --runs 100`, about
+// four hide rounds in five; every level lies between three in five and five in six).
+constexpr const char* EasiestLevel = "level_11";
 constexpr int Seeds = 6;
 
 struct Tally {

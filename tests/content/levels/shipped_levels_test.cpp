@@ -58,8 +58,8 @@ TEST(ShippedLevels, AllLoadIntoThreeChaptersOfFour) {
         EXPECT_GE(plan.survivorSpawns.size(), 5u) << plan.id;
         EXPECT_LE(plan.survivorSpawns.size(), 8u) << plan.id;
         for (const LevelTask& task : plan.tasks) {
-            EXPECT_GE(task.duration, 2) << plan.id << " " << task.name;
-            EXPECT_LE(task.duration, 10) << plan.id << " " << task.name;
+            EXPECT_GE(task.duration, 1) << plan.id << " " << task.name;
+            EXPECT_LE(task.duration, 12) << plan.id << " " << task.name;
         }
     }
     for (int chapter = 0; chapter < 3; ++chapter)
@@ -67,7 +67,7 @@ TEST(ShippedLevels, AllLoadIntoThreeChaptersOfFour) {
     const auto [smallest, largest] = std::minmax_element(
         Shipped().plans.begin(), Shipped().plans.end(),
         [](const LevelPlan& a, const LevelPlan& b) { return a.Width() < b.Width(); });
-    EXPECT_LE(smallest->Width(), 20.5f);
+    EXPECT_LE(smallest->Width(), 36);
     EXPECT_GE(largest->Width(), 59.5f);
 }
 

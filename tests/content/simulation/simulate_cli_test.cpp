@@ -149,7 +149,7 @@ TEST_F(SimulateCliTest, LevelsListsTheCatalogueAsJsonLines) {
     ASSERT_EQ(outcome.code, 0) << outcome.err;
     EXPECT_EQ(
         outcome.out.rfind(R"({"chapter":"chapter_1","level_id":"level_01","scene":"level_01",)"
-                          R"("width_m":20.0,"depth_m":20.0,"tasks":6,"spawns":)",
+                          R"("width_m":35.1,"depth_m":35.1,"tasks":6,"spawns":5})",
                           0),
         0u)
         << outcome.out;
