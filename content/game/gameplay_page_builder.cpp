@@ -47,7 +47,7 @@ constexpr Color Dim{0, 0, 0, 0.75f};
 constexpr Vector2 StatusFrameSize{72, 72};
 constexpr Vector2 CardSize{300, 440};
 constexpr Vector2 PowerButtonSize{140, 140};
-constexpr Vector2 TaskRowSize{460, 40};
+constexpr Vector2 TaskRowSize{600, 40};  // the longest task name on one line
 constexpr float TaskRowSpacing = 2;
 constexpr int TaskRowsShown = 5;  // the most active tasks a level has
 constexpr Vector2 TaskPointerSize{320, 130};
@@ -127,7 +127,7 @@ Engine::Template TaskRowTemplate() {
                 MakeOverlayImage("Tick", parent, Pin({0, 0.5f}, {0, 0}, {36, 36}), Color::Green());
             tick.SetSprite("task_tick");
             tick.GetGameObject().SetActive(false);
-            Text& name = MakeText("Name", parent, Pin({1, 0.5f}, {0, 0}, {410, 40}), "", 34,
+            Text& name = MakeText("Name", parent, Pin({1, 0.5f}, {0, 0}, {550, 40}), "", 34,
                                   TextAlignment::Left);
             root.AddComponent<Tasks::TaskRow>(
                 Tasks::TaskRowDef{.completeImage = &tick, .text = &name});
