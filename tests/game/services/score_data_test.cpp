@@ -47,8 +47,13 @@ TEST(RewardFlyingEvent, RaisesWithItsOwnOrTheGivenRewardInOrder) {
     std::vector<std::string> calls;
     event.Raise({1, 2, 3}, true);  // nobody listens: nothing happens
     event.OnRewardFlying.Add([&](Engine::Vector3 at, float reward, bool world) {
-        calls.push_back("a" + std::to_string(int(at.x)) + "/" + std::to_string(int(reward)) +
-                        (world ? "w" : "s"));
+        // Appended piece by piece: GCC 12 misreads `"a" + std::string` as an overlapping copy.
+        std::string call = "a";
+        call += std::to_string(int(at.x));
+        call += '/';
+        call += std::to_string(int(reward));
+        call += world ? 'w' : 's';
+        calls.push_back(call);
     });
     event.OnRewardFlying.Add([&](Engine::Vector3, float, bool) { calls.push_back("b"); });
     event.Raise({1, 2, 3}, true);
