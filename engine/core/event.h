@@ -34,6 +34,17 @@ public:
     void Remove(T* object, M method) {
         RemoveWhere([&](const Entry& entry) { return entry.Is(object, method); });
     }
+    // Add when `listen`, else Remove: one call for a Listen(bool) that both subscribes and
+    // unsubscribes a component.
+    template <class T, class M>
+    requires ListenerMethod<T, M, Args...>
+    void SetListening(bool listen, T* object, M method) {
+        if (listen) {
+            Add(object, method);
+        } else {
+            Remove(object, method);
+        }
+    }
     // Adds a callable; the token removes it again.
     ListenerToken Add(std::function<void(Args...)> callback) {
         ListenerToken token = ++_nextToken;

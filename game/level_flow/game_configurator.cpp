@@ -1,4 +1,3 @@
-#include "game/services/analytics_module.h"
 #include "game/level_flow/game_configurator.h"
 
 #include <cmath>
@@ -44,6 +43,7 @@
 #include "game/level_flow/seek_game_mode.h"
 #include "game/power_ups/power_up.h"
 #include "game/power_ups/power_ups_manager.h"
+#include "game/services/analytics_module.h"
 
 namespace Shadehold::LevelOrganization {
 
@@ -102,18 +102,10 @@ void GameConfigurator::ListenToPages(bool listen) {
     UserInterface::Gameplay::GameplayPage* page = PageOf(ui);
     auto* board = page ? page->LeaderBoard() : nullptr;
     auto* finish = ui ? ui->FinishPage() : nullptr;
-    if (listen) {
-        if (board) board->OnClose.Add(this, &GameConfigurator::OnLeaderBoardClosed);
-        if (finish) {
-            finish->OnSkipButtonClick.Add(this, &GameConfigurator::OnFinishPageClosed);
-            finish->OnBonusMoneyClick.Add(this, &GameConfigurator::OnBonusMoneyClick);
-        }
-        return;
-    }
-    if (board) board->OnClose.Remove(this, &GameConfigurator::OnLeaderBoardClosed);
+    if (board) board->OnClose.SetListening(listen, this, &GameConfigurator::OnLeaderBoardClosed);
     if (finish) {
-        finish->OnSkipButtonClick.Remove(this, &GameConfigurator::OnFinishPageClosed);
-        finish->OnBonusMoneyClick.Remove(this, &GameConfigurator::OnBonusMoneyClick);
+        finish->OnSkipButtonClick.SetListening(listen, this, &GameConfigurator::OnFinishPageClosed);
+        finish->OnBonusMoneyClick.SetListening(listen, this, &GameConfigurator::OnBonusMoneyClick);
     }
 }
 

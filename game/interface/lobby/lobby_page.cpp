@@ -163,12 +163,7 @@ void LobbyPage::HideLockAndPointer() {
 
 void LobbyPage::ListenToButtons(bool listen) {
     auto wire = [this, listen](Engine::UI::Button* button, void (LobbyPage::*handler)()) {
-        if (!button) return;
-        if (listen) {
-            button->OnClick.Add(this, handler);
-        } else {
-            button->OnClick.Remove(this, handler);
-        }
+        if (button) button->OnClick.SetListening(listen, this, handler);
     };
     wire(_nextChapterBtn.Get(), &LobbyPage::SetNextChapter);
     wire(_prevChapterBtn.Get(), &LobbyPage::SetPreviousChapter);

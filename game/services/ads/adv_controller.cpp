@@ -96,11 +96,7 @@ void AdvController::OnDestroy() {
 void AdvController::Listen(bool listen) {
     Engine::AdEvents& events = AdService().Events();
     auto bind = [this, listen](auto& event, auto handler) {
-        if (listen) {
-            event.Add(this, handler);
-        } else {
-            event.Remove(this, handler);
-        }
+        event.SetListening(listen, this, handler);
     };
     bind(events.interstitial.loaded, &AdvController::InterstitialAdLoadedEvent);
     bind(events.interstitial.loadFailed, &AdvController::InterstitialAdLoadFailedEvent);

@@ -26,11 +26,7 @@ void BannerController::OnDisable() {
 void BannerController::Listen(bool listen) {
     Engine::BannerAdEvents& events = AdService().Events().banner;
     auto bind = [this, listen](auto& event, auto handler) {
-        if (listen) {
-            event.Add(this, handler);
-        } else {
-            event.Remove(this, handler);
-        }
+        event.SetListening(listen, this, handler);
     };
     bind(events.loaded, &BannerController::OnBannerAdLoadedEvent);
     bind(events.loadFailed, &BannerController::OnBannerAdLoadFailedEvent);

@@ -28,12 +28,7 @@ void GameAdsManager::OnDestroy() {
 
 void GameAdsManager::Listen(bool listen) {
     auto bind = [this, listen](auto* event, auto handler) {
-        if (!event) return;
-        if (listen) {
-            event->Add(this, handler);
-        } else {
-            event->Remove(this, handler);
-        }
+        if (event) event->SetListening(listen, this, handler);
     };
     Brightkit::AdvController* ads = _advController.Get();
     bind(ads ? &ads->OnInterestialClosed : nullptr, &GameAdsManager::OnInterstitialWatched);

@@ -47,12 +47,7 @@ void GameRewardsManager::Listen(bool listen) {
     UserInterface::UISystem* ui = _uiSystem.Get();
     if (!ui) return;
     auto bind = [this, listen](auto* event, auto handler) {
-        if (!event) return;
-        if (listen) {
-            event->Add(this, handler);
-        } else {
-            event->Remove(this, handler);
-        }
+        if (event) event->SetListening(listen, this, handler);
     };
     UserInterface::Finish::FinishPage* finish = ui->FinishPage();
     bind(finish ? &finish->OnBonusMoneyClick : nullptr, &GameRewardsManager::OnBonusMoneyClick);

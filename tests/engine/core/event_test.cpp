@@ -49,6 +49,18 @@ TEST(Event, RemoveTakesOneOccurrenceAndIgnoresAbsentListeners) {
     EXPECT_EQ(event.ListenerCount(), 1);
 }
 
+TEST(Event, SetListeningAddsOnTrueAndRemovesOnFalse) {
+    std::vector<std::string> log;
+    Listener a{&log, "a"}, b{&log, "b"};
+    Event<int> event;
+    event.SetListening(true, &a, &Listener::OnValue);
+    event.SetListening(true, &b, &Listener::OnValue);
+    event.Invoke(1);
+    event.SetListening(false, &a, &Listener::OnValue);
+    event.Invoke(2);
+    EXPECT_EQ(log, (std::vector<std::string>{"a1", "b1", "b2"}));
+}
+
 TEST(Event, RemovedDuringARaiseIsNotCalledAddedWaitsForTheNext) {
     std::vector<std::string> log;
     Event<int> event;
