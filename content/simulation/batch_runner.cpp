@@ -67,12 +67,7 @@ std::string ReadAll(int fd) {
 }
 
 RunRecord FailedRecord(const RunSpec& spec, std::string error) {
-    RunRecord record;
-    record.levelId = spec.levelId;
-    record.mode = ModeName(spec.mode);
-    record.seed = spec.seed;
-    record.skill = spec.skill;
-    record.finishType = "Lose";
+    RunRecord record = RecordOf(spec);
     record.error = std::move(error);
     return record;
 }

@@ -173,12 +173,7 @@ void Play(const RunSpec& spec, const LevelRunSettings& settings, Engine::Runtime
 }  // namespace
 
 RunRecord PlayLevelRun(const RunSpec& spec, const LevelRunSettings& settings) {
-    RunRecord record;
-    record.levelId = spec.levelId;
-    record.mode = ModeName(spec.mode);
-    record.seed = spec.seed;
-    record.skill = spec.skill;
-    record.finishType = "Lose";
+    RunRecord record = RecordOf(spec);
 
     std::unique_ptr<Engine::PreferencesStore> store =
         Engine::PreferencesStore::OpenInFolder(settings.dataFolder);

@@ -15,6 +15,20 @@ std::optional<RunMode> ParseMode(std::string_view name) {
     return std::nullopt;
 }
 
+RunRecord RecordOf(const RunSpec& spec) {
+    RunRecord record;
+    record.levelId = spec.levelId;
+    record.mode = ModeName(spec.mode);
+    record.seed = spec.seed;
+    record.skill = spec.skill;
+    record.finishType = "Lose";
+    return record;
+}
+
+double ThreeDecimals(double value) {
+    return std::round(value * 1000) / 1000;
+}
+
 std::string ToJsonLine(const RunRecord& r) {
     nlohmann::ordered_json line;
     line["level_id"] = r.levelId;
@@ -29,8 +43,7 @@ std::string ToJsonLine(const RunRecord& r) {
     line["bots"] = r.bots;
     line["key_collected"] = r.keyCollected;
     line["reward"] = r.reward;
-    // Milliseconds are plenty, and a short number reads well in the file.
-    line["play_time_s"] = std::round(r.playTimeS * 1000) / 1000;
+    line["play_time_s"] = ThreeDecimals(r.playTimeS);
     line["frames"] = r.frames;
     line["skill"] = r.skill;
     line["coins"] = r.coins;

@@ -45,6 +45,11 @@ struct RunRecord {
     std::string error{};  // the run could not be played (bad level, mode not available, crash)
 };
 
+// A record of `spec` before it is played: what it is, and a loss until the run says more.
+RunRecord RecordOf(const RunSpec& spec);
+// Three decimals (a millisecond, a millimetre): plenty, and a short number in a JSON line.
+double ThreeDecimals(double value);
+
 // The record as one line of JSON (no newline).
 std::string ToJsonLine(const RunRecord& record);
 // Reads a line written by ToJsonLine; empty with `error` set when it is not one.

@@ -3,7 +3,6 @@
 #include <fmt/format.h>
 
 #include <CLI/CLI.hpp>
-#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -15,6 +14,7 @@
 #include "content/simulation/batch_runner.h"
 #include "content/simulation/level_run.h"
 #include "content/simulation/report_page.h"
+#include "content/simulation/run_record.h"
 #include "content/simulation/run_set.h"
 #include "content/simulation/run_summary.h"
 #include "engine/core/log.h"
@@ -85,9 +85,8 @@ int ListLevels(const SimulateOptions& options) {
             line["level_id"] = level->ID();
             line["scene"] = level->SceneName();
             // Sizes are floats; rounded to the millimetre they print as the file wrote them.
-            auto metres = [](float size) { return std::round(double(size) * 1000) / 1000; };
-            line["width_m"] = metres(plan->Width());
-            line["depth_m"] = metres(plan->Depth());
+            line["width_m"] = ThreeDecimals(plan->Width());
+            line["depth_m"] = ThreeDecimals(plan->Depth());
             line["tasks"] = plan->tasks.size();
             line["spawns"] = plan->survivorSpawns.size();
             fmt::print("{}\n", line.dump());
