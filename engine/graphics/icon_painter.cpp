@@ -43,6 +43,13 @@ void Bounds(const std::vector<Vector2>& points, Vector2& lo, Vector2& hi) {
 
 }  // namespace
 
+// The pixels a shape inside [lo, hi] (in pixels) can touch: one more on each side for the
+// antialiased edge, clipped to the canvas.
+IconCanvas::PixelBox IconCanvas::TouchedPixels(Vector2 lo, Vector2 hi) const {
+    return {std::max(0, int(std::floor(lo.x)) - 1), std::min(_width, int(std::ceil(hi.x)) + 1),
+            std::max(0, int(std::floor(lo.y)) - 1), std::min(_height, int(std::ceil(hi.y)) + 1)};
+}
+
 IconCanvas::IconCanvas(int width, int height)
     : _width(std::max(width, 1)),
       _height(std::max(height, 1)),
@@ -50,11 +57,7 @@ IconCanvas::IconCanvas(int width, int height)
 
 void IconCanvas::Paint(Vector2 boundsMin, Vector2 boundsMax, const Distance& distance,
                        const Brush& brush) {
-    Vector2 lo = ToPixels(boundsMin), hi = ToPixels(boundsMax);
-    int x0 = std::max(0, int(std::floor(lo.x)) - 1),
-        x1 = std::min(_width, int(std::ceil(hi.x)) + 1);
-    int y0 = std::max(0, int(std::floor(lo.y)) - 1),
-        y1 = std::min(_height, int(std::ceil(hi.y)) + 1);
+    const auto [x0, x1, y0, y1] = TouchedPixels(ToPixels(boundsMin), ToPixels(boundsMax));
     for (int y = y0; y < y1; ++y) {
         float t = (float(y) + 0.5f) / float(_height);
         Color c = Lerp(brush.bottom, brush.top, t);
@@ -70,11 +73,7 @@ void IconCanvas::Paint(Vector2 boundsMin, Vector2 boundsMax, const Distance& dis
 }
 
 void IconCanvas::Cut(Vector2 boundsMin, Vector2 boundsMax, const Distance& distance) {
-    Vector2 lo = ToPixels(boundsMin), hi = ToPixels(boundsMax);
-    int x0 = std::max(0, int(std::floor(lo.x)) - 1),
-        x1 = std::min(_width, int(std::ceil(hi.x)) + 1);
-    int y0 = std::max(0, int(std::floor(lo.y)) - 1),
-        y1 = std::min(_height, int(std::ceil(hi.y)) + 1);
+    const auto [x0, x1, y0, y1] = TouchedPixels(ToPixels(boundsMin), ToPixels(boundsMax));
     for (int y = y0; y < y1; ++y) {
         for (int x = x0; x < x1; ++x) {
             float cover = Coverage(distance(Vector2(float(x) + 0.5f, float(y) + 0.5f)));

@@ -54,6 +54,10 @@ private:
     // Shapes reach no further than `boundsMin` .. `boundsMax` (normalised).
     void Paint(Vector2 boundsMin, Vector2 boundsMax, const Distance& distance, const Brush& brush);
     void Cut(Vector2 boundsMin, Vector2 boundsMax, const Distance& distance);
+    struct PixelBox {
+        int x0, x1, y0, y1;  // columns [x0, x1), rows [y0, y1)
+    };
+    PixelBox TouchedPixels(Vector2 lo, Vector2 hi) const;
     Vector2 ToPixels(Vector2 p) const { return {p.x * float(_width), p.y * float(_height)}; }
     float Length(float l) const { return l * float(_width); }
 
