@@ -25,7 +25,6 @@
 #include "tests/content/game/game_test_util.h"
 
 using namespace Shadehold;
-using Engine::UI::RectTransform;
 
 namespace {
 
@@ -68,9 +67,7 @@ TEST(AdRoundTest, TheExtraTimeIsBoughtWithARewardedAdAndTheRoundGoesOn) {
         GameTest::StepUntil(hand, 600, [&] { return !offer->GetGameObject().ActiveSelf(); }));
     auto* tutorial = page->TutorialScreen();
     if (tutorial->GetGameObject().ActiveSelf()) {
-        ASSERT_TRUE(Engine::UI::PressWidget(finger, *RectTransform::Of(*tutorial)));
-        finger.Release();
-        hand.RunUntilIdle(5);
+        ASSERT_TRUE(GameTest::TapTutorial(hand, finger, *tutorial));
     }
     mode->PlayerSurvivor()->Survivor()->InvisibilityModeEnabled = true;
 

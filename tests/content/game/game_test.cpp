@@ -128,9 +128,7 @@ protected:
         ASSERT_TRUE(tutorial->GetGameObject().ActiveSelf());
         hand.RunFrames(3);
         EXPECT_FALSE(player->IsActive) << "the tutorial waits for the tap";
-        ASSERT_TRUE(Engine::UI::PressWidget(finger, *RectTransform::Of(*tutorial)));
-        finger.Release();
-        hand.RunUntilIdle(5);
+        ASSERT_TRUE(GameTest::TapTutorial(hand, finger, *tutorial));
         EXPECT_TRUE(player->IsActive) << "the round has started";
         ASSERT_TRUE(StepUntil(hand, 600, [&] { return !tutorial->GetGameObject().ActiveSelf(); }))
             << "the tutorial fades away";

@@ -95,6 +95,15 @@ inline bool StartFromLobby(Engine::ScriptedInput& hand, Engine::ScriptedPointer&
 
 // Past the power-up offer (it closes itself, or its skip is tapped once shown) and the
 // tutorial (tapped away when it shows): the round has started when this returns true.
+// A tap anywhere on the tutorial closes it; the frames after let the round start.
+inline bool TapTutorial(Engine::ScriptedInput& hand, Engine::ScriptedPointer& finger,
+                        Shadehold::UserInterface::Gameplay::TutorialScreen& tutorial) {
+    if (!Engine::UI::PressWidget(finger, *Engine::UI::RectTransform::Of(tutorial))) return false;
+    finger.Release();
+    hand.RunUntilIdle(5);
+    return true;
+}
+
 inline bool PassOfferAndTutorial(Engine::ScriptedInput& hand, Engine::ScriptedPointer& finger,
                                  Shadehold::UserInterface::Gameplay::GameplayPage& page) {
     auto* offer = page.PowerUpsScreen();
@@ -109,10 +118,7 @@ inline bool PassOfferAndTutorial(Engine::ScriptedInput& hand, Engine::ScriptedPo
     auto* tutorial = page.TutorialScreen();
     if (tutorial && tutorial->GetGameObject().ActiveSelf()) {
         hand.RunFrames(3);
-        if (!Engine::UI::PressWidget(finger, *Engine::UI::RectTransform::Of(*tutorial)))
-            return false;
-        finger.Release();
-        hand.RunUntilIdle(5);
+        if (!TapTutorial(hand, finger, *tutorial)) return false;
     }
     return StepUntil(hand, 600,
                      [&] { return !tutorial || !tutorial->GetGameObject().ActiveSelf(); });

@@ -24,7 +24,6 @@
 #include "tests/content/game/game_test_util.h"
 
 using namespace Shadehold;
-using Engine::UI::RectTransform;
 
 namespace {
 
@@ -54,9 +53,7 @@ TEST(HideRoundTimeOutTest, TheTimeRunsOutAndTheSkipReportsTheLossByTimeOnce) {
         GameTest::StepUntil(hand, 600, [&] { return !offer->GetGameObject().ActiveSelf(); }));
     auto* tutorial = page->TutorialScreen();
     if (tutorial->GetGameObject().ActiveSelf()) {
-        ASSERT_TRUE(Engine::UI::PressWidget(finger, *RectTransform::Of(*tutorial)));
-        finger.Release();
-        hand.RunUntilIdle(5);
+        ASSERT_TRUE(GameTest::TapTutorial(hand, finger, *tutorial));
     }
     ASSERT_TRUE(mode->PlayerSurvivor()->IsActive);
     // The hunter cannot catch an invisible player: only the time can end this round.

@@ -192,9 +192,7 @@ TEST_F(HideRoundWonTest, AScriptedFingerWinsTheRoundAndTheSavedGameKeepsItsRewar
     }));
     UserInterface::Gameplay::TutorialScreen* tutorial = _page->TutorialScreen();
     ASSERT_TRUE(tutorial->GetGameObject().ActiveSelf());
-    ASSERT_TRUE(Engine::UI::PressWidget(*_finger, *RectTransform::Of(*tutorial)));
-    _finger->Release();
-    _hand->RunUntilIdle(5);
+    ASSERT_TRUE(GameTest::TapTutorial(*_hand, *_finger, *tutorial));
     _player = _mode->PlayerSurvivor();
     ASSERT_NE(_player, nullptr);
     ASSERT_TRUE(_player->IsActive);

@@ -152,9 +152,7 @@ protected:
         UserInterface::Gameplay::TutorialScreen* tutorial = page->TutorialScreen();
         ASSERT_TRUE(tutorial->GetGameObject().ActiveSelf());
         EXPECT_FALSE(player->CanRotate) << "held until the tutorial is closed";
-        ASSERT_TRUE(Engine::UI::PressWidget(finger, *RectTransform::Of(*tutorial)));
-        finger.Release();
-        hand.RunUntilIdle(5);
+        ASSERT_TRUE(GameTest::TapTutorial(hand, finger, *tutorial));
         ASSERT_TRUE(GameTest::StepUntil(hand, 600, [&] {
             return !tutorial->GetGameObject().ActiveSelf();
         })) << "the tutorial fades away";
