@@ -1,10 +1,12 @@
 # Two entry points: `make run` (Release, starts the game) and `make test` (Debug with
 # sanitizers, then every test). Both install missing Debian packages first and treat
 # warnings in our code as errors (outside builds only warn). `make fuzz` builds the
-# libFuzzer targets with clang and runs each for FUZZ_SECONDS.
+# libFuzzer targets with clang and runs each for FUZZ_SECONDS. `make test-clang` builds the
+# whole tree with clang too and runs its tests (CI runs both).
 JOBS ?= $(shell nproc)
 RELEASE_DIR := build/release
 DEBUG_DIR := build/debug
+CLANG_DIR := build/clang
 FUZZ_DIR := build/fuzz
 FUZZ_SECONDS ?= 120
 # ASan and UBSan but for clang 14's function-type check, which fails to compile some inline
@@ -12,7 +14,7 @@ FUZZ_SECONDS ?= 120
 FUZZ_SANITIZE := -fsanitize=address,undefined -fno-sanitize=function -fno-omit-frame-pointer \
 	-fno-sanitize-recover=undefined
 
-.PHONY: run test build-release build-debug bench fuzz soak deps clean
+.PHONY: run test test-clang build-release build-debug bench fuzz soak deps clean
 
 deps:
 	@./scripts/install-deps.sh
@@ -30,6 +32,15 @@ run: build-release
 
 test: build-debug
 	cd $(DEBUG_DIR) && ctest --output-on-failure -j $(JOBS)
+
+# The same tree with clang 14 and no sanitizers: a clang-only break shows here, not in a
+# user's outside build.
+test-clang:
+	@./scripts/install-deps.sh --clang
+	@CC=clang-14 CXX=clang++-14 cmake -S . -B $(CLANG_DIR) -G Ninja -DCMAKE_BUILD_TYPE=Debug \
+		-DSHADEHOLD_BUILD_BENCH=OFF -DSHADEHOLD_WARNINGS_AS_ERRORS=ON >/dev/null
+	@cmake --build $(CLANG_DIR) -j $(JOBS)
+	cd $(CLANG_DIR) && ctest --output-on-failure -j $(JOBS)
 
 # Every benchmark in turn, their results in one table (scripts/bench_table.sh); BENCH_ARGS go
 # to each executable, e.g. BENCH_ARGS=--benchmark_filter=LevelFrame.

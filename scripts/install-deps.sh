@@ -11,10 +11,12 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb libgl1-mesa-dri libegl1 libegl-mesa0
 )
-# `--fuzz`: also the compiler and runtime of the fuzz targets (make fuzz).
-if [ "${1:-}" = "--fuzz" ]; then
-  packages+=(clang-14 libclang-rt-14-dev)
-fi
+# `--fuzz`: also the compiler and runtime of the fuzz targets (make fuzz); `--clang`: the
+# second compiler every change is built with (make test-clang).
+case "${1:-}" in
+  --fuzz) packages+=(clang-14 libclang-rt-14-dev) ;;
+  --clang) packages+=(clang-14) ;;
+esac
 
 missing=()
 for p in "${packages[@]}"; do

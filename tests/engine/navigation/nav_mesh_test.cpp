@@ -17,7 +17,7 @@ protected:
 
     Runtime runtime;
     NavMesh& mesh = runtime.GetService<NavMesh>();
-    const NavMeshBuildSettings settings;
+    const NavMeshBuildSettings settings{};
 };
 
 TEST_F(NavMeshTest, PathGoesRoundTheWallEnd) {

@@ -80,7 +80,7 @@ TEST(SpriteRenderer, HoldsSpriteAndColour) {
         SpriteRendererDef{.sprite = "exit_sign", .color = Color::Green()});
     EXPECT_EQ(sprite.Sprite(), "exit_sign");
     sprite.SetColor(Color::Red().WithAlpha(0.5f));
-    EXPECT_EQ(sprite.GetColor(), Color(1, 0, 0, 0.5f));
+    EXPECT_EQ(sprite.GetColor(), (Color{1, 0, 0, 0.5f}));
 }
 
 TEST(SpriteRenderer, TheLiveListFollowsTheSwitchAndTheObject) {

@@ -64,7 +64,7 @@ TEST_F(SurvivorVisualTest, OnePropInHandAtATime) {
 }
 
 TEST_F(SurvivorVisualTest, EndingTheInvisibilityStopsTheBlinkingFullyOpaque) {
-    rig.hands->Material()->color = Color(0.2f, 0.4f, 0.6f, 1);
+    rig.hands->Material()->color = Color{0.2f, 0.4f, 0.6f, 1};
     Visual().SetInvisible(true);
     EXPECT_FLOAT_EQ(HandsAlpha(), 0.25f);
     Visual().StartBlinking();
@@ -128,7 +128,7 @@ TEST_F(SurvivorVisualTest, LoopsAndOneShotsUseTheirOwnSources) {
 }
 
 TEST_F(SurvivorVisualTest, TheLookFollowsColourBodyAndFootprints) {
-    const Color red(1, 0, 0, 1);
+    const Color red{1, 0, 0, 1};
     Visual().SetColor(red);
     EXPECT_EQ(Visual().Color(), red);
     EXPECT_EQ(rig.survivor->Color(), red);
