@@ -3,13 +3,19 @@
 #include <fmt/format.h>
 
 #include <CLI/CLI.hpp>
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
+#include <optional>
+#include <system_error>
 
 #include "app/asset_kinds.h"
+#include "app/suggestion.h"
 #include "content/desktop/desktop_game.h"
 #include "content/desktop/screenshot.h"
 #include "content/simulation/batch_runner.h"
+#include "content/simulation/option_checks.h"
 #include "content/simulation/run_set.h"
 #include "content/simulation/run_summary.h"
 #include "content/simulation/simulate_cli.h"
@@ -32,6 +38,11 @@ fs::path AssetsFolder(const std::string& option) {
 
 // Prints one line per asset kind and every error; true when every kind loaded.
 bool CheckAssets(const fs::path& folder) {
+    std::error_code failed;
+    if (!fs::is_directory(folder, failed)) {
+        fmt::print(stderr, "assets: no such folder {}\n", folder.string());
+        return false;
+    }
     bool ok = true;
     for (const auto& kind : Shadehold::App::AssetKinds()) {
         Shadehold::App::AssetCheck check = kind.check(folder);
@@ -61,15 +72,41 @@ int PlayFirstLevelHeadless(const fs::path& assets) {
     return 0;
 }
 
-}  // namespace
+// A usage error: the command line is wrong. What fails while running exits 1.
+constexpr int UsageError = 2;
 
-int main(int argc, char** argv) {
+// After a command line with a word nothing takes: the known name nearest to such a word.
+void SuggestNearest(const CLI::App& app) {
+    const std::vector<std::string> known = Shadehold::App::AcceptedNames(app);
+    // CLI11 keeps the words last first; the first one typed is named.
+    const std::vector<std::string> words = app.remaining(true);
+    for (const std::string& word : std::vector<std::string>(words.rbegin(), words.rend())) {
+        if (std::optional<std::string> nearest = Shadehold::App::NearestName(word, known)) {
+            fmt::print(stderr, "shadehold: \"{}\": did you mean \"{}\"?\n", word, *nearest);
+            return;
+        }
+    }
+}
+
+// Whether everything printed reached the output: a full disk or device shows only here,
+// when the last of it is flushed.
+bool OutputWritten() {
+    if (std::fflush(stdout) == 0 && !std::ferror(stdout)) return true;
+    std::fprintf(stderr, "shadehold: cannot write the output: %s\n", std::strerror(errno));
+    return false;
+}
+
+int RunCommandLine(int argc, char** argv) {
     CLI::App app{
         "Shadehold: a first-person horror hide-and-seek game.\n"
         "Without a subcommand shadehold opens the game's window; on a machine without a\n"
         "display it says so, prints its status (version, data folder, assets) and lets the\n"
         "autopilot play the first level in both modes."};
     app.set_version_flag("--version", std::string("shadehold ") + SHADEHOLD_VERSION);
+    // The program's own options may stand after a subcommand too; the subcommands made
+    // below inherit this.
+    app.fallthrough();
+    app.require_subcommand(0, 1);
     std::string dataDir;
     app.add_option("--data-dir", dataDir,
                    "Folder of the saved data (default: $SHADEHOLD_DATA_DIR, else "
@@ -77,23 +114,32 @@ int main(int argc, char** argv) {
     std::string assetsDir;
     CLI::App* checkAssets = app.add_subcommand(
         "check-assets", "Load and validate every data asset; exit non-zero on any error");
-    checkAssets->add_option("--assets", assetsDir, "Assets folder (default: the built-in one)");
+    checkAssets->add_option("--assets", assetsDir, "Assets folder (default: the built-in one)")
+        ->check(Shadehold::Simulation::ExistingFolder());
     Shadehold::Desktop::ScreenshotRequest shot;
     std::string size = "1280x720";
     CLI::App* screenshot = app.add_subcommand(
         "screenshot", "Play a run headless to a moment and write that frame as a PNG file");
     screenshot->add_option("--level", shot.levelId, "Level id, e.g. level_01")->required();
     screenshot->add_option("--mode", shot.mode, "hide or seek")->capture_default_str();
-    screenshot->add_option("--seed", shot.seed, "Seed of the run")->capture_default_str();
+    screenshot->add_option("--seed", shot.seed, "Seed of the run, 0 to 2^64 - 1")
+        ->check(Shadehold::Simulation::SeedNumber())
+        ->capture_default_str();
     screenshot->add_option("--at", shot.atSeconds, "Seconds after the level's start request")
         ->required();
     screenshot->add_option("--out", shot.out, "PNG file to write")->required();
-    screenshot->add_option("--size", size, "Frame size WxH")->capture_default_str();
-    screenshot->add_option("--assets", assetsDir, "Assets folder (default: the built-in one)");
+    screenshot
+        ->add_option("--size", size,
+                     fmt::format("Frame size WxH, each side 1 to {} pixels",
+                                 Shadehold::Desktop::MaximumScreenSide))
+        ->capture_default_str();
+    screenshot->add_option("--assets", assetsDir, "Assets folder (default: the built-in one)")
+        ->check(Shadehold::Simulation::ExistingFolder());
     Engine::AdNetworkOverride ads;
     app.add_option("--ads-fill", ads.fillRate,
                    "Share of ad loads the simulated ad network fills, 0 to 1 (default: the "
-                   "ads settings)");
+                   "ads settings)")
+        ->check(Shadehold::Simulation::NumberInRange(0, 1));
     app.add_option("--ads-latency", ads.latencySeconds,
                    "Seconds the simulated ad network takes to load an ad (default: the ads "
                    "settings)");
@@ -105,7 +151,8 @@ int main(int argc, char** argv) {
                            "The framework template's one-screen demo: in the window when there "
                            "is a display, else played headless by a scripted finger");
     uint64_t demoSeed = 1;
-    templateDemo->add_option("--seed", demoSeed, "Seed of the headless play")
+    templateDemo->add_option("--seed", demoSeed, "Seed of the headless play, 0 to 2^64 - 1")
+        ->check(Shadehold::Simulation::SeedNumber())
         ->capture_default_str();
     Shadehold::Simulation::AddSimulateCommands(app, dataDir);
     try {
@@ -115,14 +162,17 @@ int main(int argc, char** argv) {
         return e.get_exit_code();
     } catch (const CLI::ParseError& e) {
         // Help and version exit 0; a wrong command line exits 2.
-        return app.exit(e) == 0 ? 0 : 2;
+        if (app.exit(e) == 0) return 0;
+        if (dynamic_cast<const CLI::ExtrasError*>(&e)) SuggestNearest(app);
+        return UsageError;
     }
 
     if (checkAssets->parsed()) return CheckAssets(AssetsFolder(assetsDir)) ? 0 : 1;
     if (screenshot->parsed()) {
-        if (!Shadehold::Desktop::ParseScreenSize(size, shot.width, shot.height)) {
-            fmt::print(stderr, "shadehold screenshot: --size must be WxH, e.g. 1280x720\n");
-            return 2;
+        std::string wrongSize;
+        if (!Shadehold::Desktop::ParseScreenSize(size, shot.width, shot.height, wrongSize)) {
+            fmt::print(stderr, "shadehold screenshot: {}\n", wrongSize);
+            return UsageError;
         }
         const Shadehold::Desktop::ScreenshotOutcome outcome =
             Shadehold::Desktop::TakeScreenshot(shot, AssetsFolder(assetsDir));
@@ -168,4 +218,19 @@ int main(int argc, char** argv) {
         return 1;
     }
     return PlayFirstLevelHeadless(assets);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    int code = 1;
+    try {
+        code = RunCommandLine(argc, argv);
+    } catch (const std::system_error& e) {
+        // How fmt reports a write that failed.
+        std::fprintf(stderr, "shadehold: %s\n", e.what());
+        return 1;
+    }
+    if (!OutputWritten()) return code != 0 ? code : 1;
+    return code;
 }

@@ -1,11 +1,19 @@
 #include "content/desktop/screenshot.h"
 
 #include <fmt/format.h>
+#include <unistd.h>
 
+#include <cerrno>
 #include <charconv>
+#include <climits>
 #include <cmath>
+#include <cstdlib>
+#include <cstring>
 #include <fstream>
+#include <iterator>
 #include <memory>
+#include <optional>
+#include <string_view>
 
 #include "content/desktop/game_frame_drawer.h"
 #include "content/game/game.h"
@@ -26,7 +34,7 @@ namespace Shadehold::Desktop {
 
 namespace {
 
-constexpr int MaximumSide = 8192;
+constexpr int MaximumSide = MaximumScreenSide;
 // A level lasts minutes; a longer time is a slip of the keyboard, not a wait of days.
 constexpr double MaximumSeconds = 3600;
 
@@ -59,6 +67,47 @@ bool CanWrite(const std::filesystem::path& file) {
     const bool writable = std::ofstream(file, std::ios::app).good();
     if (writable && !existed) std::filesystem::remove(file, ignored);
     return writable;
+}
+
+// The picture's bytes end with the PNG's closing chunk: a file cut short does not.
+bool EndsAsPng(const std::string& bytes) {
+    static constexpr std::string_view End("\0\0\0\0IEND\xae\x42\x60\x82", 12);
+    return bytes.size() > End.size() &&
+           std::string_view(bytes).substr(bytes.size() - End.size()) == End;
+}
+
+// The engine's PNG writer does not notice a write that fails (a full disk, a full device):
+// the picture goes to a temporary file first, is checked whole, and is copied to its place
+// with every write checked.
+bool WritePngFile(const Engine::RgbaImage& image, const std::filesystem::path& out,
+                  std::string& error) {
+    std::error_code failed;
+    std::string temporary =
+        (std::filesystem::temp_directory_path(failed) / "shadehold-png-XXXXXX").string();
+    const int descriptor = failed ? -1 : mkstemp(temporary.data());
+    if (descriptor < 0) {
+        error = fmt::format("cannot make a temporary file: {}", std::strerror(errno));
+        return false;
+    }
+    close(descriptor);
+    std::string bytes;
+    if (Engine::WritePng(image, temporary, error)) {
+        std::ifstream in(temporary, std::ios::binary);
+        bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
+    std::filesystem::remove(temporary, failed);
+    if (!EndsAsPng(bytes)) {
+        if (error.empty()) error = "cannot write the picture to a temporary file";
+        return false;
+    }
+    std::ofstream file(out, std::ios::binary | std::ios::trunc);
+    file.write(bytes.data(), std::streamsize(bytes.size()));
+    file.close();
+    if (!file) {
+        error = fmt::format("cannot write '{}': {}", out.string(), std::strerror(errno));
+        return false;
+    }
+    return true;
 }
 
 // The run from the lobby to the moment; false with the reason when the mode cannot start.
@@ -111,15 +160,33 @@ struct HeadlessRun {
 
 }  // namespace
 
-bool ParseScreenSize(const std::string& text, int& width, int& height) {
-    const size_t x = text.find('x');
-    if (x == std::string::npos) return false;
-    const auto side = [](const char* first, const char* last, int& value) {
-        auto [end, status] = std::from_chars(first, last, value);
-        return status == std::errc() && end == last && value >= 1 && value <= MaximumSide;
+bool ParseScreenSize(const std::string& text, int& width, int& height, std::string& error) {
+    // A side's digits; a number too long to read counts as too large.
+    const auto side = [](std::string_view digits) -> std::optional<long long> {
+        long long value = 0;
+        auto [end, status] = std::from_chars(digits.data(), digits.data() + digits.size(), value);
+        if (digits.empty() || digits.front() == '-' || end != digits.data() + digits.size()) {
+            return std::nullopt;
+        }
+        if (status == std::errc::result_out_of_range) return LLONG_MAX;
+        return value;
     };
-    return side(text.data(), text.data() + x, width) &&
-           side(text.data() + x + 1, text.data() + text.size(), height);
+    const size_t x = text.find('x');
+    const std::optional<long long> w = side(std::string_view(text).substr(0, x));
+    const std::optional<long long> h =
+        x == std::string::npos ? std::nullopt : side(std::string_view(text).substr(x + 1));
+    if (!w || !h) {
+        error = fmt::format("--size must be WxH, e.g. 1280x720, got '{}'", text);
+        return false;
+    }
+    if (*w < 1 || *w > MaximumSide || *h < 1 || *h > MaximumSide) {
+        error = fmt::format("--size must be WxH with each side 1 to {} pixels, got '{}'",
+                            MaximumSide, text);
+        return false;
+    }
+    width = int(*w);
+    height = int(*h);
+    return true;
 }
 
 ScreenshotOutcome TakeScreenshot(const ScreenshotRequest& request,
@@ -165,7 +232,7 @@ ScreenshotOutcome TakeScreenshot(const ScreenshotRequest& request,
     if (!drawer) return Failed("cannot draw: " + error);
     drawer->Draw(request.width, request.height);
     const Engine::RgbaImage image = context->ReadPixels();
-    if (!Engine::WritePng(image, request.out, error)) return Refused(error);
+    if (!WritePngFile(image, request.out, error)) return Refused(error);
     return {.exitCode = 0,
             .message = fmt::format("{}: {} x {}, {} at {} s", request.out.string(), request.width,
                                    request.height, request.levelId, request.atSeconds)};

@@ -28,8 +28,12 @@ struct ScreenshotOutcome {
     std::string message{};  // one line: what was written, or why not
 };
 
-// Parses "WxH" (each side 1..8192); false when it is not that.
-bool ParseScreenSize(const std::string& text, int& width, int& height);
+// The largest side of a frame, in pixels.
+inline constexpr int MaximumScreenSide = 8192;
+
+// Parses "WxH" (each side 1..MaximumScreenSide); false with `error` (one line, naming the
+// option) when it is not that.
+bool ParseScreenSize(const std::string& text, int& width, int& height, std::string& error);
 
 ScreenshotOutcome TakeScreenshot(const ScreenshotRequest& request,
                                  const std::filesystem::path& assetsFolder);

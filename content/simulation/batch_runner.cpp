@@ -1,6 +1,8 @@
 #include "content/simulation/batch_runner.h"
 
 #include <fmt/format.h>
+#include <signal.h>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -10,6 +12,8 @@
 #include <cstring>
 #include <map>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "content/simulation/level_run.h"
 
@@ -89,22 +93,95 @@ constexpr int LeakedStatus = 23;
     _exit(status);
 }
 
+// While a batch runs, the children's exits and the signals that stop the program (SIGTERM,
+// SIGINT) wait blocked and are taken one at a time, so a stop is handled between runs, with
+// no handler and nothing shared with one. The mask goes back as it was at the end.
+class BatchSignals {
+public:
+    BatchSignals() {
+        sigemptyset(&_waited);
+        for (int signal : {SIGCHLD, SIGTERM, SIGINT}) sigaddset(&_waited, signal);
+        pthread_sigmask(SIG_BLOCK, &_waited, &_previous);
+    }
+    ~BatchSignals() { pthread_sigmask(SIG_SETMASK, &_previous, nullptr); }
+    BatchSignals(const BatchSignals&) = delete;
+    BatchSignals& operator=(const BatchSignals&) = delete;
+
+    // The next of the waited signals; -1 when waiting fails.
+    int Next() const {
+        for (;;) {
+            const int signal = sigwaitinfo(&_waited, nullptr);
+            if (signal > 0 || errno != EINTR) return signal;
+        }
+    }
+    // In a child: the mask as the program had it.
+    void RestoreInChild() const { sigprocmask(SIG_SETMASK, &_previous, nullptr); }
+
+private:
+    sigset_t _waited{};
+    sigset_t _previous{};
+};
+
+// The running children and their folders. Whatever ends the batch early (a stop signal, an
+// exception) ends the children too and removes every folder.
+class RunningRuns {
+public:
+    RunningRuns() = default;
+    RunningRuns(const RunningRuns&) = delete;
+    RunningRuns& operator=(const RunningRuns&) = delete;
+    ~RunningRuns() { StopAll(); }
+
+    size_t Count() const { return _workers.size(); }
+    void Add(pid_t pid, Worker worker) { _workers[pid] = std::move(worker); }
+
+    // Takes the workers whose process has ended, with their wait status.
+    std::vector<std::pair<Worker, int>> TakeEnded() {
+        std::vector<std::pair<Worker, int>> ended;
+        for (auto each = _workers.begin(); each != _workers.end();) {
+            int status = 0;
+            const pid_t pid = waitpid(each->first, &status, WNOHANG);
+            if (pid == each->first || (pid < 0 && errno == ECHILD)) {
+                if (pid < 0) status = W_EXITCODE(1, 0);  // reaped elsewhere: no record
+                ended.emplace_back(std::move(each->second), status);
+                each = _workers.erase(each);
+            } else {
+                ++each;
+            }
+        }
+        return ended;
+    }
+
+    void StopAll() {
+        for (auto& [pid, worker] : _workers) kill(pid, SIGKILL);
+        for (auto& [pid, worker] : _workers) {
+            while (waitpid(pid, nullptr, 0) < 0 && errno == EINTR) {
+            }
+            close(worker.pipe);
+            std::error_code ignored;
+            fs::remove_all(worker.folder, ignored);
+        }
+        _workers.clear();
+    }
+
+private:
+    std::map<pid_t, Worker> _workers;
+};
+
 }  // namespace
 
 std::vector<RunRecord> RunBatch(const std::vector<RunSpec>& runs, const BatchSettings& settings) {
     std::vector<RunRecord> records(runs.size());
-    std::map<pid_t, Worker> workers;
+    const BatchSignals signals;
+    RunningRuns running;
     size_t finished = 0;
     const size_t jobs = size_t(std::max(1, settings.jobs));
+    const pid_t parent = getpid();
 
-    auto collect = [&] {
-        int status = 0;
-        const pid_t pid = waitpid(-1, &status, 0);
-        if (pid < 0) return false;
-        auto found = workers.find(pid);
-        if (found == workers.end()) return true;  // not one of ours
-        const Worker worker = found->second;
-        workers.erase(found);
+    auto finish = [&](size_t run, RunRecord record) {
+        records[run] = std::move(record);
+        if (settings.onProgress) settings.onProgress(++finished, runs.size());
+    };
+    auto collect = [&](Worker worker, int status) {
         const std::string text = ReadAll(worker.pipe);
         close(worker.pipe);
         std::error_code ignored;
@@ -121,13 +198,30 @@ std::vector<RunRecord> RunBatch(const std::vector<RunSpec>& runs, const BatchSet
         } else {
             record = ParseRunRecord(text.substr(0, text.find('\n')), error);
         }
-        records[worker.run] = record ? *record : FailedRecord(spec, error);
-        if (settings.onProgress) settings.onProgress(++finished, runs.size());
-        return true;
+        finish(worker.run, record ? *record : FailedRecord(spec, error));
+    };
+    // Waits for a run to end, or for a stop: then the runs end, their folders go, and the
+    // signal takes its ordinary course. False when the batch cannot go on.
+    auto await = [&] {
+        const int signal = signals.Next();
+        if (signal == SIGCHLD) {
+            for (auto& [worker, status] : running.TakeEnded()) collect(std::move(worker), status);
+            return true;
+        }
+        running.StopAll();
+        if (signal > 0) {
+            sigset_t stop;
+            sigemptyset(&stop);
+            sigaddset(&stop, signal);
+            raise(signal);  // pending until unblocked here
+            pthread_sigmask(SIG_UNBLOCK, &stop, nullptr);
+        }
+        return false;
     };
 
     for (size_t i = 0; i < runs.size(); ++i) {
-        while (workers.size() >= jobs && collect()) {
+        while (running.Count() >= jobs) {
+            if (!await()) return records;
         }
         std::string error;
         const fs::path folder = MakeRunFolder(settings.dataFolder, error);
@@ -137,13 +231,17 @@ std::vector<RunRecord> RunBatch(const std::vector<RunSpec>& runs, const BatchSet
                 error = fmt::format("cannot start the run: {}", std::strerror(errno));
             std::error_code ignored;
             if (!folder.empty()) fs::remove_all(folder, ignored);
-            records[i] = FailedRecord(runs[i], error);
-            if (settings.onProgress) settings.onProgress(++finished, runs.size());
+            finish(i, FailedRecord(runs[i], error));
             continue;
         }
         std::fflush(nullptr);  // nothing buffered is written twice
         const pid_t pid = fork();
         if (pid == 0) {
+            // The run ends with the program, even when the program is killed outright; a
+            // program already gone before this line is seen by the new parent's id.
+            prctl(PR_SET_PDEATHSIG, SIGKILL);
+            if (getppid() != parent) _exit(1);
+            signals.RestoreInChild();
             close(ends[0]);
             PlayInChild(runs[i], settings, folder, ends[1]);
         }
@@ -152,14 +250,13 @@ std::vector<RunRecord> RunBatch(const std::vector<RunSpec>& runs, const BatchSet
             close(ends[0]);
             std::error_code ignored;
             fs::remove_all(folder, ignored);
-            records[i] =
-                FailedRecord(runs[i], fmt::format("fork failed: {}", std::strerror(errno)));
-            if (settings.onProgress) settings.onProgress(++finished, runs.size());
+            finish(i, FailedRecord(runs[i], fmt::format("fork failed: {}", std::strerror(errno))));
             continue;
         }
-        workers[pid] = {i, ends[0], folder};
+        running.Add(pid, {i, ends[0], folder});
     }
-    while (!workers.empty() && collect()) {
+    while (running.Count() > 0) {
+        if (!await()) break;
     }
     return records;
 }

@@ -4,6 +4,10 @@
 // and sends its record back through a pipe. The game keeps process-wide single instances, so
 // runs never share a process; a crashed run comes back as a record with its error.
 //
+// The runs end with the program: a run whose program dies, even killed outright, is killed
+// too. SIGTERM or SIGINT during a batch ends its runs and removes their folders before the
+// signal ends the program; so does an exception that leaves RunBatch.
+//
 // Call it from a process without other threads (fork copies only the calling one).
 
 #include <filesystem>

@@ -1,7 +1,11 @@
 #include "content/simulation/run_record.h"
 
+#include <fmt/format.h>
+
 #include <cmath>
+#include <cstdint>
 #include <nlohmann/json.hpp>
+#include <utility>
 
 namespace Shadehold::Simulation {
 
@@ -52,6 +56,115 @@ std::string ToJsonLine(const RunRecord& r) {
     return line.dump();
 }
 
+namespace {
+
+// What a field's value may be. A record comes from a file someone may have edited or cut
+// short, so every value is checked before the table adds it up.
+class FieldReader {
+public:
+    explicit FieldReader(const nlohmann::json& line) : _line(line) {}
+
+    const std::string& Error() const { return _error; }
+
+    bool Text(const char* key, std::string& out, size_t maxLength) {
+        const nlohmann::json* value = Find(key);
+        if (!value) return false;
+        if (!value->is_string()) return Fail(key, "must be a text");
+        const std::string& text = value->get_ref<const std::string&>();
+        if (text.size() > maxLength) {
+            return Fail(key,
+                        fmt::format("is {} characters long, more than {}", text.size(), maxLength));
+        }
+        out = text;
+        return true;
+    }
+
+    bool Flag(const char* key, bool& out) {
+        const nlohmann::json* value = Find(key);
+        if (!value) return false;
+        if (!value->is_boolean()) return Fail(key, "must be true or false");
+        out = value->get<bool>();
+        return true;
+    }
+
+    template <typename Integer>
+    bool Whole(const char* key, Integer& out, Integer min, Integer max) {
+        const nlohmann::json* value = Find(key);
+        if (!value) return false;
+        bool inRange = false;
+        if (value->is_number_unsigned()) {
+            const uint64_t number = value->get<uint64_t>();
+            inRange = !std::cmp_less(number, min) && !std::cmp_greater(number, max);
+            if (inRange) out = Integer(number);
+        } else if (value->is_number_integer()) {
+            const int64_t number = value->get<int64_t>();
+            inRange = !std::cmp_less(number, min) && !std::cmp_greater(number, max);
+            if (inRange) out = Integer(number);
+        }
+        return inRange || Fail(key, fmt::format("must be a whole number from {} to {}{}", min, max,
+                                                Shown(*value)));
+    }
+
+    bool Number(const char* key, double& out, double min, double max) {
+        const nlohmann::json* value = Find(key);
+        if (!value) return false;
+        const double number = value->is_number() ? value->get<double>() : NAN;
+        if (!(number >= min && number <= max)) {
+            return Fail(key,
+                        fmt::format("must be a number from {} to {}{}", min, max, Shown(*value)));
+        }
+        out = number;
+        return true;
+    }
+
+    // Leaves `out` as it is when the key is absent.
+    bool Has(const char* key) const { return _line.contains(key); }
+
+    bool Fail(const char* key, std::string_view what) {
+        if (_error.empty()) _error = fmt::format("\"{}\" {}", key, what);
+        return false;
+    }
+
+private:
+    // ", got <value>" when the value is short enough to quote.
+    static std::string Shown(const nlohmann::json& value) {
+        const std::string text = value.dump();
+        return text.size() <= 40 ? ", got " + text : "";
+    }
+
+    const nlohmann::json* Find(const char* key) {
+        const auto found = _line.find(key);
+        if (found == _line.end()) {
+            Fail(key, "is missing");
+            return nullptr;
+        }
+        return &*found;
+    }
+
+    const nlohmann::json& _line;
+    std::string _error;
+};
+
+// Level IDs are short names of lowercase letters, digits and underscores.
+constexpr size_t MaximumIdLength = 64;
+
+bool IsLevelId(std::string_view id) {
+    if (id.empty() || id.size() > MaximumIdLength) return false;
+    for (char c : id) {
+        if (!((c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_')) return false;
+    }
+    return true;
+}
+
+// A round lasts minutes; even with the longest times the tuning allows it is far short of a
+// week.
+constexpr double MaximumPlayTime = 7 * 24 * 3600;
+constexpr int MaximumCount = 1000000;
+// An error is one sentence; a much longer one is not what a run writes.
+constexpr size_t MaximumErrorLength = 4096;
+
+}  // namespace
+
 std::optional<RunRecord> ParseRunRecord(std::string_view text, std::string& error) {
     const nlohmann::json line = nlohmann::json::parse(text, nullptr, false);
     if (line.is_discarded() || !line.is_object()) {
@@ -59,31 +172,35 @@ std::optional<RunRecord> ParseRunRecord(std::string_view text, std::string& erro
         return std::nullopt;
     }
     RunRecord r;
-    try {
-        r.levelId = line.at("level_id").get<std::string>();
-        r.mode = line.at("mode").get<std::string>();
-        r.seed = line.at("seed").get<uint64_t>();
-        r.finishType = line.at("finish_type").get<std::string>();
-        r.won = line.at("won").get<bool>();
-        r.playerAlive = line.at("player_alive").get<bool>();
-        r.tasksActive = line.at("tasks_active").get<int>();
-        r.tasksCompleted = line.at("tasks_completed").get<int>();
-        r.kills = line.at("kills").get<int>();
-        r.bots = line.at("bots").get<int>();
-        r.keyCollected = line.at("key_collected").get<bool>();
-        r.reward = line.at("reward").get<int>();
-        r.playTimeS = line.at("play_time_s").get<double>();
-        r.frames = line.at("frames").get<int64_t>();
-        r.skill = line.value("skill", 1.0);
-        r.coins = line.value("coins", r.reward);
-        r.stuck = line.value("stuck", false);
-        r.error = line.value("error", std::string());
-    } catch (const nlohmann::json::exception& e) {
-        error = e.what();
-        return std::nullopt;
-    }
-    if (!ParseMode(r.mode)) {
-        error = "mode \"" + r.mode + "\" is neither hide nor seek";
+    FieldReader read(line);
+    bool ok = read.Text("level_id", r.levelId, MaximumIdLength) &&
+              (IsLevelId(r.levelId) ||
+               read.Fail("level_id", fmt::format("must be 1 to {} lowercase letters, digits and "
+                                                 "underscores, got \"{}\"",
+                                                 MaximumIdLength, r.levelId))) &&
+              read.Text("mode", r.mode, 8) &&
+              (ParseMode(r.mode) || read.Fail("mode", "must be hide or seek")) &&
+              read.Whole("seed", r.seed, uint64_t(0), UINT64_MAX) &&
+              read.Text("finish_type", r.finishType, 16) &&
+              (r.finishType == "Win" || r.finishType == "Lose" || r.finishType == "TimeIsOver" ||
+               read.Fail("finish_type", "must be Win, Lose or TimeIsOver")) &&
+              read.Flag("won", r.won) && read.Flag("player_alive", r.playerAlive) &&
+              read.Whole("tasks_active", r.tasksActive, 0, MaximumCount) &&
+              read.Whole("tasks_completed", r.tasksCompleted, 0, MaximumCount) &&
+              read.Whole("kills", r.kills, 0, MaximumCount) &&
+              read.Whole("bots", r.bots, 0, MaximumCount) &&
+              read.Flag("key_collected", r.keyCollected) &&
+              read.Whole("reward", r.reward, 0, INT32_MAX) &&
+              read.Number("play_time_s", r.playTimeS, 0, MaximumPlayTime) &&
+              read.Whole("frames", r.frames, int64_t(0), INT64_MAX);
+    // Lines from before these fields existed lack them.
+    if (ok && read.Has("skill")) ok = read.Number("skill", r.skill, 0, 1);
+    r.coins = r.reward;
+    if (ok && read.Has("coins")) ok = read.Whole("coins", r.coins, INT32_MIN, INT32_MAX);
+    if (ok && read.Has("stuck")) ok = read.Flag("stuck", r.stuck);
+    if (ok && read.Has("error")) ok = read.Text("error", r.error, MaximumErrorLength);
+    if (!ok) {
+        error = read.Error();
         return std::nullopt;
     }
     return r;

@@ -4,16 +4,32 @@
 
 namespace Shadehold::Simulation {
 
-std::vector<RunSpec> BuildRunSet(const RunSetDef& def) {
+uint64_t RunSetSize(const RunSetDef& def) {
+    if (def.runs < 1) return 0;
+    return uint64_t(def.levels.size()) * def.modes.size() * def.skills.size() * uint64_t(def.runs);
+}
+
+RunSpec RunAt(const RunSetDef& def, uint64_t position) {
+    // The seed turns fastest, then the skill, the mode and the level.
+    const uint64_t seeds = uint64_t(def.runs);
+    const uint64_t seed = position % seeds;
+    position /= seeds;
+    const uint64_t skill = position % def.skills.size();
+    position /= def.skills.size();
+    const uint64_t mode = position % def.modes.size();
+    const uint64_t level = position / def.modes.size();
+    return {def.levels[level], def.modes[mode], def.firstSeed + seed, def.skills[skill]};
+}
+
+std::vector<RunSpec> BuildRunSet(const RunSetDef& def, Shard shard) {
+    const uint64_t size = RunSetSize(def);
+    const uint64_t first = uint64_t(shard.index - 1);
+    const uint64_t step = uint64_t(shard.count);
     std::vector<RunSpec> runs;
-    for (const std::string& level : def.levels) {
-        for (RunMode mode : def.modes) {
-            for (double skill : def.skills) {
-                for (int i = 0; i < def.runs; ++i) {
-                    runs.push_back({level, mode, def.firstSeed + uint64_t(i), skill});
-                }
-            }
-        }
+    if (first >= size) return runs;
+    runs.reserve(size_t((size - first + step - 1) / step));
+    for (uint64_t position = first; position < size; position += step) {
+        runs.push_back(RunAt(def, position));
     }
     return runs;
 }

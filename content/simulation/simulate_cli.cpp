@@ -13,6 +13,8 @@
 #include "content/game/game_assets.h"
 #include "content/simulation/batch_runner.h"
 #include "content/simulation/level_run.h"
+#include "content/simulation/option_checks.h"
+#include "content/simulation/record_files.h"
 #include "content/simulation/report_page.h"
 #include "content/simulation/run_record.h"
 #include "content/simulation/run_set.h"
@@ -95,34 +97,13 @@ int ListLevels(const SimulateOptions& options) {
     return 0;
 }
 
-// Reads JSON Lines files; a bad line is named and skipped.
-bool ReadRecordFiles(const std::vector<std::string>& files, std::vector<RunRecord>& records) {
-    bool ok = true;
-    for (const std::string& file : files) {
-        std::ifstream in(file);
-        if (!in) {
-            fmt::print(stderr, "{}: cannot be read\n", file);
-            ok = false;
-            continue;
-        }
-        std::string line;
-        for (int number = 1; std::getline(in, line); ++number) {
-            if (line.find_first_not_of(" \t\r") == std::string::npos) continue;
-            std::string error;
-            if (std::optional<RunRecord> record = ParseRunRecord(line, error)) {
-                records.push_back(std::move(*record));
-            } else {
-                fmt::print(stderr, "{}:{}: not a run record: {}\n", file, number, error);
-                ok = false;
-            }
-        }
-    }
-    return ok;
-}
+// A wrong command line; what fails while running exits 1.
+constexpr int UsageError = 2;
 
 bool WriteReport(const std::string& file, const std::vector<RunRecord>& records) {
     std::ofstream out(file, std::ios::binary | std::ios::trunc);
     out << ReportPage(records);
+    out.close();  // a full disk shows only once the last bytes are written
     if (!out) fmt::print(stderr, "{}: cannot be written\n", file);
     return bool(out);
 }
@@ -153,10 +134,27 @@ std::vector<std::string> ChosenLevels(const SimulateOptions& options,
 int Simulate(const SimulateOptions& options, const std::string& mainDataDir) {
     std::vector<RunRecord> records;
     if (!options.summarize.empty()) {
-        const bool ok = ReadRecordFiles(options.summarize, records);
-        fmt::print("{}", FormatTable(Summarize(records)));
-        if (!options.report.empty() && !WriteReport(options.report, records)) return 1;
-        return ok ? 0 : 1;
+        RecordFiles read = ReadRecordFiles(options.summarize);
+        for (const std::string& error : read.errors) fmt::print(stderr, "{}\n", error);
+        fmt::print("{}", FormatTable(Summarize(read.records)));
+        if (!options.report.empty() && !WriteReport(options.report, read.records)) return 1;
+        return read.errors.empty() ? 0 : 1;
+    }
+    Shard shard;
+    if (!options.shard.empty()) {
+        std::string error;
+        const std::optional<Shard> parsed = ParseShard(options.shard, error);
+        if (!parsed) {
+            fmt::print(stderr, "{}\n", error);
+            return UsageError;
+        }
+        shard = *parsed;
+    }
+    const std::string dataDir = options.dataDir.empty() ? mainDataDir : options.dataDir;
+    std::error_code failed;
+    if (!dataDir.empty() && !fs::is_directory(dataDir, failed)) {
+        fmt::print(stderr, "no saved game folder {}\n", dataDir);
+        return UsageError;
     }
     const fs::path assetsFolder = AssetsFolder(options.assetsDir);
     std::vector<std::string> levels;
@@ -166,29 +164,15 @@ int Simulate(const SimulateOptions& options, const std::string& mainDataDir) {
         if (!assets) return 1;
         levels = ChosenLevels(options, *assets);
     }
-    if (levels.empty()) return 1;
+    if (levels.empty()) return UsageError;
     RunSetDef set{.levels = levels,
                   .skills = options.skills,
                   .firstSeed = options.seed,
                   .runs = options.runs};
     if (options.mode != "seek") set.modes.push_back(RunMode::Hide);
     if (options.mode != "hide") set.modes.push_back(RunMode::Seek);
-    std::vector<RunSpec> runs = BuildRunSet(set);
-    if (!options.shard.empty()) {
-        std::string error;
-        const std::optional<Shard> shard = ParseShard(options.shard, error);
-        if (!shard) {
-            fmt::print(stderr, "{}\n", error);
-            return 1;
-        }
-        runs = ShardSlice(runs, *shard);
-    }
-    const std::string dataDir = options.dataDir.empty() ? mainDataDir : options.dataDir;
-    std::error_code failed;
-    if (!dataDir.empty() && !fs::is_directory(dataDir, failed)) {
-        fmt::print(stderr, "no saved game folder {}\n", dataDir);
-        return 1;
-    }
+    // Only this shard's runs are made: a slice of a huge batch costs no more than its runs.
+    const std::vector<RunSpec> runs = BuildRunSet(set, shard);
     const int cores = int(std::max(1u, std::thread::hardware_concurrency()));
     // The runs' own chatter stays out of the table.
     Engine::Log::SetPrintLevel(Engine::LogLevel::Error);
@@ -232,19 +216,21 @@ void AddSimulateCommands(CLI::App& app, const std::string& mainDataDir) {
     s.add_option("--mode", c.mode, "hide, seek or both")
         ->check(CLI::IsMember({"hide", "seek", "both"}))
         ->capture_default_str();
-    s.add_option("--seed", c.seed, "First seed; the runs take seed, seed + 1, ...")
+    s.add_option("--seed", c.seed, "First seed, 0 to 2^64 - 1; the runs take seed, seed + 1, ...")
+        ->check(SeedNumber())
         ->capture_default_str();
     s.add_option("--runs", c.runs, "Seeds per level, mode and skill")
         ->check(CLI::Range(1, 1000000))
         ->capture_default_str();
     s.add_option("--skill", c.skills, "Autopilot skill(s), 0 to 1")
-        ->check(CLI::Range(0.0, 1.0))
+        ->check(NumberInRange(0, 1))
         ->capture_default_str();
     s.add_option("--jobs", c.jobs, "Runs at once (default: every core)")
         ->check(CLI::Range(1, 4096));
     s.add_option("--data-dir", c.dataDir,
                  "Saved game each run starts from, copied per run (default: a fresh one)");
-    s.add_option("--assets", c.assetsDir, "Assets folder (default: the built-in one)");
+    s.add_option("--assets", c.assetsDir, "Assets folder (default: the built-in one)")
+        ->check(ExistingFolder());
     s.add_flag("--json", c.json, "One JSON object per run and line instead of the table");
     s.add_option("--shard", c.shard, "Play only slice K of N of the run set (K/N, 1 <= K <= N)");
     s.add_option("--summarize", c.summarize, "Merge these JSON Lines files into the table")
@@ -256,7 +242,8 @@ void AddSimulateCommands(CLI::App& app, const std::string& mainDataDir) {
     CLI::App& levels = *app.add_subcommand(
         "levels", "List the catalogue: chapter, level, scene, size, task and spawn counts");
     levels.add_flag("--json", c.levelsJson, "One JSON object per level and line");
-    levels.add_option("--assets", c.assetsDir, "Assets folder (default: the built-in one)");
+    levels.add_option("--assets", c.assetsDir, "Assets folder (default: the built-in one)")
+        ->check(ExistingFolder());
     levels.callback([options] { throw CLI::RuntimeError(ListLevels(*options)); });
 }
 

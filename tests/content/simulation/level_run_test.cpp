@@ -1,15 +1,24 @@
 // Level runs played by the autopilot: the same seed gives the same line in a batch process
 // and in this one, the line agrees with what the saved game holds afterwards, a run that
-// cannot finish is cut at its cap and reported, and failures come back as records.
+// cannot finish is cut at its cap and reported, a batch's runs end with its program, and
+// failures come back as records.
 
 #include "content/simulation/level_run.h"
 
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
+#include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
 #include <optional>
+#include <thread>
 
 #include "content/simulation/batch_runner.h"
 #include "engine/storage/preferences.h"
@@ -144,6 +153,102 @@ TEST_F(LevelRunTest, BatchRunsPlayOnCopiesAndLeaveTheSavedGameAsItWas) {
     EXPECT_EQ(GameData::GameDataStorage::Coins(), 500);
     EXPECT_FALSE(GameData::GameDataStorage::GetLevelData("level_09").IsSurvivorPassed);
     Engine::Preferences::Register(nullptr);
+}
+
+// The processes whose parent is `parent`, from /proc.
+std::vector<pid_t> ChildrenOf(pid_t parent) {
+    std::vector<pid_t> children;
+    std::error_code ignored;
+    for (const auto& entry : fs::directory_iterator("/proc", ignored)) {
+        std::ifstream stat(entry.path() / "stat");
+        std::string text;
+        if (!std::getline(stat, text)) continue;
+        // "pid (name) state ppid ...": the name may hold spaces and parentheses.
+        const size_t close = text.rfind(')');
+        if (close == std::string::npos) continue;
+        char state = 0;
+        long ppid = 0;
+        if (std::sscanf(text.c_str() + close + 1, " %c %ld", &state, &ppid) == 2 &&
+            ppid == parent) {
+            children.push_back(pid_t(std::stol(entry.path().filename().string())));
+        }
+    }
+    return children;
+}
+
+// Alive: neither gone nor a zombie waiting for its new parent to collect it.
+bool Alive(pid_t pid) {
+    std::ifstream stat(fs::path("/proc") / std::to_string(pid) / "stat");
+    std::string text;
+    if (!std::getline(stat, text)) return false;
+    const size_t close = text.rfind(')');
+    return close != std::string::npos && close + 2 < text.size() && text[close + 2] != 'Z';
+}
+
+// Polls `done` every few milliseconds for up to a minute; whether it came true.
+template <typename Condition>
+bool Eventually(Condition done) {
+    for (int i = 0; i < 6000; ++i) {
+        if (done()) return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    return done();
+}
+
+// The shipped assets with hour-long hide rounds: runs that play for minutes, not seconds.
+fs::path LongRoundAssets(const fs::path& folder) {
+    fs::copy(Assets, folder, fs::copy_options::recursive);
+    nlohmann::json tuning;
+    std::ifstream(folder / "tuning.json") >> tuning;
+    tuning["hideGameModeConfig"]["TimeToHide"] = 3600;
+    tuning["hideGameModeConfig"]["TotalPlayTime"] = 3600;
+    std::ofstream(folder / "tuning.json") << tuning.dump(2);
+    return folder;
+}
+
+TEST_F(LevelRunTest, ABatchsRunsEndWithItsProgramAndAStopLeavesNoRunFolder) {
+    const fs::path assets = LongRoundAssets(_temporary.Path() / "assets");
+    for (const int stop : {SIGTERM, SIGINT, SIGKILL}) {
+        PrivateTemporaryFolder temporary;
+        std::fflush(nullptr);
+        const pid_t program = fork();
+        ASSERT_GE(program, 0);
+        if (program == 0) {
+            // A shell may have started this test with SIGINT ignored; a program's stop
+            // signals do their ordinary thing.
+            signal(SIGINT, SIG_DFL);
+            signal(SIGTERM, SIG_DFL);
+            RunBatch({{"level_01", RunMode::Hide, 1, 0}, {"level_01", RunMode::Hide, 2, 0}},
+                     {.assets = assets, .jobs = 2});
+            _exit(0);
+        }
+        std::vector<pid_t> runs;
+        const bool started = Eventually([&] {
+            runs = ChildrenOf(program);
+            return runs.size() == 2 && RunFoldersLeft() == 2;
+        });
+        ASSERT_TRUE(started) << "the batch's two runs did not start";
+        // Held where they are, the runs cannot finish on their own before the program stops.
+        for (pid_t run : runs) kill(run, SIGSTOP);
+        ASSERT_TRUE(Alive(runs[0]) && Alive(runs[1])) << "a run ended before it was held";
+        kill(program, stop);
+        int status = 0;
+        ASSERT_EQ(waitpid(program, &status, 0), program);
+        EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == stop)
+            << "the signal ends the program as it would have: " << strsignal(stop);
+        EXPECT_TRUE(Eventually([&] { return !Alive(runs[0]) && !Alive(runs[1]); }))
+            << "the runs end with their program: " << strsignal(stop);
+        for (pid_t run : runs) {
+            if (Alive(run)) kill(run, SIGKILL);  // a run left over by a fault ends here
+        }
+        if (stop == SIGKILL) {
+            // Nothing runs in a program killed outright: its runs' folders stay behind.
+            for (const auto& entry : fs::directory_iterator(fs::temp_directory_path()))
+                fs::remove_all(entry.path());
+        } else {
+            EXPECT_EQ(RunFoldersLeft(), 0) << strsignal(stop);
+        }
+    }
 }
 
 TEST_F(LevelRunTest, WhatCannotBePlayedComesBackAsAnError) {

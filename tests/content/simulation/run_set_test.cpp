@@ -44,6 +44,49 @@ TEST(RunSetTest, TheShardsOfAnyCountPartitionTheSet) {
     }
 }
 
+TEST(RunSetTest, AShardBuiltFromTheDefinitionIsTheSliceOfTheWholeSet) {
+    const RunSetDef def{.levels = {"level_01", "level_02", "level_03"},
+                        .modes = {RunMode::Hide, RunMode::Seek},
+                        .skills = {0, 0.5, 1},
+                        .firstSeed = 3,
+                        .runs = 4};
+    const std::vector<RunSpec> whole = BuildRunSet(def);
+    ASSERT_EQ(whole.size(), RunSetSize(def));
+    for (int count : {1, 2, 7, 72, 100}) {
+        for (int index = 1; index <= count; ++index) {
+            EXPECT_EQ(BuildRunSet(def, {index, count}), ShardSlice(whole, {index, count}))
+                << index << "/" << count;
+        }
+    }
+}
+
+TEST(RunSetTest, AShardOfAHugeBatchHoldsOnlyItsOwnRuns) {
+    // 12 levels x 2 modes x 3 skills x 10^6 seeds: 72 million runs, far too many to build.
+    RunSetDef def{.modes = {RunMode::Hide, RunMode::Seek},
+                  .skills = {0, 0.5, 1},
+                  .firstSeed = 1,
+                  .runs = 1000000};
+    for (int level = 1; level <= 12; ++level) {
+        def.levels.push_back(level < 10 ? "level_0" + std::to_string(level)
+                                        : "level_" + std::to_string(level));
+    }
+    ASSERT_EQ(RunSetSize(def), 72000000u);
+    const std::vector<RunSpec> first = BuildRunSet(def, {1, 72000000});
+    ASSERT_EQ(first.size(), 1u);
+    EXPECT_EQ(first.front(), (RunSpec{"level_01", RunMode::Hide, 1, 0}));
+    EXPECT_EQ(first.capacity(), 1u) << "room for one run only";
+    const std::vector<RunSpec> last = BuildRunSet(def, {72000000, 72000000});
+    ASSERT_EQ(last.size(), 1u);
+    EXPECT_EQ(last.front(), (RunSpec{"level_12", RunMode::Seek, 1000000, 1}));
+    // Two runs a whole half of the set apart: the first seed of hide at skill 0.5 on level_01,
+    // and the same on level_07.
+    const std::vector<RunSpec> pair = BuildRunSet(def, {1000001, 36000000});
+    ASSERT_EQ(pair.size(), 2u);
+    EXPECT_EQ(pair[0], (RunSpec{"level_01", RunMode::Hide, 1, 0.5}));
+    EXPECT_EQ(pair[1], (RunSpec{"level_07", RunMode::Hide, 1, 0.5}));
+    EXPECT_EQ(RunAt(def, 71999999), last.front());
+}
+
 TEST(RunSetTest, ShardTextIsKOfNWithKFromOne) {
     struct Case {
         const char* text;
