@@ -180,7 +180,8 @@ void DesktopControls::GoBack(UserInterface::UISystem& ui) {
     }
     // The return reward closes by its one button, which collects.
     if (NotificationRewardPopUp* reward = ShownRewardPopUp()) {
-        if (Engine::UI::Button* collect = reward->ButtonGetReward(); collect && collect->IsInteractable())
+        if (Engine::UI::Button* collect = reward->ButtonGetReward();
+            collect && collect->IsInteractable())
             collect->Press();
         return;
     }

@@ -37,7 +37,8 @@ TEST_F(LeaveConfirmTest, AskingStopsGameTimeAndCoversThePageUntilStay) {
     ASSERT_NE(question, nullptr);
     EXPECT_FALSE(question->IsShown());
     auto* swipe = ui.GameplayPage()->SwipeController();
-    const Engine::Vector2 middle = Engine::UI::ScreenCenter(*Engine::UI::RectTransform::Of(swipe->GetGameObject()));
+    const Engine::Vector2 middle =
+        Engine::UI::ScreenCenter(*Engine::UI::RectTransform::Of(swipe->GetGameObject()));
     ASSERT_TRUE(Engine::UI::Reaches(middle, swipe->GetGameObject()));
     Engine::Time::SetTimeScale(0.5f);
     question->Show();

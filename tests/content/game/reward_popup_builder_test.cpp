@@ -1,7 +1,8 @@
 // The return reward in the lobby as a player meets it: opened by a new notification (or the
-// reward key), never over a running level, the pop-up stops the game, a tap on Collect pays the reward, and the coins fly to
-// the score counter on the lobby page; the reminder is scheduled when the game leaves the
-// foreground. The counter and the pop-up hold on a portrait and a landscape screen.
+// reward key), never over a running level, the pop-up stops the game, a tap on Collect pays the
+// reward, and the coins fly to the score counter on the lobby page; the reminder is scheduled when
+// the game leaves the foreground. The counter and the pop-up hold on a portrait and a landscape
+// screen.
 
 #include "content/game/reward_popup_builder.h"
 

@@ -112,8 +112,8 @@ TEST_F(NotificationRewardPopUpTest, OverAHiddenPageTheRaiseWaitsUntilThePageShow
     Engine::GameObject& root = Engine::GameObject::Create("PopUp");
     body = &Engine::GameObject::Create("Body", &root.GetTransform());
     body->SetActive(false);
-    root.AddComponent<NotificationRewardPopUp>(NotificationRewardPopUpDef{
-        .notificationEvent = &event, .body = body, .showsOver = &page});
+    root.AddComponent<NotificationRewardPopUp>(
+        NotificationRewardPopUpDef{.notificationEvent = &event, .body = body, .showsOver = &page});
     runtime.Step();
 
     page.SetActive(false);  // a level runs
