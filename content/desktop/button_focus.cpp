@@ -13,14 +13,11 @@ namespace {
 
 using Engine::UI::Button;
 
-bool Pressable(const Button& button) {
-    return button.IsInteractable() && button.GetGameObject().ActiveInHierarchy();
-}
-
-std::vector<Button*> PressableButtons() {
-    std::vector<Button*> buttons = Engine::FindObjectsOfType<Button>();
-    std::erase_if(buttons, [](const Button* button) { return !Pressable(*button); });
-    return buttons;
+bool Under(const Engine::Transform& transform, const Engine::GameObject& scope) {
+    for (const Engine::Transform* at = &transform; at; at = at->Parent()) {
+        if (&at->GetGameObject() == &scope) return true;
+    }
+    return false;
 }
 
 // The centre on the screen (screen-space canvases: the world is the screen).
@@ -32,6 +29,22 @@ Engine::Vector2 Centre(const Button& button) {
 }
 
 }  // namespace
+
+void ButtonFocus::SetScope(const Engine::GameObject* scope) {
+    _scope = scope;
+}
+
+bool ButtonFocus::Pressable(const Button& button) const {
+    if (!button.IsInteractable() || !button.GetGameObject().ActiveInHierarchy()) return false;
+    const Engine::GameObject* scope = _scope.Get();
+    return !scope || Under(button.GetTransform(), *scope);
+}
+
+std::vector<Button*> ButtonFocus::PressableButtons() const {
+    std::vector<Button*> buttons = Engine::FindObjectsOfType<Button>();
+    std::erase_if(buttons, [this](const Button* button) { return !Pressable(*button); });
+    return buttons;
+}
 
 Button* ButtonFocus::Focused() const {
     Button* focused = _focused.Get();

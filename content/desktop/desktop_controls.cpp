@@ -11,6 +11,7 @@
 #include "engine/ui/joystick.h"
 #include "game/interface/finish/finish_page.h"
 #include "game/interface/gameplay/gameplay_page.h"
+#include "game/interface/gameplay/leave_confirm.h"
 #include "game/interface/gameplay/power/power_up_button.h"
 #include "game/interface/gameplay/power/power_up_panel.h"
 #include "game/interface/gameplay/power/power_ups_screen.h"
@@ -19,7 +20,7 @@
 #include "game/interface/lobby/lobby_page.h"
 #include "game/interface/swipe_controller.h"
 #include "game/interface/ui_system.h"
-#include "game/level_flow/levels_manager.h"
+#include "game/services/notifications/notification_reward_pop_up.h"
 
 namespace Shadehold::Desktop {
 
@@ -48,6 +49,11 @@ Vector2 OutsideDeadZone(Vector2 stick, float deadZone) {
     return glm::length(stick) > deadZone ? stick : Vector2(0);
 }
 
+UserInterface::Gameplay::LeaveConfirm* LeaveQuestion(
+    const UserInterface::Gameplay::GameplayPage& page) {
+    return page.GetGameObject().GetComponentInChildren<UserInterface::Gameplay::LeaveConfirm>(true);
+}
+
 }  // namespace
 
 DesktopControls& DesktopControls::Install(DesktopControlsDef def) {
@@ -56,22 +62,57 @@ DesktopControls& DesktopControls::Install(DesktopControlsDef def) {
     return object.AddComponent<DesktopControls>(def);
 }
 
-UserInterface::Gameplay::GameplayPage* DesktopControls::PlayingPage() const {
-    UserInterface::UISystem* ui = UserInterface::UISystem::Instance();
+UserInterface::Gameplay::GameplayPage* DesktopControls::PlayingPage(UserInterface::UISystem* ui) {
     UserInterface::Gameplay::GameplayPage* page = ui ? ui->GameplayPage() : nullptr;
     return Shown(page) && (!page->BaseUI() || page->BaseUI()->ActiveInHierarchy()) ? page : nullptr;
 }
 
+template <class T>
+T* DesktopControls::Found(Engine::Ref<T>& cache) {
+    if (!cache) cache = Engine::FindObjectOfType<T>(true);
+    return cache.Get();
+}
+
+Engine::GameObject* DesktopControls::ShownAdPage() {
+    Content::AdPages* ads = Found(_adPages);
+    Engine::GameObject* page = ads ? ads->FullScreenPage() : nullptr;
+    return page && page->ActiveInHierarchy() ? page : nullptr;
+}
+
+NotificationRewardPopUp* DesktopControls::ShownRewardPopUp() {
+    NotificationRewardPopUp* reward = Found(_rewardPopUp);
+    return reward && reward->IsShown() ? reward : nullptr;
+}
+
+Engine::GameObject* DesktopControls::OpenPopUp(UserInterface::UISystem* ui) {
+    if (Engine::GameObject* ad = ShownAdPage()) return ad;
+    if (NotificationRewardPopUp* reward = ShownRewardPopUp()) return reward->Body();
+    UserInterface::Gameplay::GameplayPage* gameplay = ui ? ui->GameplayPage() : nullptr;
+    if (!Shown(gameplay)) return nullptr;
+    if (auto* leave = LeaveQuestion(*gameplay); leave && leave->IsShown()) return leave->Body();
+    if (auto* board = gameplay->LeaderBoard(); Shown(board)) return &board->GetGameObject();
+    if (auto* offer = gameplay->PowerUpsScreen(); Shown(offer)) return &offer->GetGameObject();
+    if (auto* tutorial = gameplay->TutorialScreen(); Shown(tutorial) && !tutorial->Skipped())
+        return &tutorial->GetGameObject();
+    return nullptr;
+}
+
 void DesktopControls::OnUpdate() {
     Input& input = Input::Get();
-    UserInterface::Gameplay::GameplayPage* page = PlayingPage();
-    Move(page, input);
-    Turn(page, input);
-    if (page) FirePowerUps(*page, input);
+    // Keys typed into a field are its own: Escape ends the editing, and no more.
+    const bool typing = _wasTyping || input.TextInputActive();
+    _wasTyping = input.TextInputActive();
     UserInterface::UISystem* ui = UserInterface::UISystem::Instance();
-    if (ui && (input.KeyPressed(Key::Escape) || input.Gamepad().ButtonPressed(GamepadButton::B))) {
-        GoBack(*ui);
-    }
+    // Back first: a pop-up it opens has the controls from this frame on.
+    const bool back = (!typing && input.KeyPressed(Key::Escape)) ||
+                      input.Gamepad().ButtonPressed(GamepadButton::B);
+    if (ui && back) GoBack(*ui);
+    Engine::GameObject* popUp = OpenPopUp(ui);
+    UserInterface::Gameplay::GameplayPage* page = popUp ? nullptr : PlayingPage(ui);
+    Move(ui, page, input);
+    Turn(ui, page, input);
+    if (page && !typing) FirePowerUps(*page, input);
+    _focus.SetScope(popUp);
     WorkFocus(input);
 }
 
@@ -79,23 +120,34 @@ void DesktopControls::OnDisable() {
     Input::Get().SetMouseCaptured(false);
 }
 
-void DesktopControls::Move(UserInterface::Gameplay::GameplayPage* page, const Input& input) {
-    Engine::UI::Joystick* joystick = page ? page->MoveJoystick() : nullptr;
+void DesktopControls::Move(UserInterface::UISystem* ui, UserInterface::Gameplay::GameplayPage* page,
+                           const Input& input) {
+    UserInterface::Gameplay::GameplayPage* gameplay = ui ? ui->GameplayPage() : nullptr;
+    Engine::UI::Joystick* joystick = gameplay ? gameplay->MoveJoystick() : nullptr;
     if (!Shown(joystick) || !joystick->Enabled()) return;
-    Vector2 direction{Axis(input, Key::A, Key::Left, Key::D, Key::Right),
-                      Axis(input, Key::S, Key::Down, Key::W, Key::Up)};
-    if (direction == Vector2(0)) {
-        direction = OutsideDeadZone(input.Gamepad().LeftStick(), _def.stickDeadZone);
+    Vector2 direction{0};
+    if (page) {
+        direction = {Axis(input, Key::A, Key::Left, Key::D, Key::Right),
+                     Axis(input, Key::S, Key::Down, Key::W, Key::Up)};
+        if (direction == Vector2(0)) {
+            direction = OutsideDeadZone(input.Gamepad().LeftStick(), _def.stickDeadZone);
+        }
     }
     joystick->SetDirectionInput(direction);
 }
 
-void DesktopControls::Turn(UserInterface::Gameplay::GameplayPage* page, Input& input) {
+void DesktopControls::Turn(UserInterface::UISystem* ui, UserInterface::Gameplay::GameplayPage* page,
+                           Input& input) {
     if (input.KeyPressed(Key::Tab)) _captureWanted = !_captureWanted;
-    UserInterface::SwipeController* swipe = page ? page->SwipeController() : nullptr;
-    const bool playing = Shown(swipe) && swipe->Enabled();
+    UserInterface::Gameplay::GameplayPage* gameplay = ui ? ui->GameplayPage() : nullptr;
+    UserInterface::SwipeController* swipe = gameplay ? gameplay->SwipeController() : nullptr;
+    const bool shown = Shown(swipe) && swipe->Enabled();
+    const bool playing = shown && page;
     input.SetMouseCaptured(playing && _captureWanted);
-    if (!playing) return;
+    if (!playing) {
+        if (shown) swipe->SetExternalDrag(false, Vector2(0));  // let go under a pop-up
+        return;
+    }
     const bool mouseTurns =
         input.MouseCaptured() || input.MouseButtonHeld(Engine::MouseButton::Right);
     const Vector2 stick = OutsideDeadZone(input.Gamepad().RightStick(), _def.stickDeadZone);
@@ -121,10 +173,16 @@ void DesktopControls::FirePowerUps(UserInterface::Gameplay::GameplayPage& page,
 void DesktopControls::GoBack(UserInterface::UISystem& ui) {
     // An open ad page first, through its close button as a finger would press it: while the
     // button is not shown yet (an interstitial's first seconds) the page stays.
-    if (auto* ads = Engine::FindObjectOfType<Content::AdPages>(true);
-        ads && ads->FullScreenPage() && ads->FullScreenPage()->ActiveInHierarchy()) {
-        if (Engine::UI::Button* close = ads->CloseButton(); Shown(close) && close->IsInteractable())
-            close->Press();
+    if (ShownAdPage()) {
+        Engine::UI::Button* close = _adPages->CloseButton();
+        if (Shown(close) && close->IsInteractable()) close->Press();
+        return;
+    }
+    // The return reward closes by its one button, which collects.
+    if (NotificationRewardPopUp* reward = ShownRewardPopUp()) {
+        if (Engine::UI::Button* collect = reward->ButtonGetReward();
+            collect && collect->IsInteractable())
+            collect->Press();
         return;
     }
     UserInterface::Gameplay::GameplayPage* gameplay = ui.GameplayPage();
@@ -144,8 +202,12 @@ void DesktopControls::GoBack(UserInterface::UISystem& ui) {
                 close->Press();
             return;
         }
-        if (auto* manager = LevelOrganization::LevelsManager::Instance()) {
-            manager->OnSkipButtonClick();
+        // The round would be lost: ask first; asked already, this is the answer.
+        if (auto* leave = LeaveQuestion(*gameplay)) {
+            if (leave->IsShown())
+                leave->Leave();
+            else
+                leave->Show();
         }
         return;
     }

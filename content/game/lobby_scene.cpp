@@ -8,6 +8,7 @@
 #include "content/game/game_assets.h"
 #include "content/game/game_audio.h"
 #include "content/game/gameplay_page_builder.h"
+#include "content/game/leave_confirm_builder.h"
 #include "content/game/lobby_page_builder.h"
 #include "content/game/reward_popup_builder.h"
 #include "content/game/ui_layout_internal.h"
@@ -22,6 +23,7 @@
 #include "game/game_data/wallet.h"
 #include "game/interface/currency_frame.h"
 #include "game/interface/gameplay/gameplay_page.h"
+#include "game/interface/gameplay/leave_confirm.h"
 #include "game/interface/lobby/lobby_page.h"
 #include "game/interface/overlay_page.h"
 #include "game/interface/ui_system.h"
@@ -136,6 +138,9 @@ void BuildLobby(const GameAssets& assets) {
                                             .uiSystem = &ui,
                                             .defaultAudioListener = &listener,
                                             .chapters = assets.Chapters()});
+    // Leaving a running level asks first; the answer Leave goes back as the finish page does.
+    BuildLeaveConfirm(ui.GameplayPage()->GetTransform())
+        .OnLeave.Add(&levels, &LevelOrganization::LevelsManager::OnSkipButtonClick);
 
     RemoveIfLaterCopy(LongLivedRoot("Wallet").AddComponent<Base::Wallet>());
 

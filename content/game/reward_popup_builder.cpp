@@ -97,7 +97,7 @@ GameObject& BuildCounter(Transform& lobbyPage, ReturnRewardAssets& assets) {
 }
 
 void BuildPopUp(Transform& canvas, ReturnRewardAssets& assets,
-                const Brightkit::AudioDataManager& audio) {
+                const Brightkit::AudioDataManager& audio, GameObject& lobbyPage) {
     RectTransform& root = MakeRect("NotificationRewardPopUp", &canvas, Stretch());
     // Presses on the dimmed screen stop there: the page under it waits.
     Image& body = MakeTouchImage("Body", &root, Stretch(), Dim);
@@ -140,6 +140,7 @@ void BuildPopUp(Transform& canvas, ReturnRewardAssets& assets,
                                    .buttonGetReward = &collect,
                                    .body = &body.GetGameObject(),
                                    .coinsStartPoint = &reward.GetGameObject(),
+                                   .showsOver = &lobbyPage,
                                    .additionalScore = Reward});
 }
 
@@ -154,7 +155,7 @@ void BuildReturnReward(GameObject& services, const Brightkit::AudioDataManager& 
                                                     .notificationData = &assets.notificationData});
 
     GameObject& coinPoint = BuildCounter(lobbyPage, assets);
-    BuildPopUp(canvas, assets, audio);
+    BuildPopUp(canvas, assets, audio, lobbyPage.GetGameObject());
     MakeRect("RewardFlying", &canvas, Stretch())
         .GetGameObject()
         .AddComponent<Brightkit::RewardFlyingSystemManager>(Brightkit::RewardFlyingSystemManagerDef{

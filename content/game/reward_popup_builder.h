@@ -5,7 +5,8 @@
 //   notification controller; the coins chime and the pop-up sounds through the run's audio;
 // - on the canvas, over every page, the pop-up (a dimmed screen with a panel: its title, the
 //   reward and the Collect button; inactive until the channel is raised) and the layer the
-//   coin bursts fly in, above the pop-up;
+//   coin bursts fly in, above the pop-up; it opens only over the lobby page, so a raise
+//   during a level waits for the lobby;
 // - on the lobby page, top left under the player's name, the score counter the coins fly to.
 // The notification's title and text are authored here: two fixed strings with nothing to
 // tune, and the lobby is built without the assets folder.

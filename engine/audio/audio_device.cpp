@@ -1,6 +1,7 @@
 #include "engine/audio/audio_device.h"
 
 #include <SDL.h>
+#include <alsa/asoundlib.h>
 
 #include <algorithm>
 #include <cmath>
@@ -18,6 +19,21 @@ constexpr int FrameBytes = Channels * int(sizeof(float));
 // SDL's own chunk, in frames; the queue holds several.
 constexpr Uint16 ChunkFrames = 512;
 
+// On a machine without a sound card libasound narrates every step of SDL's failed probe on
+// stderr ("ALSA lib ... cannot find card '0'"), error by error, though nothing is wrong with
+// the game. The probe's outcome is reported here (the fallback's warning gives SDL's reason),
+// so while the device opens that narration is not repeated; afterwards libasound reports as
+// it always does.
+void SkipAlsaNarration(const char*, int, const char*, int, const char*, ...) {}
+
+class QuietAlsaProbe {
+public:
+    QuietAlsaProbe() { snd_lib_error_set_handler(&SkipAlsaNarration); }
+    ~QuietAlsaProbe() { snd_lib_error_set_handler(nullptr); }
+    QuietAlsaProbe(const QuietAlsaProbe&) = delete;
+    QuietAlsaProbe& operator=(const QuietAlsaProbe&) = delete;
+};
+
 }  // namespace
 
 AudioDevice::AudioDevice(AudioDeviceSettings settings) : _settings(settings) {
@@ -29,6 +45,7 @@ AudioDevice::AudioDevice(AudioDeviceSettings settings) : _settings(settings) {
 }
 
 std::unique_ptr<AudioDevice> AudioDevice::Open(AudioDeviceSettings settings) {
+    const QuietAlsaProbe quiet;
     std::unique_ptr<AudioDevice> device(new AudioDevice(settings));
     if (device->TryOpen()) return device;
 

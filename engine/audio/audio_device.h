@@ -4,7 +4,8 @@
 // from the mixer, so the queue stays small and bounded and Feed never waits. When no sound
 // card can be opened the device falls back to SDL's "dummy" driver, which plays into the
 // void at the real rate; when even that fails, the device stays closed and Feed does
-// nothing. Neither case is an error to the game: the driver in use is reported.
+// nothing. Neither case is an error to the game: the driver in use is reported, and
+// libasound's step-by-step account of a failed probe stays off stderr.
 
 #include <memory>
 #include <string>

@@ -49,7 +49,7 @@ void AndroidNotificationController::OnDestroy() {
 }
 
 void AndroidNotificationController::OnUpdate() {
-    if (Engine::Input::Get().KeyPressed(Engine::Key::Tab)) Raise();
+    if (Engine::Input::Get().KeyPressed(RewardKey)) Raise();
 }
 
 void AndroidNotificationController::OnApplicationPause(bool paused) {

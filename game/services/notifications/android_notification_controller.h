@@ -11,7 +11,8 @@
 // - An opening notification whose intent text differs from the one saved under the prefs key
 //   is saved, raises the channel 1000 ms of real time later and clears the notifications; the
 //   same intent again does nothing.
-// - The Tab key raises the channel at once (a keyboard shortcut to the return reward).
+// - The reward key (F2) raises the channel at once: a keyboard shortcut to the return reward.
+//   Not Tab, which the desktop game gives the mouse capture.
 
 #include <chrono>
 #include <functional>
@@ -19,6 +20,7 @@
 
 #include "engine/core/component.h"
 #include "engine/device/device_info.h"
+#include "engine/input/key.h"
 #include "engine/notifications/notifications.h"
 #include "engine/sequence/sequence.h"
 #include "game/services/prefs_values.h"
@@ -46,6 +48,8 @@ public:
     static constexpr int EventDelayMilliseconds = 1000;
     static constexpr const char* ChannelName = "Notification_Channel";
     static constexpr const char* ChannelDescription = "Reminder Notifications";
+    // The keyboard shortcut that raises the channel.
+    static constexpr Engine::Key RewardKey = Engine::Key::F2;
 
     explicit AndroidNotificationController(AndroidNotificationControllerDef def = {});
 

@@ -19,6 +19,7 @@ NotificationRewardPopUp::NotificationRewardPopUp(NotificationRewardPopUpDef def)
       _buttonGetReward(def.buttonGetReward),
       _body(def.body),
       _coinstStartPoint(def.coinsStartPoint),
+      _showsOver(def.showsOver),
       _additionalScore(def.additionalScore),
       _delayInMilliseconds(def.delayInMilliseconds) {}
 
@@ -37,6 +38,28 @@ void NotificationRewardPopUp::OnDisable() {
 }
 
 void NotificationRewardPopUp::Activate() {
+    _waiting = !MayOpen();
+    if (!_waiting) Open();
+}
+
+void NotificationRewardPopUp::OnUpdate() {
+    if (_waiting && MayOpen()) {
+        _waiting = false;
+        Open();
+    }
+}
+
+bool NotificationRewardPopUp::MayOpen() const {
+    const Engine::GameObject* page = _showsOver.Get();
+    return !page || page->ActiveInHierarchy();
+}
+
+bool NotificationRewardPopUp::IsShown() const {
+    const Engine::GameObject* body = _body.Get();
+    return body && body->ActiveInHierarchy();
+}
+
+void NotificationRewardPopUp::Open() {
     Engine::Time::SetTimeScale(0);
     if (Engine::UI::Button* button = _buttonGetReward.Get()) button->SetInteractable(true);
     if (Engine::GameObject* body = _body.Get()) body->SetActive(true);

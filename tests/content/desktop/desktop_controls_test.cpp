@@ -1,6 +1,7 @@
 // The desktop controls on the shipped game, headless: keys, the mouse and a gamepad reach the
-// gameplay page's joystick, swipe area and power-up row the way a finger does, and Escape
-// walks back through the level's overlays to the lobby.
+// gameplay page's joystick, swipe area and power-up row the way a finger does, Escape walks
+// back through the level's overlays and asks before it leaves the level for the lobby, and
+// an open pop-up has the mouse and the focus to itself.
 
 #include "content/desktop/desktop_controls.h"
 
@@ -12,15 +13,18 @@
 #include "content/game/ad_pages_builder.h"
 #include "engine/ads/ad_network.h"
 #include "engine/core/game_object.h"
+#include "engine/core/time.h"
 #include "engine/input/input.h"
 #include "engine/input/scripted_input.h"
 #include "engine/ui/button.h"
+#include "engine/ui/input_field.h"
 #include "engine/ui/joystick.h"
 #include "game/characters/survivor/player_survivor.h"
 #include "game/characters/survivor/survivor.h"
 #include "game/game_data/game_data_storage.h"
 #include "game/interface/finish/finish_page.h"
 #include "game/interface/gameplay/gameplay_page.h"
+#include "game/interface/gameplay/leave_confirm.h"
 #include "game/interface/gameplay/power/power_up_button.h"
 #include "game/interface/gameplay/power/power_up_panel.h"
 #include "game/interface/gameplay/power/power_ups_screen.h"
@@ -34,6 +38,7 @@
 #include "game/level_flow/levels_manager.h"
 #include "game/power_ups/power_up.h"
 #include "game/services/ads/adv_controller.h"
+#include "game/services/notifications/notification_reward_pop_up.h"
 #include "tests/content/game/game_test_util.h"
 
 using namespace Shadehold;
@@ -96,6 +101,12 @@ protected:
         return true;
     }
     Characters::Survivor::Survivor& Body() { return *mode->PlayerSurvivor()->Survivor(); }
+    UserInterface::Gameplay::LeaveConfirm& Question() {
+        auto* question =
+            page->GetGameObject().GetComponentInChildren<UserInterface::Gameplay::LeaveConfirm>();
+        EXPECT_NE(question, nullptr);
+        return *question;
+    }
 
     GameTest::Run run{7};
     Engine::ScriptedInput hand{run.runtime};
@@ -267,13 +278,117 @@ TEST_F(DesktopControlsTest, EscapeClosesTheLeaderboardThenLeavesTheFinishPage) {
     EXPECT_EQ(quits, 0);
 }
 
-TEST_F(DesktopControlsTest, EscapeLeavesTheLevelForTheLobbyAndThenQuits) {
+TEST_F(DesktopControlsTest, EscapeAsksBeforeLeavingAndASecondEscapeLeavesThenQuits) {
     ASSERT_TRUE(StartLevel());
+    Tap(Key::Escape);
+    UserInterface::Gameplay::LeaveConfirm& leave = Question();
+    EXPECT_TRUE(leave.IsShown()) << "asked first";
+    EXPECT_NE(LevelOrganization::LevelsManager::Instance()->CurrentLevel(), nullptr);
+    EXPECT_EQ(Engine::Time::TimeScale(), 0) << "the round waits";
     Tap(Key::Escape);
     hand.Step();
     EXPECT_EQ(LevelOrganization::LevelsManager::Instance()->CurrentLevel(), nullptr);
     EXPECT_TRUE(ui->LobbyPage()->GetGameObject().ActiveInHierarchy());
+    EXPECT_EQ(Engine::Time::TimeScale(), 1);
     EXPECT_EQ(quits, 0);
+    Tap(Key::Escape);
+    EXPECT_EQ(quits, 1);
+}
+
+TEST_F(DesktopControlsTest, StayResumesTheRoundWhereItStood) {
+    ASSERT_TRUE(StartLevel());
+    In().QueueKey(Key::W, true);
+    Tap(Key::Escape);
+    ASSERT_TRUE(Question().IsShown());
+    const Vector3 at = Body().GetTransform().Position();
+    const double played = Engine::Time::GameTime();
+    hand.RunFrames(60);
+    EXPECT_EQ(Engine::Time::GameTime(), played) << "game time stood still";
+    EXPECT_EQ(Body().GetTransform().Position(), at) << "W held walks nowhere under the question";
+    EXPECT_FALSE(page->MoveJoystick()->IsHeld());
+
+    ASSERT_TRUE(Engine::UI::TapButton(hand.Finger(0), *Question().StayButton()));
+    hand.RunUntilIdle(5);
+    EXPECT_FALSE(Question().IsShown());
+    EXPECT_EQ(Engine::Time::TimeScale(), 1);
+    hand.RunFrames(30);
+    EXPECT_GT(Engine::Time::GameTime(), played);
+    EXPECT_GT(glm::length(Body().GetTransform().Position() - at), 0.3f) << "W walks again";
+    EXPECT_NE(LevelOrganization::LevelsManager::Instance()->CurrentLevel(), nullptr);
+    In().QueueKey(Key::W, false);
+}
+
+TEST_F(DesktopControlsTest, TheGamepadAsksWithBAndItsFocusKeepsToTheQuestion) {
+    In().GamepadQueue().QueueConnected(true);
+    ASSERT_TRUE(StartLevel());
+    TapPad(Engine::GamepadButton::B);
+    ASSERT_TRUE(Question().IsShown());
+    TapPad(Engine::GamepadButton::A);
+    EXPECT_EQ(controls->Focus().Focused(), Question().StayButton())
+        << "the first focus is Stay, not a power-up button under the panel";
+    TapPad(Engine::GamepadButton::DPadRight);
+    EXPECT_EQ(controls->Focus().Focused(), Question().LeaveButton());
+    TapPad(Engine::GamepadButton::DPadLeft);
+    TapPad(Engine::GamepadButton::A);
+    EXPECT_FALSE(Question().IsShown()) << "A pressed Stay";
+    EXPECT_NE(LevelOrganization::LevelsManager::Instance()->CurrentLevel(), nullptr);
+
+    TapPad(Engine::GamepadButton::B);
+    TapPad(Engine::GamepadButton::B);
+    hand.Step();
+    EXPECT_EQ(LevelOrganization::LevelsManager::Instance()->CurrentLevel(), nullptr)
+        << "a second B leaves";
+    EXPECT_EQ(quits, 0);
+}
+
+TEST_F(DesktopControlsTest, AnOpenPopUpFreesTheCapturedMouseAndTabOpensNoPopUp) {
+    // A rewarded ad ready keeps the power-up offer up until it is closed.
+    ASSERT_TRUE(
+        run.runtime.GetService<Engine::AdsService>().OverrideSimulation({.fillRate = 1}).empty());
+    ASSERT_TRUE(
+        StepUntil(600, [&] { return Brightkit::AdvController::Instance()->IsRewardedAdReady(); }));
+    Tap(Key::Tab);  // wanted in the lobby; captured only while a level's controls show
+    EXPECT_FALSE(In().MouseCaptured());
+    ASSERT_TRUE(StartHideRound());
+    hand.RunFrames(3);
+    ASSERT_TRUE(page->PowerUpsScreen()->GetGameObject().ActiveSelf());
+    EXPECT_FALSE(In().MouseCaptured()) << "the offer's buttons take clicks";
+    Tap(Key::Escape);
+    if (page->TutorialScreen()->GetGameObject().ActiveSelf()) {
+        EXPECT_FALSE(In().MouseCaptured());
+        Tap(Key::Escape);
+        hand.Step();
+    }
+    ASSERT_TRUE(StepUntil(600, [&] { return mode->PlayerSurvivor()->IsActive; }));
+    hand.Step();
+    EXPECT_TRUE(In().MouseCaptured()) << "playing";
+
+    Tap(Key::Tab);
+    Tap(Key::Tab);
+    EXPECT_TRUE(In().MouseCaptured());
+    auto* reward = Engine::FindObjectOfType<NotificationRewardPopUp>(true);
+    ASSERT_NE(reward, nullptr);
+    EXPECT_FALSE(reward->IsShown());
+    EXPECT_FALSE(reward->IsWaiting()) << "Tab raised no return reward";
+
+    Tap(Key::Escape);
+    ASSERT_TRUE(Question().IsShown());
+    EXPECT_FALSE(In().MouseCaptured()) << "the question's buttons take clicks";
+    Question().Stay();
+    hand.Step();
+    EXPECT_TRUE(In().MouseCaptured()) << "back to the round as it was played";
+}
+
+TEST_F(DesktopControlsTest, EscapeInANameBeingTypedEndsTheTypingAndNoMore) {
+    auto* field = Engine::FindObjectOfType<Engine::UI::InputField>();
+    ASSERT_NE(field, nullptr);
+    field->ActivateInputField();  // as a click on it does
+    hand.Step();
+    ASSERT_TRUE(field->IsFocused());
+    Tap(Key::Escape);
+    EXPECT_FALSE(field->IsFocused());
+    EXPECT_EQ(quits, 0) << "the lobby stays";
+    hand.Step();
     Tap(Key::Escape);
     EXPECT_EQ(quits, 1);
 }

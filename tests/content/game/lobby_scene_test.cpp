@@ -19,6 +19,7 @@
 #include "game/interface/currency_frame.h"
 #include "game/interface/finish/finish_page.h"
 #include "game/interface/gameplay/gameplay_page.h"
+#include "game/interface/gameplay/leave_confirm.h"
 #include "game/interface/lobby/lobby_page.h"
 #include "game/interface/overlay_page.h"
 #include "game/interface/ui_system.h"
@@ -122,6 +123,7 @@ TEST_F(LobbySceneTest, ASecondLoadOfTheLobbyLeavesTheFirstObjectsTheOnlyOnes) {
     EXPECT_EQ(Count<UserInterface::UISystem>(), 1u);
     EXPECT_EQ(Count<UserInterface::Lobby::LobbyPage>(), 1u);
     EXPECT_EQ(Count<UserInterface::Gameplay::GameplayPage>(), 1u);
+    EXPECT_EQ(Count<UserInterface::Gameplay::LeaveConfirm>(), 1u);
     EXPECT_EQ(Count<UserInterface::Finish::FinishPage>(), 1u);
     EXPECT_EQ(Count<UserInterface::OverlayPage>(), 1u);
     EXPECT_EQ(Count<Base::Wallet>(), 1u);

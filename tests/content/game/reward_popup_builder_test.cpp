@@ -1,7 +1,8 @@
 // The return reward in the lobby as a player meets it: opened by a new notification (or the
-// Tab key), the pop-up stops the game, a tap on Collect pays the reward, and the coins fly to
-// the score counter on the lobby page; the reminder is scheduled when the game leaves the
-// foreground. The counter and the pop-up hold on a portrait and a landscape screen.
+// reward key), never over a running level, the pop-up stops the game, a tap on Collect pays the
+// reward, and the coins fly to the score counter on the lobby page; the reminder is scheduled when
+// the game leaves the foreground. The counter and the pop-up hold on a portrait and a landscape
+// screen.
 
 #include "content/game/reward_popup_builder.h"
 
@@ -20,6 +21,8 @@
 #include "game/interface/lobby/lobby_page.h"
 #include "game/interface/lobby/player_name_panel.h"
 #include "game/interface/overlay_page.h"
+#include "game/level_flow/game_configurator.h"
+#include "game/services/notifications/android_notification_controller.h"
 #include "game/services/notifications/notification_reward_pop_up.h"
 #include "game/services/reward_flying/reward_flying_counter_updater.h"
 #include "game/services/reward_flying/reward_flying_system_manager.h"
@@ -29,6 +32,7 @@
 
 using namespace Shadehold;
 using LayoutTest::ScreenRect;
+constexpr Engine::Key RewardKey = Brightkit::AndroidNotificationController::RewardKey;
 
 namespace {
 
@@ -59,6 +63,11 @@ protected:
         application.SetPaused(true);
         _hand.Step();
         application.SetPaused(false);
+    }
+    void PressKey(Engine::Key key) {
+        Engine::Input::Get().QueueKey(key, true);
+        _hand.Step();
+        Engine::Input::Get().QueueKey(key, false);
     }
     void OpenedBy(std::string intentData) {
         Engine::NotificationIntent intent;
@@ -96,14 +105,42 @@ TEST_F(ReturnRewardTest, ANewNotificationShowsThePopUpOnceAndCollectingPaysTheRe
     EXPECT_FALSE(Shown()) << "the same notification rewards once";
 }
 
-TEST_F(ReturnRewardTest, TabBringsUpThePopUpWithoutANotification) {
-    Engine::Input::Get().QueueKey(Engine::Key::Tab, true);
-    _hand.Step();
+TEST_F(ReturnRewardTest, TheRewardKeyBringsUpThePopUpWithoutANotificationAndTabDoesNot) {
+    PressKey(Engine::Key::Tab);
+    EXPECT_FALSE(Shown()) << "Tab is the mouse capture's";
+    PressKey(RewardKey);
     EXPECT_TRUE(Shown());
-    Engine::Input::Get().QueueKey(Engine::Key::Tab, false);
     ASSERT_TRUE(Engine::UI::TapButton(_hand.Finger(0), *PopUp().ButtonGetReward()));
     ASSERT_TRUE(GameTest::StepUntil(_hand, 120, [&] { return !Shown(); }));
     EXPECT_EQ(Counter(), "1000 <sprite=0>");
+}
+
+TEST_F(ReturnRewardTest, ANotificationDuringALevelWaitsForTheLobby) {
+    Engine::ScriptedPointer& finger = _hand.Finger(0);
+    UserInterface::UISystem& ui = *UserInterface::UISystem::Instance();
+    ASSERT_TRUE(GameTest::StartFromLobby(_hand, finger, ui, false));
+    ASSERT_TRUE(GameTest::PassOfferAndTutorial(_hand, finger, *ui.GameplayPage()));
+
+    OpenedBy(R"({"title": "Notification 1", "data42": "200"})");
+    Return();
+    PressKey(RewardKey);
+    _hand.RunFrames(90);
+    EXPECT_FALSE(Shown()) << "not over the running level";
+    EXPECT_EQ(Engine::Time::TimeScale(), 1) << "the level plays on";
+    const double played = Engine::Time::GameTime();
+    _hand.RunFrames(10);
+    EXPECT_GT(Engine::Time::GameTime(), played);
+
+    LevelOrganization::LevelsManager::Instance()->OnSkipButtonClick();
+    _hand.Step();
+    ASSERT_TRUE(ui.LobbyPage()->GetGameObject().ActiveInHierarchy());
+    ASSERT_TRUE(GameTest::StepUntil(_hand, 5, [&] { return Shown(); })) << "back in the lobby";
+    EXPECT_EQ(Engine::Time::TimeScale(), 0);
+    ASSERT_TRUE(Engine::UI::TapButton(finger, *PopUp().ButtonGetReward()));
+    ASSERT_TRUE(GameTest::StepUntil(_hand, 120, [&] { return !Shown(); }));
+    EXPECT_EQ(Counter(), "1000 <sprite=0>") << "the two raises waited as one";
+    _hand.RunFrames(30);
+    EXPECT_FALSE(Shown());
 }
 
 TEST_F(ReturnRewardTest, TheCoinsChimeThroughTheRunsAudio) {
@@ -117,9 +154,7 @@ TEST_F(ReturnRewardTest, TheCoinsChimeThroughTheRunsAudio) {
         }
         return false;
     };
-    Engine::Input::Get().QueueKey(Engine::Key::Tab, true);
-    _hand.Step();
-    Engine::Input::Get().QueueKey(Engine::Key::Tab, false);
+    PressKey(RewardKey);
     ASSERT_TRUE(Engine::UI::TapButton(_hand.Finger(0), *PopUp().ButtonGetReward()));
     EXPECT_TRUE(GameTest::StepUntil(_hand, 240, chimed)) << "the run's coin jingle, at its volume";
 }

@@ -5,6 +5,8 @@
 #include <cmath>
 #include <cstdlib>
 #include <numbers>
+#include <optional>
+#include <string>
 
 #include "engine/audio/mixer.h"
 #include "engine/core/log.h"
@@ -12,25 +14,32 @@
 namespace Engine {
 namespace {
 
-// Points SDL at a driver for one test and puts the environment back afterwards.
-class ScopedAudioDriver {
+// Sets an environment variable for one test and puts the old value back afterwards.
+class ScopedEnvironment {
 public:
-    explicit ScopedAudioDriver(const char* driver) {
-        if (const char* old = std::getenv("SDL_AUDIODRIVER")) _old = old;
-        setenv("SDL_AUDIODRIVER", driver, 1);
+    ScopedEnvironment(const char* name, const char* value) : _name(name) {
+        if (const char* old = std::getenv(name)) _old = old;
+        setenv(name, value, 1);
     }
-    ~ScopedAudioDriver() {
-        if (_old.empty()) {
-            unsetenv("SDL_AUDIODRIVER");
+    ~ScopedEnvironment() {
+        if (_old) {
+            setenv(_name, _old->c_str(), 1);
         } else {
-            setenv("SDL_AUDIODRIVER", _old.c_str(), 1);
+            unsetenv(_name);
         }
     }
-    ScopedAudioDriver(const ScopedAudioDriver&) = delete;
-    ScopedAudioDriver& operator=(const ScopedAudioDriver&) = delete;
+    ScopedEnvironment(const ScopedEnvironment&) = delete;
+    ScopedEnvironment& operator=(const ScopedEnvironment&) = delete;
 
 private:
-    std::string _old;
+    const char* _name;
+    std::optional<std::string> _old;
+};
+
+// Points SDL at a driver for one test.
+class ScopedAudioDriver : public ScopedEnvironment {
+public:
+    explicit ScopedAudioDriver(const char* driver) : ScopedEnvironment("SDL_AUDIODRIVER", driver) {}
 };
 
 std::vector<AudibleVoice> ToneVoice() {
@@ -75,6 +84,17 @@ TEST(AudioDeviceTest, ADriverThatCannotOpenFallsBackToTheDummyOne) {
     AudioMixer mixer;
     mixer.SetVoices(ToneVoice(), {});
     EXPECT_EQ(device->Feed(mixer), device->CapacityFrames());
+}
+
+TEST(AudioDeviceTest, AFailedSoundCardProbeLeavesStderrToTheGame) {
+    // A card that is not there: libasound would narrate the failure line by line.
+    const ScopedEnvironment card("ALSA_CARD", "no_such_card");
+    const ScopedAudioDriver driver("alsa");
+    testing::internal::CaptureStderr();
+    const std::unique_ptr<AudioDevice> device = AudioDevice::Open();
+    const std::string printed = testing::internal::GetCapturedStderr();
+    EXPECT_TRUE(device->IsOpen());
+    EXPECT_EQ(printed.find("ALSA lib"), std::string::npos) << printed;
 }
 
 }  // namespace

@@ -199,10 +199,13 @@ TEST_F(AndroidNotificationControllerTest, TheSavedIntentOfAnEarlierRunRewardsNot
     EXPECT_EQ(raised, 0);
 }
 
-TEST_F(AndroidNotificationControllerTest, TabRaisesTheChannelAtOnce) {
+TEST_F(AndroidNotificationControllerTest, TheRewardKeyRaisesTheChannelAtOnceAndTabNever) {
     Start();
     runtime.Step();
     Engine::Input::Get().QueueKey(Engine::Key::Tab, true);
+    runtime.Step();
+    EXPECT_EQ(raised, 0) << "Tab is the mouse capture's";
+    Engine::Input::Get().QueueKey(Engine::Key::F2, true);
     runtime.Step();
     EXPECT_EQ(raised, 1);
     runtime.Step();

@@ -106,4 +106,26 @@ TEST_F(NotificationRewardPopUpTest, ADisabledPopUpListensToNothing) {
     EXPECT_TRUE(body->ActiveSelf());
 }
 
+TEST_F(NotificationRewardPopUpTest, OverAHiddenPageTheRaiseWaitsUntilThePageShows) {
+    runtime.Scenes().DestroyEverything();
+    Engine::GameObject& page = Engine::GameObject::Create("Lobby");
+    Engine::GameObject& root = Engine::GameObject::Create("PopUp");
+    body = &Engine::GameObject::Create("Body", &root.GetTransform());
+    body->SetActive(false);
+    root.AddComponent<NotificationRewardPopUp>(
+        NotificationRewardPopUpDef{.notificationEvent = &event, .body = body, .showsOver = &page});
+    runtime.Step();
+
+    page.SetActive(false);  // a level runs
+    event.Raise();
+    runtime.RunFor(1);
+    EXPECT_FALSE(body->ActiveSelf()) << "not over the level";
+    EXPECT_EQ(Engine::Time::TimeScale(), 1) << "the level's time runs on";
+    page.SetActive(true);
+    runtime.Step();
+    EXPECT_TRUE(body->ActiveSelf()) << "once the page is back";
+    EXPECT_EQ(Engine::Time::TimeScale(), 0);
+    EXPECT_FALSE(root.GetComponent<NotificationRewardPopUp>()->IsWaiting());
+}
+
 }  // namespace
