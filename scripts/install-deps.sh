@@ -7,7 +7,7 @@ packages=(
   build-essential cmake ninja-build pkg-config ccache
   libbullet-dev librecast-dev libglm-dev nlohmann-json3-dev libsqlite3-dev
   libspdlog-dev libfmt-dev libcli11-dev libstb-dev
-  libsdl2-dev libepoxy-dev libfreetype-dev fonts-dejavu-core
+  libsdl2-dev libasound2-dev libepoxy-dev libfreetype-dev fonts-dejavu-core
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb libgl1-mesa-dri libegl1 libegl-mesa0
 )
