@@ -147,18 +147,15 @@ std::string UriPath(const fs::path& file) {
     return uri;
 }
 
-// Why this process may not write `file` or the folder its log and index go in; empty when it
-// may (or when there is no file to keep).
+// Why this process may not write in the folder of `file`, where its log and index go; empty
+// when it may, or when there is no saved file to keep. (A read-only file in a writable folder
+// is set aside with its values carried over, so its progress goes on being saved.)
 std::optional<std::string> WhyUnwritable(const fs::path& file) {
     std::error_code error;
     if (!fs::exists(file, error)) return std::nullopt;
     const fs::path folder = file.has_parent_path() ? file.parent_path() : fs::path(".");
-    for (const fs::path& path : {folder, file}) {
-        if (access(path.c_str(), W_OK) != 0) {
-            return fmt::format("{}: {}", path.string(), std::generic_category().message(errno));
-        }
-    }
-    return std::nullopt;
+    if (access(folder.c_str(), W_OK) == 0) return std::nullopt;
+    return fmt::format("{}: {}", folder.string(), std::generic_category().message(errno));
 }
 
 }  // namespace
@@ -448,7 +445,12 @@ PreferencesStore::PreferencesStore(std::unique_ptr<Database> database, fs::path 
     : _database(std::move(database)), _file(std::move(file)), _health(health) {}
 
 PreferencesStore::~PreferencesStore() {
-    if (HasUnsavedChanges() && _health != StoreHealth::ReadOnly) Save();
+    if (!HasUnsavedChanges() || _health == StoreHealth::ReadOnly) return;
+    if (!Save()) {
+        Log::Error("Preferences: closing {} with {} unsaved changes, which are lost",
+                   _file.empty() ? std::string("the in-memory store") : _file.string(),
+                   _pending.size() + (_deleteAllPending ? 1 : 0));
+    }
 }
 
 std::unique_ptr<PreferencesStore> PreferencesStore::OpenInMemory() {
@@ -525,9 +527,12 @@ std::unique_ptr<PreferencesStore> PreferencesStore::Open(const fs::path& file) {
         // A disk that refuses is no fault of the file: it stays as it is, and its values are
         // played on until a save gets through.
         if (failure->kind == OpenFailure::Kind::Refused && attempt == 0 && fs::exists(file, error)) {
-            return OpenUnwritten(file, StoreHealth::DiskFull, failure->refusal.code == SQLITE_OK
-                                                                  ? failure->reason
-                                                                  : failure->refusal.Consequence(file));
+            // Without an error code the refusal is the file system's nature (no write-ahead
+            // log there), which no retry changes.
+            if (failure->refusal.code == SQLITE_OK) {
+                return OpenUnwritten(file, StoreHealth::ReadOnly, failure->reason);
+            }
+            return OpenUnwritten(file, StoreHealth::DiskFull, failure->refusal.Consequence(file));
         }
         const bool movable = failure->kind == OpenFailure::Kind::Damaged ||
                              failure->kind == OpenFailure::Kind::RefusesWrites;

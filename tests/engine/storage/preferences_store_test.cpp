@@ -480,11 +480,14 @@ INSTANTIATE_TEST_SUITE_P(When, FullDisk,
 
 TEST_F(PreferencesStoreTest, AStoreClosedOnAFullDiskKeepsItsLastSavedValues) {
     SaveCoinsAndKeys(File());
-    const std::string report = Child::Run([&](Child&) {
+    const std::string report = Child::Run([&](Child& child) {
         LimitFileSize(0);
+        LogCapture capture;
         auto store = PreferencesStore::Open(File());
         store->SetInt("Coins", 1);
         store.reset();  // closing retries the save, and fails
+        child.Check(capture.Count(LogLevel::Error, "1 unsaved changes, which are lost") == 1,
+                    "closing says what is lost");
     });
     EXPECT_EQ(report, "");
     EXPECT_TRUE(BrokenFiles().empty());
