@@ -140,8 +140,8 @@ std::string UriPath(const fs::path& file) {
     std::string uri = "file:";
     for (unsigned char c : fs::absolute(file).string()) {
         const bool plain = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') ||
-                           (c >= '0' && c <= '9') || c == '-' || c == '.' || c == '_' ||
-                           c == '~' || c == '/';
+                           (c >= '0' && c <= '9') || c == '-' || c == '.' || c == '_' || c == '~' ||
+                           c == '/';
         uri += plain ? std::string(1, char(c)) : fmt::format("%{:02X}", c);
     }
     return uri;
@@ -169,7 +169,6 @@ struct PreferencesStore::Database {
     Database() = default;
     Database(const Database&) = delete;
     Database& operator=(const Database&) = delete;
-
 
     std::string Error() const { return handle ? sqlite3_errmsg(handle) : "out of memory"; }
     Refusal LastRefusal() const {
@@ -211,7 +210,8 @@ struct PreferencesStore::Database {
         Refusal refusal = LastRefusal();
         const int primary = refusal.code & 0xff;
         OpenFailure::Kind kind = OpenFailure::Kind::Refused;
-        if (primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT) kind = OpenFailure::Kind::Damaged;
+        if (primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT)
+            kind = OpenFailure::Kind::Damaged;
         if (refusal.Busy()) kind = OpenFailure::Kind::Busy;
         if (reason.empty()) reason = refusal.message;
         return {kind, std::move(reason), std::move(refusal)};
@@ -269,9 +269,10 @@ struct PreferencesStore::Database {
         // A file can read well and still refuse every write (a header from a newer format);
         // its values would be lost in silence, so it does not pass.
         if (sqlite3_db_readonly(handle, "main") != 0) {
-            return OpenFailure{fresh ? OpenFailure::Kind::Refused : OpenFailure::Kind::RefusesWrites,
-                               "it opens for reading only and refuses writes",
-                               {}};
+            return OpenFailure{
+                fresh ? OpenFailure::Kind::Refused : OpenFailure::Kind::RefusesWrites,
+                "it opens for reading only and refuses writes",
+                {}};
         }
 
         auto mode = QueryText("PRAGMA journal_mode=WAL");
@@ -370,7 +371,8 @@ struct PreferencesStore::Database {
     // `what` names the write that was refused.
     std::optional<Refusal> WriteChanges(const Changes& changes, bool deleteAll, std::string& what) {
         what = deleteAll ? "delete every key" : "save";
-        if (!changes.empty() && !deleteAll) what = fmt::format("store \"{}\"", changes.begin()->first);
+        if (!changes.empty() && !deleteAll)
+            what = fmt::format("store \"{}\"", changes.begin()->first);
         bool ok = Exec("BEGIN IMMEDIATE");
         if (ok && deleteAll) {
             Use use(removeAll.handle);
@@ -502,7 +504,8 @@ std::unique_ptr<PreferencesStore> PreferencesStore::Open(const fs::path& file) {
         return OpenInMemory();
     }
     if (auto why = WhyUnwritable(file)) {
-        return OpenUnwritten(file, StoreHealth::ReadOnly, fmt::format("cannot be written ({})", *why));
+        return OpenUnwritten(file, StoreHealth::ReadOnly,
+                             fmt::format("cannot be written ({})", *why));
     }
     // The values of a file that reads but refuses writes go on in the store that replaces it,
     // as its first unsaved changes.
@@ -526,7 +529,8 @@ std::unique_ptr<PreferencesStore> PreferencesStore::Open(const fs::path& file) {
         database.reset();  // the file must be closed before it can be read again or moved
         // A disk that refuses is no fault of the file: it stays as it is, and its values are
         // played on until a save gets through.
-        if (failure->kind == OpenFailure::Kind::Refused && attempt == 0 && fs::exists(file, error)) {
+        if (failure->kind == OpenFailure::Kind::Refused && attempt == 0 &&
+            fs::exists(file, error)) {
             // Without an error code the refusal is the file system's nature (no write-ahead
             // log there), which no retry changes.
             if (failure->refusal.code == SQLITE_OK) {

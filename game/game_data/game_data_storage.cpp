@@ -91,8 +91,8 @@ Record ReadRecord(std::string_view kind, std::string_view id,
     std::vector<std::string> problems;
     Record read = parse(stored, std::move(defaults), problems);
     if (read.ID != id) {
-        problems.push_back(fmt::format("member \"ID\" names \"{}\", not the key it is stored under",
-                                       read.ID));
+        problems.push_back(
+            fmt::format("member \"ID\" names \"{}\", not the key it is stored under", read.ID));
         read.ID = std::string(id);
     }
     if (!problems.empty()) {

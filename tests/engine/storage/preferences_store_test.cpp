@@ -402,7 +402,8 @@ public:
         close(channel[1]);
         std::string report;
         char buffer[512];
-        for (ssize_t n; (n = read(channel[0], buffer, sizeof buffer)) > 0;) report.append(buffer, size_t(n));
+        for (ssize_t n; (n = read(channel[0], buffer, sizeof buffer)) > 0;)
+            report.append(buffer, size_t(n));
         close(channel[0]);
         int status = 0;
         waitpid(pid, &status, 0);
