@@ -563,17 +563,12 @@ std::unique_ptr<PreferencesStore> PreferencesStore::Open(const fs::path& file) {
 }
 
 namespace {
-const char* TypeName(size_t variantIndex) {
-    switch (variantIndex) {
-        case 1:
-            return "an int";
-        case 2:
-            return "a float";
-        case 3:
-            return "a string";
-        default:
-            return "an unknown type";
-    }
+template <class Value>
+const char* TypeName(const Value& value) {
+    if (std::holds_alternative<std::int64_t>(value)) return "an int";
+    if (std::holds_alternative<double>(value)) return "a float";
+    if (std::holds_alternative<std::string>(value)) return "a string";
+    return "an unknown type";
 }
 }  // namespace
 
@@ -596,7 +591,7 @@ int PreferencesStore::GetInt(std::string_view key, int defaultValue) const {
     const auto* integer = std::get_if<std::int64_t>(&*value);
     if (!integer || *integer < INT32_MIN || *integer > INT32_MAX) {
         Log::Warning("Preferences: \"{}\" holds {}, not an int; reading the default {}", key,
-                     integer ? "an int out of range" : TypeName(value->index()), defaultValue);
+                     integer ? "an int out of range" : TypeName(*value), defaultValue);
         return defaultValue;
     }
     return int(*integer);
@@ -608,7 +603,7 @@ float PreferencesStore::GetFloat(std::string_view key, float defaultValue) const
     const auto* real = std::get_if<double>(&*value);
     if (!real) {
         Log::Warning("Preferences: \"{}\" holds {}, not a float; reading the default {}", key,
-                     TypeName(value->index()), defaultValue);
+                     TypeName(*value), defaultValue);
         return defaultValue;
     }
     return float(*real);
@@ -620,7 +615,7 @@ std::string PreferencesStore::GetString(std::string_view key, std::string_view d
     auto* text = std::get_if<std::string>(&*value);
     if (!text) {
         Log::Warning("Preferences: \"{}\" holds {}, not a string; reading the default \"{}\"", key,
-                     TypeName(value->index()), defaultValue);
+                     TypeName(*value), defaultValue);
         return std::string(defaultValue);
     }
     return std::move(*text);
