@@ -2,12 +2,15 @@
 
 #include <fmt/chrono.h>
 #include <sqlite3.h>
+#include <sys/resource.h>
+#include <unistd.h>
 
+#include <algorithm>
+#include <cerrno>
 #include <chrono>
 #include <cstdint>
 #include <cstdlib>
 #include <fstream>
-#include <optional>
 #include <system_error>
 #include <utility>
 #include <vector>
@@ -60,37 +63,100 @@ void BindKey(sqlite3_stmt* statement, std::string_view key) {
     sqlite3_bind_text(statement, 1, key.data(), int(key.size()), SQLITE_TRANSIENT);
 }
 
-const char* TypeName(int sqliteType) {
-    switch (sqliteType) {
-        case SQLITE_INTEGER:
-            return "an int";
-        case SQLITE_FLOAT:
-            return "a float";
-        case SQLITE_TEXT:
-            return "a string";
-        default:
-            return "an unknown type";
-    }
-}
-
 std::string Timestamp() {
     auto now =
         Runtime::HasCurrent() ? Runtime::Current().WallClock()() : std::chrono::system_clock::now();
     return fmt::format("{:%Y%m%d-%H%M%S}", fmt::gmtime(std::chrono::system_clock::to_time_t(now)));
 }
 
-// Why an open failed, and whether the file itself is at fault (and so may be moved aside).
-struct OpenFailure {
-    std::string reason;
-    bool fileAtFault = true;
-    bool readable = false;  // the file opened and passed its checks but refuses writes
+// What SQLite said when it refused, with the system's own reason under it.
+struct Refusal {
+    int code = SQLITE_OK;  // extended result code
+    int systemError = 0;   // errno of the failed system call, when there was one
+    std::string message;
+
+    bool Busy() const {
+        const int primary = code & 0xff;
+        return primary == SQLITE_BUSY || primary == SQLITE_LOCKED;
+    }
+    // Whether the refusal came from a lack of room for `file` to grow. SQLite reports a full
+    // disk as such only for some writes (others, and a write past the process's file-size
+    // limit, come as I/O errors without the system's reason), so an I/O error counts when
+    // the room left is less than a save may need.
+    bool OutOfSpace(const fs::path& file) const {
+        const int primary = code & 0xff;
+        if (primary == SQLITE_FULL || systemError == ENOSPC || systemError == EFBIG ||
+            systemError == EDQUOT)
+            return true;
+        return primary == SQLITE_IOERR && RoomLeft(file) < MinimumRoom;
+    }
+    // What the player's progress faces, as the log says it.
+    std::string Consequence(const fs::path& file) const {
+        if (OutOfSpace(file)) return "the disk is full: progress is kept until space is freed";
+        return fmt::format("the disk refused a write ({}): progress is kept until it takes writes",
+                           message);
+    }
+
+private:
+    static constexpr std::uintmax_t MinimumRoom = std::uintmax_t(1) << 20;
+
+    // Bytes that `file` and its log may still grow by: the free space of its disk, within the
+    // process's file-size limit.
+    static std::uintmax_t RoomLeft(const fs::path& file) {
+        std::error_code error;
+        const fs::path folder = file.has_parent_path() ? file.parent_path() : fs::path(".");
+        std::uintmax_t room = fs::space(folder, error).available;
+        if (error) room = UINTMAX_MAX;
+        rlimit limit{};
+        if (getrlimit(RLIMIT_FSIZE, &limit) == 0 && limit.rlim_cur != RLIM_INFINITY) {
+            std::uintmax_t largest = 0;
+            for (const char* suffix : {"", "-wal", "-shm"}) {
+                const auto size = fs::file_size(file.string() + suffix, error);
+                if (!error) largest = std::max<std::uintmax_t>(largest, size);
+            }
+            const std::uintmax_t allowed = limit.rlim_cur > largest ? limit.rlim_cur - largest : 0;
+            room = std::min(room, allowed);
+        }
+        return room;
+    }
 };
 
-struct ValueFree {
-    void operator()(sqlite3_value* value) const { sqlite3_value_free(value); }
+// Why an open failed, and so what may be done with the file.
+struct OpenFailure {
+    enum class Kind {
+        Damaged,        // not a sound store of ours: set aside
+        RefusesWrites,  // reads well but its format refuses writes: set aside, values carried
+        Busy,           // another process holds it
+        Refused,        // the disk or the system refused: the file is left as it is
+    };
+    Kind kind;
+    std::string reason;
+    Refusal refusal;
 };
-// The rows of a store, each value a copy with its own storage class.
-using StoredRows = std::vector<std::pair<std::string, std::unique_ptr<sqlite3_value, ValueFree>>>;
+
+// `file` as an SQLite URI path: every byte but the unreserved ones and '/' percent-encoded,
+// so no character of a folder name can add a query parameter.
+std::string UriPath(const fs::path& file) {
+    std::string uri = "file:";
+    for (unsigned char c : fs::absolute(file).string()) {
+        const bool plain = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') ||
+                           (c >= '0' && c <= '9') || c == '-' || c == '.' || c == '_' || c == '~' ||
+                           c == '/';
+        uri += plain ? std::string(1, char(c)) : fmt::format("%{:02X}", c);
+    }
+    return uri;
+}
+
+// Why this process may not write in the folder of `file`, where its log and index go; empty
+// when it may, or when there is no saved file to keep. (A read-only file in a writable folder
+// is set aside with its values carried over, so its progress goes on being saved.)
+std::optional<std::string> WhyUnwritable(const fs::path& file) {
+    std::error_code error;
+    if (!fs::exists(file, error)) return std::nullopt;
+    const fs::path folder = file.has_parent_path() ? file.parent_path() : fs::path(".");
+    if (access(folder.c_str(), W_OK) == 0) return std::nullopt;
+    return fmt::format("{}: {}", folder.string(), std::generic_category().message(errno));
+}
 
 }  // namespace
 
@@ -105,17 +171,20 @@ struct PreferencesStore::Database {
     Database& operator=(const Database&) = delete;
 
     std::string Error() const { return handle ? sqlite3_errmsg(handle) : "out of memory"; }
+    Refusal LastRefusal() const {
+        if (!handle) return {SQLITE_NOMEM, 0, "out of memory"};
+        return {sqlite3_extended_errcode(handle), sqlite3_system_errno(handle), Error()};
+    }
 
     bool Exec(const char* sql) {
         return sqlite3_exec(handle, sql, nullptr, nullptr, nullptr) == SQLITE_OK;
     }
 
     // The first column of the first row of `sql` as text; empty optional on an error.
-    std::optional<std::string> QueryText(const char* sql, int* errorCode = nullptr) {
+    std::optional<std::string> QueryText(const char* sql) {
         Statement statement;
         int rc = sqlite3_prepare_v2(handle, sql, -1, &statement.handle, nullptr);
         if (rc == SQLITE_OK) rc = sqlite3_step(statement.handle);
-        if (errorCode) *errorCode = rc == SQLITE_ROW || rc == SQLITE_DONE ? SQLITE_OK : rc;
         if (rc == SQLITE_DONE) return std::string();
         if (rc != SQLITE_ROW) return std::nullopt;
         const unsigned char* text = sqlite3_column_text(statement.handle, 0);
@@ -135,108 +204,192 @@ struct PreferencesStore::Database {
                Prepare(removeAll, "DELETE FROM prefs");
     }
 
-    static bool Busy(int code) {
-        code &= 0xff;
-        return code == SQLITE_BUSY || code == SQLITE_LOCKED;
+    // The last call's failure, judged by its code: only SQLite's own verdict on the bytes
+    // makes a file damaged.
+    OpenFailure Failed(std::string reason = {}) const {
+        Refusal refusal = LastRefusal();
+        const int primary = refusal.code & 0xff;
+        OpenFailure::Kind kind = OpenFailure::Kind::Refused;
+        if (primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT)
+            kind = OpenFailure::Kind::Damaged;
+        if (refusal.Busy()) kind = OpenFailure::Kind::Busy;
+        if (reason.empty()) reason = refusal.message;
+        return {kind, std::move(reason), std::move(refusal)};
     }
 
-    // Opens `file` (":memory:" for none) and checks it is a sound store of ours, making the
-    // schema in a new file.
-    std::optional<OpenFailure> OpenChecked(const std::string& file) {
-        int rc = sqlite3_open_v2(file.c_str(), &handle, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE,
-                                 nullptr);
-        if (rc != SQLITE_OK) return OpenFailure{Error(), !Busy(rc)};
+    bool Connect(const std::string& name, int flags) {
+        if (sqlite3_open_v2(name.c_str(), &handle, flags, nullptr) != SQLITE_OK) return false;
         sqlite3_extended_result_codes(handle, 1);
         sqlite3_busy_timeout(handle, 2000);
+        return true;
+    }
+
+    // Checks that the open file is a sound store of ours, reading only. `fresh`: it holds no
+    // table at all (a new or empty file).
+    std::optional<OpenFailure> CheckContents(bool& fresh) {
+        auto integrity = QueryText("PRAGMA integrity_check");
+        if (!integrity) return Failed();
+        if (*integrity != "ok") {
+            std::string found = integrity->substr(0, 200);
+            for (char& c : found) c = c == '\n' ? ' ' : c;
+            return OpenFailure{OpenFailure::Kind::Damaged, "integrity check failed: " + found, {}};
+        }
+        auto tables = QueryText("SELECT count(*) FROM sqlite_schema");
+        if (!tables) return Failed();
+        fresh = *tables == "0";
+        if (fresh) return std::nullopt;
+        auto id = QueryText("PRAGMA application_id");
+        auto version = QueryText("PRAGMA user_version");
+        auto columns = QueryText(
+            "SELECT group_concat(name, ',') FROM (SELECT name FROM pragma_table_info('prefs') "
+            "ORDER BY cid)");
+        if (!id || !version || !columns) return Failed();
+        if (*id != std::to_string(ApplicationId)) {
+            return OpenFailure{OpenFailure::Kind::Damaged, "not a preferences store", {}};
+        }
+        if (*version != std::to_string(SchemaVersion) || *columns != "key,value") {
+            return OpenFailure{OpenFailure::Kind::Damaged, "unexpected schema", {}};
+        }
+        return std::nullopt;
+    }
+
+    // Opens `file` (":memory:" for none) for reading and writing and checks it is a sound
+    // store of ours, making the schema in a new file.
+    std::optional<OpenFailure> OpenChecked(const std::string& file) {
+        if (!Connect(file, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE)) return Failed();
         // Until the file has passed, closing must not fold its log into it: a file set aside
         // is kept byte for byte as it was found.
         sqlite3_db_config(handle, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
 
         // Everything is checked before anything is written, so a damaged file is moved aside
         // exactly as it was found.
-        auto integrity = QueryText("PRAGMA integrity_check", &rc);
-        if (!integrity) return OpenFailure{Error(), !Busy(rc)};
-        if (*integrity != "ok") {
-            std::string found = integrity->substr(0, 200);
-            for (char& c : found) c = c == '\n' ? ' ' : c;
-            return OpenFailure{"integrity check failed: " + found};
-        }
-        auto tables = QueryText("SELECT count(*) FROM sqlite_schema", &rc);
-        if (!tables) return OpenFailure{Error(), !Busy(rc)};
-        const bool fresh = *tables == "0";
-        if (!fresh) {
-            auto id = QueryText("PRAGMA application_id");
-            auto version = QueryText("PRAGMA user_version");
-            auto columns = QueryText(
-                "SELECT group_concat(name, ',') FROM (SELECT name FROM pragma_table_info('prefs') "
-                "ORDER BY cid)");
-            if (!id || *id != std::to_string(ApplicationId)) {
-                return OpenFailure{"not a preferences store"};
-            }
-            if (!version || *version != std::to_string(SchemaVersion) || !columns ||
-                *columns != "key,value") {
-                return OpenFailure{"unexpected schema"};
-            }
-        }
+        bool fresh = false;
+        if (auto failure = CheckContents(fresh)) return failure;
 
-        // A file can read well and still refuse every write (a header from a newer format,
-        // a read-only file); its values would be lost in silence, so it does not pass.
+        // A file can read well and still refuse every write (a header from a newer format);
+        // its values would be lost in silence, so it does not pass.
         if (sqlite3_db_readonly(handle, "main") != 0) {
-            return OpenFailure{"it opens for reading only and refuses writes", true, !fresh};
+            return OpenFailure{
+                fresh ? OpenFailure::Kind::Refused : OpenFailure::Kind::RefusesWrites,
+                "it opens for reading only and refuses writes",
+                {}};
         }
 
-        auto mode = QueryText("PRAGMA journal_mode=WAL", &rc);
-        if (!mode) return OpenFailure{Error(), !Busy(rc)};
+        auto mode = QueryText("PRAGMA journal_mode=WAL");
+        if (!mode) return Failed();
         if (file != ":memory:" && *mode != "wal") {
-            return OpenFailure{"the file cannot be switched to write-ahead logging", false};
+            return OpenFailure{OpenFailure::Kind::Refused,
+                               "the file cannot be switched to write-ahead logging",
+                               {}};
         }
-        if (!Exec("PRAGMA synchronous=FULL")) return OpenFailure{Error(), false};
+        if (!Exec("PRAGMA synchronous=FULL")) return Failed();
         if (fresh) {
-            if (!Exec("BEGIN IMMEDIATE")) return OpenFailure{Error(), false};
+            if (!Exec("BEGIN IMMEDIATE")) return Failed();
             if (!Exec(CreateSchema)) {
-                std::string error = Error();
+                OpenFailure failure = Failed();
                 Exec("ROLLBACK");
-                return OpenFailure{error, false};
+                return failure;
             }
-            if (!Exec("COMMIT")) return OpenFailure{Error(), false};
+            if (!Exec("COMMIT")) return Failed();
         }
-        if (!PrepareAll()) return OpenFailure{Error(), false};
+        if (!PrepareAll()) return Failed();
         sqlite3_db_config(handle, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
         return std::nullopt;
     }
 
-    // Writes `rows` in one transaction; false (logged) when the disk refused.
-    bool WriteAll(const StoredRows& rows) {
-        bool ok = Exec("BEGIN IMMEDIATE");
-        for (const auto& [key, value] : rows) {
-            if (!ok) break;
-            Use use(set.handle);
-            BindKey(*use, key);
-            sqlite3_bind_value(*use, 2, value.get());
-            ok = sqlite3_step(*use) == SQLITE_DONE;
+    // The values of `file`, read without writing anything beside it: through its log when the
+    // log and index can be read as they are, else the main file alone (SQLite's immutable
+    // open). Empty optional, with `failure` set, when it cannot be read or is not a sound
+    // store.
+    static std::optional<Changes> ReadUnwritten(const fs::path& file, OpenFailure& failure) {
+        for (const char* query : {"?mode=ro", "?immutable=1"}) {
+            Database database;
+            bool fresh = false;
+            if (!database.Connect(UriPath(file) + query, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI)) {
+                failure = database.Failed();
+                continue;
+            }
+            if (auto found = database.CheckContents(fresh)) {
+                failure = std::move(*found);
+                if (failure.kind == OpenFailure::Kind::Damaged) return std::nullopt;
+                continue;
+            }
+            if (fresh) return Changes();
+            if (auto rows = database.ReadAll()) return rows;
+            failure = database.Failed();
         }
-        if (ok) ok = Exec("COMMIT");
-        if (!ok) {
-            Log::Error("Preferences: cannot carry the values over: {}", Error());
-            Exec("ROLLBACK");
-        }
-        return ok;
+        return std::nullopt;
     }
 
-    StoredRows ReadAll() {
-        StoredRows rows;
+    std::optional<Changes> ReadAll() {
+        Changes rows;
         Statement all;
         if (sqlite3_prepare_v2(handle, "SELECT key, value FROM prefs ORDER BY key", -1, &all.handle,
                                nullptr) != SQLITE_OK)
-            return rows;
-        while (sqlite3_step(all.handle) == SQLITE_ROW) {
+            return std::nullopt;
+        int rc = SQLITE_ROW;
+        while ((rc = sqlite3_step(all.handle)) == SQLITE_ROW) {
             const unsigned char* key = sqlite3_column_text(all.handle, 0);
-            rows.emplace_back(std::string(key ? reinterpret_cast<const char*>(key) : "",
-                                          size_t(sqlite3_column_bytes(all.handle, 0))),
-                              std::unique_ptr<sqlite3_value, ValueFree>(
-                                  sqlite3_value_dup(sqlite3_column_value(all.handle, 1))));
+            rows.insert_or_assign(std::string(key ? reinterpret_cast<const char*>(key) : "",
+                                              size_t(sqlite3_column_bytes(all.handle, 0))),
+                                  ValueOf(all.handle, 1));
         }
+        if (rc != SQLITE_DONE) return std::nullopt;
         return rows;
+    }
+
+    static Value ValueOf(sqlite3_stmt* statement, int column) {
+        switch (sqlite3_column_type(statement, column)) {
+            case SQLITE_INTEGER:
+                return std::int64_t(sqlite3_column_int64(statement, column));
+            case SQLITE_FLOAT:
+                return sqlite3_column_double(statement, column);
+            case SQLITE_TEXT: {
+                const char* text =
+                    reinterpret_cast<const char*>(sqlite3_column_text(statement, column));
+                return std::string(text ? text : "",
+                                   size_t(sqlite3_column_bytes(statement, column)));
+            }
+            default:
+                return OtherType{};
+        }
+    }
+
+    static void BindValue(sqlite3_stmt* statement, int index, const Value& value) {
+        if (auto* integer = std::get_if<std::int64_t>(&value)) {
+            sqlite3_bind_int64(statement, index, *integer);
+        } else if (auto* real = std::get_if<double>(&value)) {
+            sqlite3_bind_double(statement, index, *real);
+        } else if (auto* text = std::get_if<std::string>(&value)) {
+            sqlite3_bind_text(statement, index, text->data(), int(text->size()), SQLITE_TRANSIENT);
+        } else {
+            sqlite3_bind_zeroblob(statement, index, 0);
+        }
+    }
+
+    // Writes the unsaved changes in one transaction. On a refusal nothing is written and
+    // `what` names the write that was refused.
+    std::optional<Refusal> WriteChanges(const Changes& changes, bool deleteAll, std::string& what) {
+        what = deleteAll ? "delete every key" : "save";
+        if (!changes.empty() && !deleteAll)
+            what = fmt::format("store \"{}\"", changes.begin()->first);
+        bool ok = Exec("BEGIN IMMEDIATE");
+        if (ok && deleteAll) {
+            Use use(removeAll.handle);
+            ok = sqlite3_step(*use) == SQLITE_DONE;
+        }
+        for (auto change = changes.begin(); ok && change != changes.end(); ++change) {
+            const auto& [key, value] = *change;
+            Use use((value ? set : remove).handle);
+            BindKey(*use, key);
+            if (value) BindValue(*use, 2, *value);
+            what = fmt::format("{} \"{}\"", value ? "store" : "delete", key);
+            ok = sqlite3_step(*use) == SQLITE_DONE;
+        }
+        if (ok && Exec("COMMIT")) return std::nullopt;
+        Refusal refusal = LastRefusal();
+        if (sqlite3_get_autocommit(handle) == 0) Exec("ROLLBACK");
+        return refusal;
     }
 };
 
@@ -289,11 +442,17 @@ fs::path MoveAside(const fs::path& file, const Companions& found) {
 
 }  // namespace
 
-PreferencesStore::PreferencesStore(std::unique_ptr<Database> database, fs::path file)
-    : _database(std::move(database)), _file(std::move(file)) {}
+PreferencesStore::PreferencesStore(std::unique_ptr<Database> database, fs::path file,
+                                   StoreHealth health)
+    : _database(std::move(database)), _file(std::move(file)), _health(health) {}
 
 PreferencesStore::~PreferencesStore() {
-    if (_inTransaction) Save();
+    if (!HasUnsavedChanges() || _health == StoreHealth::ReadOnly) return;
+    if (!Save()) {
+        Log::Error("Preferences: closing {} with {} unsaved changes, which are lost",
+                   _file.empty() ? std::string("the in-memory store") : _file.string(),
+                   _pending.size() + (_deleteAllPending ? 1 : 0));
+    }
 }
 
 std::unique_ptr<PreferencesStore> PreferencesStore::OpenInMemory() {
@@ -303,11 +462,37 @@ std::unique_ptr<PreferencesStore> PreferencesStore::OpenInMemory() {
         Log::Error("Preferences: cannot make an in-memory store: {}", failure->reason);
         std::abort();
     }
-    return std::unique_ptr<PreferencesStore>(new PreferencesStore(std::move(database), {}));
+    return std::unique_ptr<PreferencesStore>(
+        new PreferencesStore(std::move(database), {}, StoreHealth::Sound));
 }
 
 std::unique_ptr<PreferencesStore> PreferencesStore::OpenInFolder(const fs::path& folder) {
     return Open(folder / FileName);
+}
+
+std::unique_ptr<PreferencesStore> PreferencesStore::OpenUnwritten(const fs::path& file,
+                                                                  StoreHealth health,
+                                                                  std::string_view why) {
+    OpenFailure failure{OpenFailure::Kind::Refused, "unknown", {}};
+    auto rows = Database::ReadUnwritten(file, failure);
+    if (!rows) {
+        Log::Error("Preferences: cannot read {} ({}) and {}; saved data will not persist",
+                   file.string(), failure.reason, why);
+        return OpenInMemory();
+    }
+    auto store = OpenInMemory();
+    store->_file = file;
+    store->_health = health;
+    store->_detached = true;
+    std::string what;
+    if (store->_database->WriteChanges(*rows, false, what)) {
+        Log::Error("Preferences: cannot hold the values of {} in memory", file.string());
+        std::abort();
+    }
+    Log::Warning("Preferences: {}: {}; playing on its {} saved values{}", file.string(), why,
+                 rows->size(),
+                 health == StoreHealth::ReadOnly ? "; progress will not be saved" : "");
+    return store;
 }
 
 std::unique_ptr<PreferencesStore> PreferencesStore::Open(const fs::path& file) {
@@ -318,11 +503,16 @@ std::unique_ptr<PreferencesStore> PreferencesStore::Open(const fs::path& file) {
                    file.parent_path().string(), error.message());
         return OpenInMemory();
     }
-    // The values of a file that reads but refuses writes go on in the store that replaces it.
-    StoredRows carried;
+    if (auto why = WhyUnwritable(file)) {
+        return OpenUnwritten(file, StoreHealth::ReadOnly,
+                             fmt::format("cannot be written ({})", *why));
+    }
+    // The values of a file that reads but refuses writes go on in the store that replaces it,
+    // as its first unsaved changes.
+    Changes carried;
     const auto withCarried = [&](std::unique_ptr<PreferencesStore> store) {
-        // Values that could not be carried are lost: the first Save() says so.
-        if (!carried.empty() && !store->_database->WriteAll(carried)) store->_writeRefused = true;
+        store->_pending.merge(carried);
+        if (store->HasUnsavedChanges()) store->Save();
         return store;
     };
     const Companions found = Companions::Of(file);
@@ -330,12 +520,27 @@ std::unique_ptr<PreferencesStore> PreferencesStore::Open(const fs::path& file) {
         auto database = std::make_unique<Database>();
         auto failure = database->OpenChecked(file.string());
         if (!failure) {
-            return withCarried(
-                std::unique_ptr<PreferencesStore>(new PreferencesStore(std::move(database), file)));
+            return withCarried(std::unique_ptr<PreferencesStore>(
+                new PreferencesStore(std::move(database), file, StoreHealth::Sound)));
         }
-        if (failure->readable) carried = database->ReadAll();
-        database.reset();  // the file must be closed before it can be moved
-        if (!failure->fileAtFault || attempt > 0 || !fs::exists(file, error)) {
+        if (failure->kind == OpenFailure::Kind::RefusesWrites) {
+            if (auto rows = database->ReadAll()) carried = std::move(*rows);
+        }
+        database.reset();  // the file must be closed before it can be read again or moved
+        // A disk that refuses is no fault of the file: it stays as it is, and its values are
+        // played on until a save gets through.
+        if (failure->kind == OpenFailure::Kind::Refused && attempt == 0 &&
+            fs::exists(file, error)) {
+            // Without an error code the refusal is the file system's nature (no write-ahead
+            // log there), which no retry changes.
+            if (failure->refusal.code == SQLITE_OK) {
+                return OpenUnwritten(file, StoreHealth::ReadOnly, failure->reason);
+            }
+            return OpenUnwritten(file, StoreHealth::DiskFull, failure->refusal.Consequence(file));
+        }
+        const bool movable = failure->kind == OpenFailure::Kind::Damaged ||
+                             failure->kind == OpenFailure::Kind::RefusesWrites;
+        if (!movable || attempt > 0 || !fs::exists(file, error)) {
             Log::Error("Preferences: cannot use {}: {}; saved data will not persist", file.string(),
                        failure->reason);
             return withCarried(OpenInMemory());
@@ -358,143 +563,134 @@ std::unique_ptr<PreferencesStore> PreferencesStore::Open(const fs::path& file) {
 }
 
 namespace {
-// True when the key has a row; a failed read (not an absent key) is logged.
-bool StepRead(sqlite3* database, sqlite3_stmt* statement, std::string_view key) {
-    int rc = sqlite3_step(statement);
-    if (rc == SQLITE_ROW) return true;
-    if (rc != SQLITE_DONE) {
-        Log::Error("Preferences: cannot read \"{}\": {}", key, sqlite3_errmsg(database));
-    }
-    return false;
+template <class Value>
+const char* TypeName(const Value& value) {
+    if (std::holds_alternative<std::int64_t>(value)) return "an int";
+    if (std::holds_alternative<double>(value)) return "a float";
+    if (std::holds_alternative<std::string>(value)) return "a string";
+    return "an unknown type";
 }
 }  // namespace
 
-int PreferencesStore::GetInt(std::string_view key, int defaultValue) const {
+std::optional<PreferencesStore::Value> PreferencesStore::Find(std::string_view key) const {
+    if (auto pending = _pending.find(key); pending != _pending.end()) return pending->second;
+    if (_deleteAllPending) return std::nullopt;
     Use get(_database->get.handle);
     BindKey(*get, key);
-    if (!StepRead(_database->handle, *get, key)) return defaultValue;
-    int type = sqlite3_column_type(*get, 0);
-    sqlite3_int64 value = sqlite3_column_int64(*get, 0);
-    if (type != SQLITE_INTEGER || value < INT32_MIN || value > INT32_MAX) {
+    const int rc = sqlite3_step(*get);
+    if (rc == SQLITE_ROW) return Database::ValueOf(*get, 0);
+    if (rc != SQLITE_DONE) {
+        Log::Error("Preferences: cannot read \"{}\": {}", key, _database->Error());
+    }
+    return std::nullopt;
+}
+
+int PreferencesStore::GetInt(std::string_view key, int defaultValue) const {
+    auto value = Find(key);
+    if (!value) return defaultValue;
+    const auto* integer = std::get_if<std::int64_t>(&*value);
+    if (!integer || *integer < INT32_MIN || *integer > INT32_MAX) {
         Log::Warning("Preferences: \"{}\" holds {}, not an int; reading the default {}", key,
-                     type == SQLITE_INTEGER ? "an int out of range" : TypeName(type), defaultValue);
+                     integer ? "an int out of range" : TypeName(*value), defaultValue);
         return defaultValue;
     }
-    return int(value);
+    return int(*integer);
 }
 
 float PreferencesStore::GetFloat(std::string_view key, float defaultValue) const {
-    Use get(_database->get.handle);
-    BindKey(*get, key);
-    if (!StepRead(_database->handle, *get, key)) return defaultValue;
-    int type = sqlite3_column_type(*get, 0);
-    if (type != SQLITE_FLOAT) {
+    auto value = Find(key);
+    if (!value) return defaultValue;
+    const auto* real = std::get_if<double>(&*value);
+    if (!real) {
         Log::Warning("Preferences: \"{}\" holds {}, not a float; reading the default {}", key,
-                     TypeName(type), defaultValue);
+                     TypeName(*value), defaultValue);
         return defaultValue;
     }
-    return float(sqlite3_column_double(*get, 0));
+    return float(*real);
 }
 
 std::string PreferencesStore::GetString(std::string_view key, std::string_view defaultValue) const {
-    Use get(_database->get.handle);
-    BindKey(*get, key);
-    if (!StepRead(_database->handle, *get, key)) return std::string(defaultValue);
-    int type = sqlite3_column_type(*get, 0);
-    if (type != SQLITE_TEXT) {
+    auto value = Find(key);
+    if (!value) return std::string(defaultValue);
+    auto* text = std::get_if<std::string>(&*value);
+    if (!text) {
         Log::Warning("Preferences: \"{}\" holds {}, not a string; reading the default \"{}\"", key,
-                     TypeName(type), defaultValue);
+                     TypeName(*value), defaultValue);
         return std::string(defaultValue);
     }
-    const char* text = reinterpret_cast<const char*>(sqlite3_column_text(*get, 0));
-    return std::string(text, size_t(sqlite3_column_bytes(*get, 0)));
+    return std::move(*text);
 }
 
 bool PreferencesStore::HasKey(std::string_view key) const {
-    Use has(_database->has.handle);
-    BindKey(*has, key);
-    return StepRead(_database->handle, *has, key);
+    return Find(key).has_value();
 }
 
-void PreferencesStore::BeginWrite() {
-    if (_inTransaction) return;
-    if (_database->Exec("BEGIN IMMEDIATE")) {
-        _inTransaction = true;
+void PreferencesStore::Write(std::string_view key, std::optional<Value> value) {
+    if (auto pending = _pending.find(key); pending != _pending.end()) {
+        pending->second = std::move(value);
     } else {
-        _writeRefused = true;
-        Log::Error("Preferences: cannot start a write: {}", _database->Error());
+        _pending.emplace(std::string(key), std::move(value));
     }
 }
 
-void PreferencesStore::WriteDone(bool ok) {
-    if (ok) return;
-    _writeRefused = true;
-    // Some failures (a full disk, an I/O error) roll the whole open transaction back.
-    _inTransaction = sqlite3_get_autocommit(_database->handle) == 0;
-}
-
-namespace {
-bool StepWrite(sqlite3* database, sqlite3_stmt* statement, std::string_view what,
-               std::string_view key) {
-    if (sqlite3_step(statement) == SQLITE_DONE) return true;
-    Log::Error("Preferences: cannot {} \"{}\": {}", what, key, sqlite3_errmsg(database));
-    return false;
-}
-}  // namespace
-
 void PreferencesStore::SetInt(std::string_view key, int value) {
-    BeginWrite();
-    Use set(_database->set.handle);
-    BindKey(*set, key);
-    sqlite3_bind_int64(*set, 2, value);
-    WriteDone(StepWrite(_database->handle, *set, "store", key));
+    Write(key, std::int64_t(value));
 }
 
 void PreferencesStore::SetFloat(std::string_view key, float value) {
-    BeginWrite();
-    Use set(_database->set.handle);
-    BindKey(*set, key);
-    sqlite3_bind_double(*set, 2, double(value));
-    WriteDone(StepWrite(_database->handle, *set, "store", key));
+    Write(key, double(value));
 }
 
 void PreferencesStore::SetString(std::string_view key, std::string_view value) {
-    BeginWrite();
-    Use set(_database->set.handle);
-    BindKey(*set, key);
-    sqlite3_bind_text(*set, 2, value.data(), int(value.size()), SQLITE_TRANSIENT);
-    WriteDone(StepWrite(_database->handle, *set, "store", key));
+    Write(key, std::string(value));
 }
 
 void PreferencesStore::DeleteKey(std::string_view key) {
-    BeginWrite();
-    Use remove(_database->remove.handle);
-    BindKey(*remove, key);
-    WriteDone(StepWrite(_database->handle, *remove, "delete", key));
+    Write(key, std::nullopt);
 }
 
 void PreferencesStore::DeleteAll() {
-    BeginWrite();
-    Use removeAll(_database->removeAll.handle);
-    WriteDone(StepWrite(_database->handle, *removeAll, "delete", "every key"));
+    _pending.clear();
+    _deleteAllPending = true;
+}
+
+bool PreferencesStore::Reconnect() {
+    auto database = std::make_unique<Database>();
+    if (database->OpenChecked(_file.string())) return false;
+    _database = std::move(database);
+    _detached = false;
+    return true;
 }
 
 bool PreferencesStore::Save() {
-    // A write the disk refused is lost: this save reports it, once.
-    const bool refused = std::exchange(_writeRefused, false);
-    if (refused) {
-        Log::Error("Preferences: {} refused a write since the last save",
-                   _file.empty() ? std::string("the in-memory store") : _file.string());
+    if (!HasUnsavedChanges()) return true;
+    if (_health == StoreHealth::ReadOnly) return false;
+    // The file could not be opened for writing before; it may take writes now.
+    if (_detached && !Reconnect()) return false;
+    std::string refused;
+    auto refusal = _database->WriteChanges(_pending, _deleteAllPending, refused);
+    if (!refusal) {
+        _pending.clear();
+        _deleteAllPending = false;
+        if (_health == StoreHealth::DiskFull) {
+            Log::Info("Preferences: {} takes writes again; progress is saved", _file.string());
+        }
+        _health = StoreHealth::Sound;
+        return true;
     }
-    if (!_inTransaction) return !refused;
-    if (!_database->Exec("COMMIT")) {
-        // The transaction stays open with its writes; a later Save() tries again.
-        Log::Error("Preferences: cannot save {}: {}", _file.string(), _database->Error());
-        _inTransaction = sqlite3_get_autocommit(_database->handle) == 0;
+    if (refusal->Busy() || _file.empty()) {
+        Log::Error("Preferences: cannot {} in {}: {}; kept for the next save", refused,
+                   _file.empty() ? std::string("the in-memory store") : _file.string(),
+                   refusal->message);
         return false;
     }
-    _inTransaction = false;
-    return !refused;
+    // Said once: every save point retries, and each would say it again.
+    if (_health != StoreHealth::DiskFull) {
+        Log::Warning("Preferences: cannot {} in {}: {}", refused, _file.string(),
+                     refusal->Consequence(_file));
+    }
+    _health = StoreHealth::DiskFull;
+    return false;
 }
 
 }  // namespace Engine

@@ -2,6 +2,7 @@
 
 #include <fmt/ranges.h>
 
+#include "engine/core/assert.h"
 #include "engine/core/log.h"
 #include "engine/storage/preferences.h"
 
@@ -78,24 +79,33 @@ void GameDataStorage::SetPowerUpCount(std::string_view powerUpID, int count) {
 }
 
 namespace {
-// Damaged members fall back to their defaults; the rest of the record is kept.
-void WarnDamaged(std::string_view kind, std::string_view id,
-                 const std::vector<std::string>& problems) {
-    if (problems.empty()) return;
-    Engine::Log::Warning(
-        "Saved {} record \"{}\" is damaged ({}); the damaged part reads as its default", kind, id,
-        fmt::join(problems, "; "));
+// Damaged members fall back to their defaults; the rest of the record is kept. The key it is
+// stored under names the record, whatever its "ID" says: taking the stored "ID" would file
+// the progress under another level.
+template <class Record>
+Record ReadRecord(std::string_view kind, std::string_view id,
+                  Record (*parse)(std::string_view, Record, std::vector<std::string>&)) {
+    std::string stored = Preferences::GetString(id, "");
+    Record defaults{.ID = std::string(id)};
+    if (stored.empty()) return defaults;
+    std::vector<std::string> problems;
+    Record read = parse(stored, std::move(defaults), problems);
+    if (read.ID != id) {
+        problems.push_back(
+            fmt::format("member \"ID\" names \"{}\", not the key it is stored under", read.ID));
+        read.ID = std::string(id);
+    }
+    if (!problems.empty()) {
+        Engine::Log::Warning(
+            "Saved {} record \"{}\" is damaged ({}); the damaged part reads as its default", kind,
+            id, fmt::join(problems, "; "));
+    }
+    return read;
 }
 }  // namespace
 
 LevelData GameDataStorage::GetLevelData(std::string_view levelID) {
-    std::string stored = Preferences::GetString(levelID, "");
-    LevelData defaults{.ID = std::string(levelID)};
-    if (stored.empty()) return defaults;
-    std::vector<std::string> problems;
-    LevelData read = ParseLevelData(stored, std::move(defaults), problems);
-    WarnDamaged("level", levelID, problems);
-    return read;
+    return ReadRecord<LevelData>("level", levelID, ParseLevelData);
 }
 
 void GameDataStorage::SetLevelData(const LevelData& levelData) {
@@ -103,17 +113,45 @@ void GameDataStorage::SetLevelData(const LevelData& levelData) {
 }
 
 ChapterData GameDataStorage::GetChapterData(std::string_view chapterID) {
-    std::string stored = Preferences::GetString(chapterID, "");
-    ChapterData defaults{.ID = std::string(chapterID)};
-    if (stored.empty()) return defaults;
-    std::vector<std::string> problems;
-    ChapterData read = ParseChapterData(stored, std::move(defaults), problems);
-    WarnDamaged("chapter", chapterID, problems);
-    return read;
+    return ReadRecord<ChapterData>("chapter", chapterID, ParseChapterData);
 }
 
 void GameDataStorage::SetChapterData(const ChapterData& chapterData) {
     Preferences::SetString(chapterData.ID, ToJson(chapterData));
+}
+
+namespace {
+std::string Count(int count, std::string_view one, std::string_view many) {
+    return fmt::format("{} {}", count, count == 1 ? one : many);
+}
+}  // namespace
+
+std::string FormatSavedDataStatus(const SavedDataSummary& summary) {
+    std::string_view health;
+    switch (summary.health) {
+        case Engine::StoreHealth::Sound:
+            break;
+        case Engine::StoreHealth::ReadOnly:
+            health = ", read-only";
+            break;
+        case Engine::StoreHealth::DiskFull:
+            health = ", disk full";
+            break;
+    }
+    return fmt::format("saved data: {} ({}, {}, {}{})",
+                       summary.location.empty() ? "in memory only" : summary.location,
+                       Count(summary.coins, "coin", "coins"), Count(summary.keys, "key", "keys"),
+                       Count(summary.levelsPassed, "level passed", "levels passed"), health);
+}
+
+std::string GameDataStorage::SavedDataStatus() {
+    const Engine::PreferencesStore* store = Preferences::Registered();
+    SHADEHOLD_ASSERT(store != nullptr, "no preferences store is registered");
+    return FormatSavedDataStatus({.location = store->File().string(),
+                                  .health = store->Health(),
+                                  .coins = Coins(),
+                                  .keys = Keys(),
+                                  .levelsPassed = LevelsPassedCount()});
 }
 
 }  // namespace Shadehold::GameData

@@ -14,10 +14,24 @@
 #include <string>
 #include <string_view>
 
+#include "engine/storage/preferences_store.h"
 #include "game/game_data/chapter_data.h"
 #include "game/game_data/level_data.h"
 
 namespace Shadehold::GameData {
+
+// What the saved-data status line reports.
+struct SavedDataSummary {
+    std::string location;  // the store's file; empty for a store in memory only
+    Engine::StoreHealth health = Engine::StoreHealth::Sound;
+    int coins = 0;
+    int keys = 0;
+    int levelsPassed = 0;
+};
+
+// "saved data: PATH (N coins, K keys, P levels passed)", with ", read-only" or ", disk full"
+// before the closing parenthesis when so; "in memory only" for PATH without a file.
+std::string FormatSavedDataStatus(const SavedDataSummary& summary);
 
 class GameDataStorage {
 public:
@@ -47,12 +61,18 @@ public:
     static void SetPowerUpCount(std::string_view powerUpID, int count);
 
     // The stored record of `levelID`; when absent or empty, {levelID, false, false}. A stored
-    // string that cannot be read as a record also reads as that default, with a warning.
+    // string that cannot be read as a record also reads as that default, with a warning. The
+    // key is the record's identity: a stored "ID" naming another level is warned about and
+    // read as `levelID`, so its progress stays with this level.
     static LevelData GetLevelData(std::string_view levelID);
     static void SetLevelData(const LevelData& levelData);  // stored under levelData.ID
     // The same for chapters, with {chapterID, false} as the absent value.
     static ChapterData GetChapterData(std::string_view chapterID);
     static void SetChapterData(const ChapterData& chapterData);
+
+    // The status line of the registered store (FormatSavedDataStatus) with its coins, keys
+    // and level passes.
+    static std::string SavedDataStatus();
 };
 
 }  // namespace Shadehold::GameData

@@ -1,12 +1,20 @@
 #include "engine/storage/preferences_store.h"
 
+#include <fcntl.h>
+#include <fmt/format.h>
 #include <gtest/gtest.h>
+#include <sched.h>
 #include <sqlite3.h>
+#include <sys/mount.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <csignal>
+#include <cstring>
 #include <fstream>
+#include <functional>
 #include <iterator>
 
 #include "engine/core/log.h"
@@ -366,6 +374,231 @@ TEST_F(PreferencesStoreTest, AnUnusableFolderFallsBackToMemoryWithAnError) {
     EXPECT_EQ(capture.Count(LogLevel::Error, "will not persist"), 1);
     store->SetInt("a", 1);
     EXPECT_EQ(store->GetInt("a"), 1);
+}
+
+// Runs `body` in a forked child (so limits and mounts stay there) and returns what it
+// reported: each failed check as a line, "skip: why" when the machine refused the set-up.
+class Child {
+public:
+    // A failed check in the child: `what` is reported to the parent.
+    void Check(bool ok, std::string_view what) {
+        if (!ok) _report += std::string(what) + "\n";
+    }
+    void Skip(std::string_view why) { _report = "skip: " + std::string(why); }
+
+    static std::string Run(const std::function<void(Child&)>& body) {
+        int channel[2];
+        if (pipe(channel) != 0) return "pipe failed";
+        pid_t pid = fork();
+        if (pid < 0) return "fork failed";
+        if (pid == 0) {
+            close(channel[0]);
+            Child child;
+            body(child);
+            // A pipe is not a file: the child's file-size limit does not reach it.
+            const ssize_t written = write(channel[1], child._report.data(), child._report.size());
+            _exit(written == ssize_t(child._report.size()) ? 0 : 1);
+        }
+        close(channel[1]);
+        std::string report;
+        char buffer[512];
+        for (ssize_t n; (n = read(channel[0], buffer, sizeof buffer)) > 0;)
+            report.append(buffer, size_t(n));
+        close(channel[0]);
+        int status = 0;
+        waitpid(pid, &status, 0);
+        if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) report += "the child did not finish\n";
+        return report;
+    }
+
+private:
+    std::string _report;
+};
+
+// A file-size limit stands in for a full disk: a write past it fails (EFBIG) as a write on
+// a full disk does (ENOSPC). The soft limit can be lifted again, which frees the "space".
+void LimitFileSize(rlim_t bytes) {
+    signal(SIGXFSZ, SIG_IGN);
+    rlimit limit{};
+    getrlimit(RLIMIT_FSIZE, &limit);
+    limit.rlim_cur = bytes == RLIM_INFINITY ? limit.rlim_max : bytes;
+    setrlimit(RLIMIT_FSIZE, &limit);
+}
+
+void SaveCoinsAndKeys(const fs::path& file) {
+    auto store = PreferencesStore::Open(file);
+    store->SetInt("Coins", 1000);
+    store->SetInt("Keys", 3);
+}
+
+constexpr std::string_view DiskFull = "the disk is full: progress is kept until space is freed";
+
+struct FullDiskCase {
+    const char* name;
+    bool fullBeforeOpening;  // else the disk fills while the store is open
+};
+
+class FullDisk : public PreferencesStoreTest, public testing::WithParamInterface<FullDiskCase> {};
+
+TEST_P(FullDisk, KeepsTheStoreAndSavesOnceSpaceIsFreed) {
+    SaveCoinsAndKeys(File());
+    const std::string report = Child::Run([&](Child& child) {
+        LogCapture capture;
+        if (GetParam().fullBeforeOpening) LimitFileSize(0);
+        auto store = PreferencesStore::Open(File());
+        if (!GetParam().fullBeforeOpening) {
+            child.Check(store->Health() == StoreHealth::Sound, "a sound store opens sound");
+            LimitFileSize(0);
+        }
+        child.Check(store->GetInt("Coins") == 1000, "the saved coins are read");
+        store->SetInt("Coins", 1050);
+        child.Check(!store->Save(), "a save on a full disk fails");
+        child.Check(store->Health() == StoreHealth::DiskFull, "the health says the disk is full");
+        child.Check(store->GetInt("Coins") == 1050 && store->GetInt("Keys") == 3,
+                    "play goes on with the values read and written");
+        store->SetInt("Keys", 2);
+        child.Check(!store->Save(), "a second save on a full disk fails");
+        child.Check(capture.Count(LogLevel::Warning, std::string(DiskFull)) == 1,
+                    "the full disk is said once");
+        child.Check(capture.Count(LogLevel::Error) == 0, "nothing is logged as lost");
+        LimitFileSize(RLIM_INFINITY);
+        child.Check(store->Save(), "the save point after space is freed saves");
+        child.Check(store->Health() == StoreHealth::Sound, "the store is sound again");
+        child.Check(!store->HasUnsavedChanges(), "nothing is left unsaved");
+    });
+    EXPECT_EQ(report, "");
+    EXPECT_TRUE(BrokenFiles().empty()) << "a full disk is not damage";
+    auto store = PreferencesStore::Open(File());
+    EXPECT_EQ(store->Health(), StoreHealth::Sound);
+    EXPECT_EQ(store->GetInt("Coins"), 1050);
+    EXPECT_EQ(store->GetInt("Keys"), 2);
+}
+
+INSTANTIATE_TEST_SUITE_P(When, FullDisk,
+                         testing::Values(FullDiskCase{"AtOpening", true},
+                                         FullDiskCase{"AtASave", false}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(PreferencesStoreTest, AStoreClosedOnAFullDiskKeepsItsLastSavedValues) {
+    SaveCoinsAndKeys(File());
+    const std::string report = Child::Run([&](Child& child) {
+        LimitFileSize(0);
+        LogCapture capture;
+        auto store = PreferencesStore::Open(File());
+        store->SetInt("Coins", 1);
+        store.reset();  // closing retries the save, and fails
+        child.Check(capture.Count(LogLevel::Error, "1 unsaved changes, which are lost") == 1,
+                    "closing says what is lost");
+    });
+    EXPECT_EQ(report, "");
+    EXPECT_TRUE(BrokenFiles().empty());
+    EXPECT_EQ(PreferencesStore::Open(File())->GetInt("Coins"), 1000);
+}
+
+// Makes `folder` read-only for this process alone: a bind mount of it remounted read-only in
+// a private user and mount namespace (running as root, file modes alone do not stop writes).
+std::string MakeReadOnly(const fs::path& folder) {
+    const uid_t uid = getuid();
+    const gid_t gid = getgid();
+    if (unshare(CLONE_NEWUSER | CLONE_NEWNS) != 0) {
+        return std::string("unshare(CLONE_NEWUSER | CLONE_NEWNS): ") + std::strerror(errno);
+    }
+    const auto writeFile = [](const char* path, const std::string& text) {
+        std::ofstream out(path);
+        out << text;
+        out.close();
+        return bool(out);
+    };
+    if (!writeFile("/proc/self/setgroups", "deny") ||
+        !writeFile("/proc/self/uid_map", fmt::format("{} {} 1", uid, uid)) ||
+        !writeFile("/proc/self/gid_map", fmt::format("{} {} 1", gid, gid))) {
+        return "cannot map the user into the namespace";
+    }
+    if (mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
+        mount(folder.c_str(), folder.c_str(), nullptr, MS_BIND, nullptr) != 0 ||
+        mount(nullptr, folder.c_str(), nullptr, MS_REMOUNT | MS_BIND | MS_RDONLY, nullptr) != 0) {
+        return std::string("read-only bind mount: ") + std::strerror(errno);
+    }
+    return {};
+}
+
+// A writer killed after its save leaves the saved values in the log, not yet in the file.
+void SaveAndDieWithTheLog(const fs::path& file) {
+    pid_t child = fork();
+    if (child == 0) {
+        auto store = PreferencesStore::Open(file);
+        store->SetInt("Coins", 1000);
+        store->SetInt("Keys", 3);
+        store->Save();
+        raise(SIGKILL);
+    }
+    waitpid(child, nullptr, 0);
+}
+
+struct ReadOnlyCase {
+    const char* name;
+    void (*save)(const fs::path&);
+};
+
+class ReadOnlyFolder : public PreferencesStoreTest,
+                       public testing::WithParamInterface<ReadOnlyCase> {};
+
+TEST_P(ReadOnlyFolder, IsPlayedOnAndNothingIsSaved) {
+    GetParam().save(File());
+    std::vector<std::pair<fs::path, std::string>> found;
+    for (const auto& entry : fs::directory_iterator(_folder.Path())) {
+        found.emplace_back(entry.path(), BytesOf(entry.path()));
+    }
+    const std::string report = Child::Run([&](Child& child) {
+        if (std::string refused = MakeReadOnly(_folder.Path()); !refused.empty()) {
+            return child.Skip(refused);
+        }
+        child.Check(access(_folder.Path().c_str(), W_OK) != 0, "the folder is read-only");
+        LogCapture capture;
+        auto store = PreferencesStore::Open(File());
+        child.Check(store->Health() == StoreHealth::ReadOnly, "the health says read-only");
+        child.Check(store->File() == File(), "the store names its file");
+        child.Check(store->GetInt("Coins") == 1000 && store->GetInt("Keys") == 3,
+                    "the saved values are read");
+        child.Check(capture.Count(LogLevel::Warning, "progress will not be saved") == 1,
+                    "the log says progress will not be saved");
+        child.Check(capture.Count(LogLevel::Error) == 0, "nothing is called damaged");
+        store->SetInt("Coins", 1200);
+        child.Check(store->GetInt("Coins") == 1200, "play goes on with its writes");
+        child.Check(!store->Save(), "a save says nothing was saved");
+    });
+    if (report.starts_with("skip: ")) GTEST_SKIP() << report.substr(6);
+    EXPECT_EQ(report, "");
+    EXPECT_TRUE(BrokenFiles().empty()) << "a read-only folder is not damage";
+    for (const auto& [path, bytes] : found) {
+        EXPECT_TRUE(BytesOf(path) == bytes) << "changed: " << path;
+    }
+    EXPECT_EQ(PreferencesStore::Open(File())->GetInt("Coins"), 1000);
+}
+
+INSTANTIATE_TEST_SUITE_P(Saves, ReadOnlyFolder,
+                         testing::Values(ReadOnlyCase{"ClosedCleanly", SaveCoinsAndKeys},
+                                         ReadOnlyCase{"WithItsLog", SaveAndDieWithTheLog}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(PreferencesStoreTest, AnUnsavedWriteIsReadBackAndDeleteAllHidesEveryKey) {
+    auto store = PreferencesStore::Open(File());
+    store->SetInt("a", 1);
+    store->SetString("b", "two");
+    ASSERT_TRUE(store->Save());
+    store->DeleteAll();
+    store->SetFloat("c", 0.5f);
+    EXPECT_FALSE(store->HasKey("a"));
+    EXPECT_EQ(store->GetString("b", "gone"), "gone");
+    EXPECT_FLOAT_EQ(store->GetFloat("c"), 0.5f);
+    store->SetInt("a", 4);
+    store->DeleteKey("a");
+    EXPECT_FALSE(store->HasKey("a"));
+    store.reset();
+    store = PreferencesStore::Open(File());
+    EXPECT_FALSE(store->HasKey("a"));
+    EXPECT_FALSE(store->HasKey("b"));
+    EXPECT_FLOAT_EQ(store->GetFloat("c"), 0.5f);
 }
 
 }  // namespace

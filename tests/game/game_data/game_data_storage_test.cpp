@@ -4,6 +4,7 @@
 
 #include "engine/core/log.h"
 #include "engine/storage/preferences.h"
+#include "tests/engine/storage/temp_folder.h"
 
 using namespace Shadehold::GameData;
 using Engine::LogCapture;
@@ -119,6 +120,77 @@ TEST_F(GameDataStorageTest, ARecordMissingAMemberKeepsTheMembersItHas) {
               (ChapterData{.ID = "chapter_7", .IsUnlocked = true}));
     EXPECT_EQ(capture.Count(LogLevel::Warning, "\"IsHunterPassed\" is missing"), 1);
     EXPECT_EQ(capture.Count(LogLevel::Warning, "\"ID\" is missing"), 1);
+}
+
+TEST_F(GameDataStorageTest, ARecordNamingAnotherLevelIsReadAsTheLevelItIsStoredUnder) {
+    Preferences::SetString("level_01",
+                           R"({"ID":"level_02","IsHunterPassed":false,"IsSurvivorPassed":true})");
+    Preferences::SetString("chapter_1", R"({"ID":"chapter_2","IsUnlocked":true})");
+    LogCapture capture;
+    LevelData read = GameDataStorage::GetLevelData("level_01");
+    EXPECT_EQ(read, (LevelData{.ID = "level_01", .IsSurvivorPassed = true}));
+    EXPECT_EQ(GameDataStorage::GetChapterData("chapter_1"),
+              (ChapterData{.ID = "chapter_1", .IsUnlocked = true}));
+    EXPECT_EQ(capture.Count(LogLevel::Warning,
+                            "\"level_01\" is damaged (member \"ID\" names \"level_02\""),
+              1);
+    EXPECT_EQ(capture.Count(LogLevel::Warning, "member \"ID\" names \"chapter_2\""), 1);
+
+    // A win in the other mode lands on this level and heals its record.
+    read.IsHunterPassed = true;
+    GameDataStorage::SetLevelData(read);
+    EXPECT_FALSE(Preferences::HasKey("level_02"));
+    EXPECT_EQ(Preferences::GetString("level_01"),
+              R"({"ID":"level_01","IsHunterPassed":true,"IsSurvivorPassed":true})");
+    EXPECT_TRUE(GameDataStorage::GetLevelData("level_01").IsHunterPassed);
+}
+
+struct StatusCase {
+    SavedDataSummary summary;
+    const char* line;
+};
+
+class SavedDataStatusLine : public testing::TestWithParam<StatusCase> {};
+
+TEST_P(SavedDataStatusLine, NamesTheFileWhatItHoldsAndItsHealth) {
+    EXPECT_EQ(FormatSavedDataStatus(GetParam().summary), GetParam().line);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, SavedDataStatusLine,
+    testing::Values(
+        StatusCase{{.location = "/home/p/.local/share/shadehold/prefs.sqlite",
+                    .coins = 1000,
+                    .keys = 3,
+                    .levelsPassed = 12},
+                   "saved data: /home/p/.local/share/shadehold/prefs.sqlite (1000 coins, 3 keys, "
+                   "12 levels passed)"},
+        StatusCase{{.location = "/ro/prefs.sqlite",
+                    .health = Engine::StoreHealth::ReadOnly,
+                    .coins = 1000,
+                    .keys = 0,
+                    .levelsPassed = 2},
+                   "saved data: /ro/prefs.sqlite (1000 coins, 0 keys, 2 levels passed, read-only)"},
+        StatusCase{{.location = "/full/prefs.sqlite",
+                    .health = Engine::StoreHealth::DiskFull,
+                    .coins = 1,
+                    .keys = 1,
+                    .levelsPassed = 1},
+                   "saved data: /full/prefs.sqlite (1 coin, 1 key, 1 level passed, disk full)"},
+        StatusCase{{}, "saved data: in memory only (0 coins, 0 keys, 0 levels passed)"}));
+
+TEST_F(GameDataStorageTest, TheStatusLineReadsTheRegisteredStore) {
+    GameDataStorage::SetCoins(1000);
+    GameDataStorage::SetKeys(3);
+    GameDataStorage::SetLevelsPassedCount(2);
+    EXPECT_EQ(GameDataStorage::SavedDataStatus(),
+              "saved data: in memory only (1000 coins, 3 keys, 2 levels passed)");
+    TempFolder folder;
+    Engine::PreferencesScope saved(Engine::PreferencesStore::OpenInFolder(folder.Path()));
+    GameDataStorage::SetCoins(7);
+    EXPECT_EQ(GameDataStorage::SavedDataStatus(),
+              "saved data: " + (folder.Path() / "prefs.sqlite").string() +
+                  " (7 coins, 0 keys, 0 levels passed)");
 }
 
 }  // namespace
