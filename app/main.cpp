@@ -23,6 +23,7 @@
 #include "engine/core/log.h"
 #include "engine/storage/data_folder.h"
 #include "engine/storage/preferences.h"
+#include "game/game_data/game_data_storage.h"
 
 namespace fs = std::filesystem;
 
@@ -207,8 +208,7 @@ int RunCommandLine(int argc, char** argv) {
     }
     fmt::print("shadehold: {}: the game window cannot open here\n", noWindow);
     fmt::print("shadehold {}\n", SHADEHOLD_VERSION);
-    fmt::print("saved data: {}\n",
-               store->IsPersistent() ? store->File().string() : "in memory only (see the log)");
+    fmt::print("{}\n", Shadehold::GameData::GameDataStorage::SavedDataStatus());
     fs::path assets = AssetsFolder(assetsDir);
     fmt::print("assets: {}\n", assets.string());
     bool ok = CheckAssets(assets);
