@@ -244,11 +244,12 @@ UserInterface::LeaderBoard& BuildLeaderBoard(Transform* parent, ShapeLayout& sha
     GameObject& board = backdrop.GetGameObject();
     board.SetActive(false);
     const float listHeight = LeaderRowsShown * (LeaderRowSize.y + 8);
-    Image& window = MakeOverlayImage("PopUp", &board.GetTransform(),
-                                     Pin(Vector2(0.5f), {0, 0}, {980, listHeight + 420}), Panel);
-    // Taller than a landscape screen: shown smaller there.
-    shape.AddLandscapePlace(*RectTransform::Of(window),
-                            Pin(Vector2(0.5f), {0, 0}, {980, listHeight + 420}), 0.8f);
+    // Taller than a landscape screen: shown smaller there, by a frame of its own, since the
+    // pop-up's scale is its opening animation's.
+    const Place popUp = Pin(Vector2(0.5f), {0, 0}, {980, listHeight + 420});
+    RectTransform& frame = MakeRect("PopUpFrame", &board.GetTransform(), popUp);
+    shape.AddLandscapePlace(frame, popUp, 0.8f);
+    Image& window = MakeOverlayImage("PopUp", &frame, Stretch(), Panel);
     Transform* inside = &window.GetTransform();
     MakeText("Title", inside, Pin({0.5f, 1}, {0, -40}, {900, 100}), "Results", 64);
     RectTransform& rows =
@@ -314,7 +315,8 @@ Gameplay::TutorialScreen& BuildTutorial(Transform* parent, ShapeLayout& shape,
     tutorial.SetActive(false);
     Text& move = MakeText("Move", &tutorial.GetTransform(), Pin({0, 0}, {60, 640}, {480, 200}),
                           "Hold here to move", 44);
-    shape.AddLandscapePlace(*RectTransform::Of(move), Pin({0, 0}, {60, 540}, {480, 200}));
+    // Over the joystick's ring, under the task list.
+    shape.AddLandscapePlace(*RectTransform::Of(move), Pin({0, 0}, {40, 440}, {480, 100}));
     MakeText("Look", &tutorial.GetTransform(), Pin({1, 0.5f}, {-60, 0}, {480, 200}),
              "Swipe to look around", 44);
     Text& hint = MakeText("Hint", &tutorial.GetTransform(), Pin({0.5f, 1}, {0, -420}, {900, 200}),
