@@ -187,13 +187,13 @@ UserInterface::HandPointer& BuildHandPointer(Transform* page, ShapeLayout& shape
 GameObject& BuildLockedView(Transform* page, ShapeLayout& shape, std::vector<Image*>& images,
                             Text*& price) {
     RectTransform& view = MakeRect("Locked", page, Stretch());
-    Text& title =
-        MakeText("Title", &view, Pin(Vector2(0.5f), {0, BandY + 300}, {800, 100}), "Locked", 72);
-    shape.AddLandscapePlace(*RectTransform::Of(title),
-                            Pin(Vector2(0.5f), {0, 200}, {800, 100}));
-    price = &MakeText("Price", &view, Pin(Vector2(0.5f), {0, BandY + 190}, {800, 70}), "", 52);
+    // On a plate of its own: the chapter's picture behind would drown the words.
+    Image& plate =
+        MakeOverlayImage("Plate", &view, Pin(Vector2(0.5f), {0, BandY + 255}, {820, 200}), Panel);
+    shape.AddLandscapePlace(*RectTransform::Of(plate), Pin(Vector2(0.5f), {0, 160}, {820, 200}));
+    MakeText("Title", &plate.GetTransform(), Pin({0.5f, 1}, {0, -10}, {800, 100}), "Locked", 72);
+    price = &MakeText("Price", &plate.GetTransform(), Pin({0.5f, 0}, {0, 15}, {800, 70}), "", 52);
     price->SetColor(TitleGold);
-    shape.AddLandscapePlace(*RectTransform::Of(*price), Pin(Vector2(0.5f), {0, 110}, {800, 70}));
     for (float x : {-260.0f, 0.0f, 260.0f}) {
         Image& card = MakeOverlayImage("LockedLevel", &view,
                                        Pin(Vector2(0.5f), {x, BandY - 60}, {220, 300}), Dim);

@@ -107,17 +107,24 @@ int Window::Height() const {
 
 void Window::ToggleFullscreen() {
     SDL_Window* window = AsWindow(_window);
-    const bool on = !_fullscreen;
-    if (on) {
+    // Fullscreen is a borderless window over the whole display: asking SDL for its desktop
+    // fullscreen only asks the window manager, and without one the window keeps its size
+    // while SDL reports the display's, so the frame is drawn cropped.
+    if (!_fullscreen) {
+        SDL_Rect display{};
+        if (SDL_GetDisplayBounds(std::max(0, SDL_GetWindowDisplayIndex(window)), &display) != 0)
+            return;
         SDL_GetWindowPosition(window, &_windowedX, &_windowedY);
         SDL_GetWindowSize(window, &_windowed.width, &_windowed.height);
-    }
-    if (SDL_SetWindowFullscreen(window, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) return;
-    _fullscreen = on;
-    // Without a window manager nothing gives the window its old size back.
-    if (!on && _windowed.width > 0 && _windowed.height > 0) {
+        SDL_SetWindowBordered(window, SDL_FALSE);
+        SDL_SetWindowPosition(window, display.x, display.y);
+        SDL_SetWindowSize(window, display.w, display.h);
+        _fullscreen = true;
+    } else {
+        SDL_SetWindowBordered(window, SDL_TRUE);
         SDL_SetWindowSize(window, _windowed.width, _windowed.height);
         SDL_SetWindowPosition(window, _windowedX, _windowedY);
+        _fullscreen = false;
     }
 }
 

@@ -46,8 +46,8 @@ public:
     int Width() const;
     int Height() const;
     bool Fullscreen() const { return _fullscreen; }
-    // Desktop fullscreen on, or back to the window's size and place before it, also where no
-    // window manager restores them.
+    // Fullscreen (the whole display, borderless) on, or back to the window's size and place
+    // before it; the same with or without a window manager.
     void ToggleFullscreen();
     void MakeCurrent();
     // Shows what was drawn since the last present.

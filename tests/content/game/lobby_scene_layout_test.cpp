@@ -191,6 +191,46 @@ TEST_P(LobbySceneLayoutTest, TheFinishPage) {
     ExpectReadable(MinimumTextPixels);
 }
 
+// A window turned from portrait to landscape and back (a resize, fullscreen): the lobby is
+// laid out again for each shape and stands exactly where it stood before on the way back.
+TEST(LobbySceneTurnTest, TheLobbyIsLaidOutAgainEachTimeTheScreenTurns) {
+    GameTest::Run run{11, SecondChapterOpen()};
+    Engine::ScriptedInput hand{run.runtime};
+    Engine::Screen::SetSize(720, 1280);
+    hand.RunFrames(3);
+    Lobby::LobbyPage& page = *UserInterface::UISystem::Instance()->LobbyPage();
+    auto places = [&page] {
+        return std::vector<Rect>{ScreenRect(*page.HideButton()), ScreenRect(*page.SeekButton()),
+                                 ScreenRect(*page.LevelsScrollPanel()),
+                                 ScreenRect(*page.NextChapterButton()),
+                                 ScreenRect(*page.ChapterNameText())};
+    };
+    const std::vector<Rect> portrait = places();
+
+    Engine::Screen::SetSize(1280, 720);
+    hand.RunFrames(3);
+    const std::vector<Rect> landscape = places();
+    EXPECT_NE(landscape, portrait);
+    ExpectApartOnTheScreen({{"hide", landscape[0]},
+                            {"seek", landscape[1]},
+                            {"carousel", landscape[2]},
+                            {"next", landscape[3]},
+                            {"chapter name", landscape[4]}});
+    // Landscape units of the reference's size: a 420-unit button is 280 pixels wide.
+    EXPECT_FLOAT_EQ(landscape[0].Width(), 420 * 720.0f / 1080);
+
+    Engine::Screen::SetSize(720, 1280);
+    hand.RunFrames(3);
+    const std::vector<Rect> again = places();
+    ASSERT_EQ(again.size(), portrait.size());
+    for (size_t i = 0; i < again.size(); ++i) {
+        EXPECT_NEAR(again[i].min.x, portrait[i].min.x, 0.01f) << i;
+        EXPECT_NEAR(again[i].min.y, portrait[i].min.y, 0.01f) << i;
+        EXPECT_NEAR(again[i].Width(), portrait[i].Width(), 0.01f) << i;
+        EXPECT_NEAR(again[i].Height(), portrait[i].Height(), 0.01f) << i;
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Screens, LobbySceneLayoutTest,
                          testing::Values(Engine::Vector2(720, 1280), Engine::Vector2(1080, 1920),
                                          Engine::Vector2(1280, 720), Engine::Vector2(900, 600),

@@ -103,6 +103,20 @@ TEST(WindowTest, FullscreenAndBackFollowTheDrawable) {
     events.FollowDrawableSize(window->Width(), window->Height());
     EXPECT_EQ(Screen::Width(), display.w);
     EXPECT_EQ(Screen::Height(), display.h);
+    // The window itself covers the display: a frame cleared over all of it reads back whole,
+    // its top corners included.
+    window->MakeCurrent();
+    window->Present();  // the driver takes the new size at a swap
+    glViewport(0, 0, display.w, display.h);
+    glClearColor(0.2f, 0.4f, 0.6f, 1);
+    glClear(GL_COLOR_BUFFER_BIT);
+    const RgbaImage frame = window->ReadPixels();
+    ASSERT_EQ(frame.width, display.w);
+    ASSERT_EQ(frame.height, display.h);
+    for (auto [x, y] : {std::pair{0, 0}, {display.w - 1, 0}, {display.w / 2, display.h / 2}}) {
+        EXPECT_NEAR(frame.PixelAt(x, y)[2], 153, 1) << x << ", " << y;
+    }
+    window->Present();
 
     window->ToggleFullscreen();
     EXPECT_FALSE(window->Fullscreen());
