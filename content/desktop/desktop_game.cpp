@@ -105,6 +105,8 @@ int DesktopGame::Run() {
             if (requests.toggleFullscreen) window.ToggleFullscreen();
             if (requests.focusChanged)
                 runtime.GetService<Engine::Application>().SetPaused(!requests.focused);
+            // The pages lay out for the drawable as it is now, whatever the events said.
+            events.FollowDrawableSize(window.Width(), window.Height());
             runtime.StepBy(float(frameTime));
             mixer.SetVoices(audio.Audible(), Engine::ListenerPose::Of(audio.ActiveListener()));
             speakers->Feed(mixer);

@@ -2,7 +2,6 @@
 
 #include <fmt/format.h>
 
-#include <algorithm>
 #include <cmath>
 
 #include "content/game/ui_layout_internal.h"
@@ -77,8 +76,7 @@ void AdPages::OnCloseClick() {
 
 void AdPages::Follow() {
     if (auto* canvas = GetComponent<Engine::UI::Canvas>()) {
-        const float scale = std::min(float(Engine::Screen::Width()) / ReferenceSize.x,
-                                     float(Engine::Screen::Height()) / ReferenceSize.y);
+        const float scale = Engine::UI::ShapeFitScale(Engine::Screen::Size(), ReferenceSize);
         if (scale != canvas->ScaleFactor()) canvas->SetScaleFactor(scale);
     }
     const Engine::SimulatedAdNetwork* network = Network();

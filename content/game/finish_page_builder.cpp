@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "content/game/game_audio.h"
+#include "content/game/shape_layout.h"
 #include "content/game/stack_layout.h"
 #include "content/game/ui_layout_internal.h"
 #include "engine/core/template.h"
@@ -32,6 +33,8 @@ namespace Finish = UserInterface::Finish;
 constexpr Color Backdrop{0.05f, 0.05f, 0.07f, 1};
 constexpr Vector2 ResultRowSize{120, 120};
 constexpr float BarWidth = 800;
+// The results and the multiplier side by side fill a landscape screen's width a little smaller.
+constexpr float LandscapeScale = 0.9f;
 
 // The bar's zones, low at the ends and the best in the middle; the arrow reads them on its
 // anchored X, which is 0 at the bar's centre.
@@ -112,8 +115,12 @@ Finish::RewardAdButton& MakeRewardButton(const char* name, Transform* parent, co
         image.SetSprite(sprite);
         return &image.GetGameObject();
     };
-    GameObject& unavailable =
-        MakeOverlayImage("Unavailable", face, Stretch(), {0, 0, 0, 0.5f}).GetGameObject();
+    // A darker face under the label, so the words stay bright: the button still takes a
+    // press while no advertisement is ready. Shown only once the page says so.
+    Image& shade = MakeOverlayImage("Unavailable", face, Stretch(), {0, 0, 0, 0.35f});
+    shade.GetTransform().SetSiblingIndex(0);
+    GameObject& unavailable = shade.GetGameObject();
+    unavailable.SetActive(false);
     return button.GetGameObject().AddComponent<Finish::RewardAdButton>(
         Finish::RewardAdButtonDef{.button = &button,
                                   .availableLook = nullptr,
@@ -187,15 +194,28 @@ Finish::FinishPage& BuildFinishPage(Transform& canvas) {
     Image& background = MakeTouchImage("FinishPage", &canvas, Stretch(), Backdrop);
     GameObject& page = background.GetGameObject();
     page.SetActive(false);
+    // First on the page: the page has its size before its widgets read theirs.
+    auto& shape = page.AddComponent<ShapeLayout>();
+    const auto place = [&shape](Engine::Component& widget, const Place& landscape,
+                                float scale = 1) {
+        shape.AddLandscapePlace(*RectTransform::Of(widget), landscape, scale);
+    };
     Transform* inside = &page.GetTransform();
     Text& title = MakeText("Title", inside, Pin({0.5f, 1}, {0, -220}, {960, 160}), "", 110);
+    place(title, Pin({0.5f, 1}, {0, -40}, {960, 160}));
+    // Side by side on a landscape screen: the results on the left, the offer on the right.
     Finish::LevelResultsPanel& results = BuildResultsPanel(inside);
+    place(results, Pin(Vector2(0.5f), {-480, -20}, {960, 560}), LandscapeScale);
     Finish::MinigameMultiplier& minigame = BuildMultiplier(inside);
+    place(minigame, Pin(Vector2(0.5f), {480, 0}, {960, 380}), LandscapeScale);
     // Where the multiplier's stop button is: the page shows one of the two.
     Finish::RewardAdButton& bonusTime = MakeRewardButton(
         "BonusTime", inside, Pin(Vector2(0.5f), {0, -365}, {460, 130}), "More time");
+    place(bonusTime, Pin(Vector2(0.5f), {480, -125 * LandscapeScale}, {460, 130}),
+          LandscapeScale);
     Button& skip =
         MakeLabelledButton("Skip", inside, Pin({0.5f, 0}, {0, 160}, {400, 130}), "Skip", Panel);
+    place(skip, Pin({0.5f, 0}, {0, 60}, {400, 130}));
     auto& finish =
         page.AddComponent<Finish::FinishPage>(Finish::FinishPageDef{.minigame = &minigame,
                                                                     .resultsPanel = &results,

@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "content/game/shape_layout.h"
 #include "content/game/stack_layout.h"
 #include "content/game/ui_layout_internal.h"
 #include "engine/core/template.h"
@@ -237,14 +238,18 @@ Tasks::TasksPointersScreen& BuildTasksPointers(Transform* parent) {
                                       .arrowsOffset = {70, 120}});
 }
 
-UserInterface::LeaderBoard& BuildLeaderBoard(Transform* parent,
+UserInterface::LeaderBoard& BuildLeaderBoard(Transform* parent, ShapeLayout& shape,
                                              const GameplayPageSettings& settings) {
     Image& backdrop = MakeTouchImage("LeaderBoard", parent, Stretch(), Dim);  // blocks the game
     GameObject& board = backdrop.GetGameObject();
     board.SetActive(false);
     const float listHeight = LeaderRowsShown * (LeaderRowSize.y + 8);
-    Image& window = MakeOverlayImage("PopUp", &board.GetTransform(),
-                                     Pin(Vector2(0.5f), {0, 0}, {980, listHeight + 420}), Panel);
+    // Taller than a landscape screen: shown smaller there, by a frame of its own, since the
+    // pop-up's scale is its opening animation's.
+    const Place popUp = Pin(Vector2(0.5f), {0, 0}, {980, listHeight + 420});
+    RectTransform& frame = MakeRect("PopUpFrame", &board.GetTransform(), popUp);
+    shape.AddLandscapePlace(frame, popUp, 0.8f);
+    Image& window = MakeOverlayImage("PopUp", &frame, Stretch(), Panel);
     Transform* inside = &window.GetTransform();
     MakeText("Title", inside, Pin({0.5f, 1}, {0, -40}, {900, 100}), "Results", 64);
     RectTransform& rows =
@@ -261,9 +266,10 @@ UserInterface::LeaderBoard& BuildLeaderBoard(Transform* parent,
                                       .ratingConfig = settings.ratingConfig});
 }
 
-Joystick& BuildJoystick(Transform* parent) {
+Joystick& BuildJoystick(Transform* parent, ShapeLayout& shape) {
     // The touch area is larger than the ring, so a thumb that lands a little off still takes it.
     RectTransform& area = MakeRect("MoveJoystick", parent, Pin({0, 0}, {40, 40}, {520, 560}));
+    shape.AddLandscapePlace(area, Pin({0, 0}, {40, 40}, {480, 480}));
     area.GetGameObject().AddComponent<Image>().SetColor(Clear);
     Image& ring = MakeOverlayImage("Background", &area, Pin(Vector2(0.5f), {0, 0}, {320, 320}),
                                    {1, 1, 1, 0.35f});
@@ -278,18 +284,22 @@ Joystick& BuildJoystick(Transform* parent) {
     return joystick;
 }
 
-Power::PowerUpsScreen& BuildPowerUpsScreen(Transform* parent,
+Power::PowerUpsScreen& BuildPowerUpsScreen(Transform* parent, ShapeLayout& shape,
                                            const GameplayPageSettings& settings) {
     Image& backdrop =
         MakeTouchImage("PowerUpsScreen", parent, Stretch(), Dim);  // blocks the controls
     GameObject& screen = backdrop.GetGameObject();
     screen.SetActive(false);
     Transform* inside = &screen.GetTransform();
-    MakeText("Title", inside, Pin({0.5f, 1}, {0, -360}, {900, 120}), "Choose a power-up", 64);
+    Text& title =
+        MakeText("Title", inside, Pin({0.5f, 1}, {0, -360}, {900, 120}), "Choose a power-up", 64);
+    shape.AddLandscapePlace(*RectTransform::Of(title), Pin({0.5f, 1}, {0, -60}, {900, 120}));
     RectTransform& cards = MakeRect("Cards", inside, Pin(Vector2(0.5f), {0, 60}, {1000, 460}));
+    shape.AddLandscapePlace(cards, Pin(Vector2(0.5f), {0, 20}, {1000, 460}));
     cards.GetGameObject().AddComponent<StackLayout>(StackLayoutDef{.spacing = 30});
     Button& skip =
         MakeLabelledButton("Skip", inside, Pin({0.5f, 0}, {0, 260}, {400, 130}), "Skip", Panel);
+    shape.AddLandscapePlace(*RectTransform::Of(skip), Pin({0.5f, 0}, {0, 60}, {400, 130}));
     return screen.AddComponent<Power::PowerUpsScreen>(
         Power::PowerUpsScreenDef{.powerUpCardTemplate = PowerUpCardTemplate(),
                                  .container = &cards,
@@ -297,25 +307,32 @@ Power::PowerUpsScreen& BuildPowerUpsScreen(Transform* parent,
                                  .showSkipBtnDelay = settings.showSkipButtonDelay});
 }
 
-Gameplay::TutorialScreen& BuildTutorial(Transform* parent, const GameplayPageSettings& settings) {
+Gameplay::TutorialScreen& BuildTutorial(Transform* parent, ShapeLayout& shape,
+                                        const GameplayPageSettings& settings) {
     Image& backdrop =
         MakeTouchImage("TutorialScreen", parent, Stretch(), Dim);  // takes the closing tap
     GameObject& tutorial = backdrop.GetGameObject();
     tutorial.SetActive(false);
-    MakeText("Move", &tutorial.GetTransform(), Pin({0, 0}, {60, 640}, {480, 200}),
-             "Hold here to move", 44);
+    Text& move = MakeText("Move", &tutorial.GetTransform(), Pin({0, 0}, {60, 640}, {480, 200}),
+                          "Hold here to move", 44);
+    // Over the joystick's ring, under the task list.
+    shape.AddLandscapePlace(*RectTransform::Of(move), Pin({0, 0}, {40, 440}, {480, 100}));
     MakeText("Look", &tutorial.GetTransform(), Pin({1, 0.5f}, {-60, 0}, {480, 200}),
              "Swipe to look around", 44);
-    MakeText("Hint", &tutorial.GetTransform(), Pin({0.5f, 1}, {0, -420}, {900, 200}),
-             "Hide from the hunter and finish the tasks.\nTap to start", 48);
+    Text& hint = MakeText("Hint", &tutorial.GetTransform(), Pin({0.5f, 1}, {0, -420}, {900, 200}),
+                          "Hide from the hunter and finish the tasks.\nTap to start", 48);
+    shape.AddLandscapePlace(*RectTransform::Of(hint), Pin({0.5f, 1}, {0, -200}, {840, 200}));
     return tutorial.AddComponent<Gameplay::TutorialScreen>(
         Gameplay::TutorialScreenDef{.canvasGroup = &tutorial.AddComponent<CanvasGroup>(),
                                     .levelMin = settings.tutorialLevelMin,
                                     .levelMax = settings.tutorialLevelMax});
 }
 
-Graphic& BuildBanner(const char* name, Transform* parent, const char* wording) {
+Graphic& BuildBanner(const char* name, Transform* parent, ShapeLayout& shape,
+                     const char* wording) {
     Text& banner = MakeText(name, parent, Pin(Vector2(0.5f), {0, 380}, {960, 180}), wording, 96);
+    // Under the status frames and the task list, clear of the joystick and the power-ups.
+    shape.AddLandscapePlace(*RectTransform::Of(banner), Pin(Vector2(0.5f), {0, -120}, {800, 180}));
     banner.GetGameObject().SetActive(false);
     return banner;
 }
@@ -326,12 +343,14 @@ Gameplay::GameplayPage& BuildGameplayPage(Transform& canvas, const GameplayPageS
     RectTransform& pageRect = MakeRect("GameplayPage", &canvas, Stretch());
     GameObject& page = pageRect.GetGameObject();
     page.SetActive(false);
+    // First on the page: the page has its size before its widgets read theirs.
+    auto& shape = page.AddComponent<ShapeLayout>();
 
     // Drawn in child order: the controls at the back, the overlays over them.
     RectTransform& baseUI = MakeRect("BaseUI", &pageRect, Stretch());
     Image& swipeArea = MakeTouchImage("SwipeArea", &baseUI, Stretch(), Clear);
     auto& swipe = swipeArea.GetGameObject().AddComponent<UserInterface::SwipeController>();
-    Joystick& joystick = BuildJoystick(&baseUI);
+    Joystick& joystick = BuildJoystick(&baseUI, shape);
     // A column up the right edge, growing from the bottom: room for every survivor power-up
     // without reaching the joystick's side.
     RectTransform& powerRow =
@@ -357,13 +376,14 @@ Gameplay::GameplayPage& BuildGameplayPage(Transform& canvas, const GameplayPageS
     // Above the joystick's area, below the banners.
     Image& taskProgress = MakeOverlayImage("TaskProgressBar", &pageRect,
                                            Pin({0.5f, 0}, {0, 660}, {640, 36}), Color::Green());
+    shape.AddLandscapePlace(*RectTransform::Of(taskProgress), Pin({0.5f, 0}, {0, 200}, {640, 36}));
     taskProgress.SetType(ImageType::Filled);
     taskProgress.SetFillMethod(FillMethod::Horizontal);
     taskProgress.SetFillAmount(0);
     taskProgress.GetGameObject().SetActive(false);
 
-    Graphic& startText = BuildBanner("StartText", &pageRect, "Hide!");
-    Graphic& levelPassedText = BuildBanner("LevelPassedText", &pageRect, "Level passed");
+    Graphic& startText = BuildBanner("StartText", &pageRect, shape, "Hide!");
+    Graphic& levelPassedText = BuildBanner("LevelPassedText", &pageRect, shape, "Level passed");
 
     RectTransform& countdownRect =
         MakeRect("Countdown", &pageRect, Pin(Vector2(0.5f), {0, 0}, {600, 400}));
@@ -380,9 +400,9 @@ Gameplay::GameplayPage& BuildGameplayPage(Transform& canvas, const GameplayPageS
     Image& blood = MakeOverlayImage("BloodScreen", &pageRect, Stretch(), {0.5f, 0, 0, 0});
     blood.SetSprite("blood_screen");
 
-    Power::PowerUpsScreen& powerUpsScreen = BuildPowerUpsScreen(&pageRect, settings);
-    Gameplay::TutorialScreen& tutorial = BuildTutorial(&pageRect, settings);
-    UserInterface::LeaderBoard& leaderBoard = BuildLeaderBoard(&pageRect, settings);
+    Power::PowerUpsScreen& powerUpsScreen = BuildPowerUpsScreen(&pageRect, shape, settings);
+    Gameplay::TutorialScreen& tutorial = BuildTutorial(&pageRect, shape, settings);
+    UserInterface::LeaderBoard& leaderBoard = BuildLeaderBoard(&pageRect, shape, settings);
 
     return page.AddComponent<Gameplay::GameplayPage>(Gameplay::GameplayPageDef{
         .moveJoystick = &joystick,

@@ -1,5 +1,7 @@
 #pragma once
-// The gameplay page built in code on the lobby's canvas (1080 x 1920 reference, portrait):
+// The gameplay page built in code on the lobby's canvas, in the units of the screen's shape
+// (ShapeLayout; a landscape screen moves the banners, the task bar and the tutorial's hints and
+// shows the leaderboard smaller):
 // the controls at the bottom (the movement joystick lower left, the power-up column lower right,
 // the swipe area behind them over the rest of the screen), the time, the alive count and the
 // survivors' frames at the top, the banners and the countdown in the middle, the full-screen

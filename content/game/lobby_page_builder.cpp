@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "content/game/shape_layout.h"
 #include "content/game/ui_layout_internal.h"
 #include "content/icons/icon_art.h"
 #include "engine/audio/audio_clip.h"
@@ -34,11 +35,16 @@ using Engine::Vector2;
 namespace Lobby = UserInterface::Lobby;
 
 constexpr Color Dim{1, 1, 1, 0.25f};
+constexpr Color TitleGold{1, 0.8f, 0.2f, 1};
+constexpr const char* GameTitle = "Shadehold";
 constexpr Vector2 CardSize{420, 560};
 constexpr float CardSpacing = 40;
-// The carousel's band: its centre above the screen's middle and its height.
+// The carousel's band: its centre above the screen's middle and its height; on a landscape
+// screen lower and lower down, between the title and the start buttons.
 constexpr float BandY = 40;
 constexpr float BandHeight = 700;
+constexpr float LandscapeBandY = -40;
+constexpr float LandscapeBandHeight = 600;
 // Room left and right of the carousel for the chapter buttons.
 constexpr float SideMargin = 160;
 constexpr float UnlockSoundSeconds = 1.2f;
@@ -88,7 +94,7 @@ Engine::Template LevelFrameTemplate() {
         &MakeRectTransform);
 }
 
-Lobby::LevelsScrollPanel& BuildLevelsScrollPanel(Transform* parent) {
+Lobby::LevelsScrollPanel& BuildLevelsScrollPanel(Transform* parent, ShapeLayout& shape) {
     // A clear face over the band catches drags between the cards.
     Image& viewport = MakeTouchImage("LevelsScrollPanel", parent,
                                      {.anchorMin = {0, 0.5f},
@@ -96,6 +102,11 @@ Lobby::LevelsScrollPanel& BuildLevelsScrollPanel(Transform* parent) {
                                       .position = {0, BandY},
                                       .size = {-2 * SideMargin, BandHeight}},
                                      Color::Clear());
+    shape.AddLandscapePlace(*RectTransform::Of(viewport),
+                            {.anchorMin = {0, 0.5f},
+                             .anchorMax = {1, 0.5f},
+                             .position = {0, LandscapeBandY},
+                             .size = {-2 * SideMargin, LandscapeBandHeight}});
     GameObject& panel = viewport.GetGameObject();
     panel.AddComponent<RectMask>();
     RectTransform& content =
@@ -134,8 +145,9 @@ Lobby::PlayerNamePanel& BuildPlayerNamePanel(Transform* page) {
     return face.GetGameObject().AddComponent<Lobby::PlayerNamePanel>(&placeholder);
 }
 
-Lobby::ChapterLock& BuildChapterLock(Transform* page) {
+Lobby::ChapterLock& BuildChapterLock(Transform* page, ShapeLayout& shape) {
     RectTransform& frame = MakeRect("ChapterLock", page, Pin({1, 1}, {-30, -170}, {110, 110}));
+    shape.AddLandscapePlace(frame, Pin({1, 1}, {-30, -160}, {100, 100}));
     Image& lock = MakeOverlayImage("Lock", &frame, Stretch(), Color::White());
     auto& clips = Engine::Runtime::Current().GetService<Engine::AudioClipRegistry>();
     std::shared_ptr<const Engine::AudioClip> clip = clips.Find("chapter_unlock");
@@ -154,10 +166,12 @@ Lobby::ChapterLock& BuildChapterLock(Transform* page) {
     return chapterLock;
 }
 
-UserInterface::HandPointer& BuildHandPointer(Transform* page) {
+UserInterface::HandPointer& BuildHandPointer(Transform* page, ShapeLayout& shape) {
     // Beside the next button, pointing at it.
     Image& hand = MakeOverlayImage("HandPointer", page, Pin({1, 0.5f}, {-150, BandY}, {100, 100}),
                                    Color::White());
+    shape.AddLandscapePlace(*RectTransform::Of(hand),
+                            Pin({1, 0.5f}, {-150, LandscapeBandY}, {100, 100}));
     hand.SetSprite("hand_pointer");
     auto& pointer = hand.GetGameObject().AddComponent<UserInterface::HandPointer>();
     pointer.SetVertical(false);
@@ -168,13 +182,24 @@ UserInterface::HandPointer& BuildHandPointer(Transform* page) {
     return pointer;
 }
 
-// The locked chapter's view in the carousel's place: a title and a row of locked cards.
-GameObject& BuildLockedView(Transform* page, std::vector<Image*>& images) {
+// The locked chapter's view in the carousel's place: a title, the price, and a row of locked
+// cards.
+GameObject& BuildLockedView(Transform* page, ShapeLayout& shape, std::vector<Image*>& images,
+                            Text*& price) {
     RectTransform& view = MakeRect("Locked", page, Stretch());
-    MakeText("Title", &view, Pin(Vector2(0.5f), {0, BandY + 300}, {800, 100}), "Locked", 72);
+    // On a plate of its own: the chapter's picture behind would drown the words.
+    Image& plate =
+        MakeOverlayImage("Plate", &view, Pin(Vector2(0.5f), {0, BandY + 255}, {820, 200}), Panel);
+    shape.AddLandscapePlace(*RectTransform::Of(plate), Pin(Vector2(0.5f), {0, 160}, {820, 200}));
+    MakeText("Title", &plate.GetTransform(), Pin({0.5f, 1}, {0, -10}, {800, 100}), "Locked", 72);
+    price = &MakeText("Price", &plate.GetTransform(), Pin({0.5f, 0}, {0, 15}, {800, 70}), "", 52);
+    price->SetColor(TitleGold);
     for (float x : {-260.0f, 0.0f, 260.0f}) {
-        images.push_back(&MakeOverlayImage("LockedLevel", &view,
-                                           Pin(Vector2(0.5f), {x, BandY - 60}, {220, 300}), Dim));
+        Image& card = MakeOverlayImage("LockedLevel", &view,
+                                       Pin(Vector2(0.5f), {x, BandY - 60}, {220, 300}), Dim);
+        shape.AddLandscapePlace(*RectTransform::Of(card),
+                                Pin(Vector2(0.5f), {x, -120}, {220, 300}));
+        images.push_back(&card);
     }
     view.GetGameObject().SetActive(false);
     return view.GetGameObject();
@@ -184,29 +209,50 @@ GameObject& BuildLockedView(Transform* page, std::vector<Image*>& images) {
 
 Lobby::LobbyPage& BuildLobbyPage(Transform& canvas) {
     RectTransform& pageRect = MakeRect("LobbyPage", &canvas, Stretch());
+    // First on the page: the page has its size before its widgets read theirs.
+    auto& shape = pageRect.GetGameObject().AddComponent<ShapeLayout>();
     Transform* page = &pageRect;
     Image& background = MakeOverlayImage("Background", page, Stretch(), Color::White());
+    // Placed on the rectangle it already has.
+    const auto place = [&shape](Engine::Component& widget, const Place& landscape) {
+        shape.AddLandscapePlace(*RectTransform::Of(widget), landscape);
+    };
+
+    // The game's name and the chapter's, between the name field and the balances on a
+    // landscape screen, under them on a portrait one.
+    Text& title = MakeText("Title", page, Pin({0.5f, 1}, {0, -300}, {900, 120}), GameTitle, 96);
+    title.SetColor(TitleGold);
+    place(title, Pin({0.5f, 1}, {0, -40}, {800, 100}));
+    Text& chapterName =
+        MakeText("ChapterName", page, Pin({0.5f, 1}, {0, -430}, {900, 70}), "", 52);
+    place(chapterName, Pin({0.5f, 1}, {0, -150}, {800, 64}));
 
     RectTransform& unlocked = MakeRect("Unlocked", page, Stretch());
-    Lobby::LevelsScrollPanel& carousel = BuildLevelsScrollPanel(&unlocked);
+    Lobby::LevelsScrollPanel& carousel = BuildLevelsScrollPanel(&unlocked, shape);
     Button& hide = MakeLabelledButton("Hide", &unlocked, Pin({0.5f, 0}, {-240, 180}, {420, 150}),
                                       "Hide", Color{0.2f, 0.62f, 0.3f, 1});
+    place(hide, Pin({0.5f, 0}, {-240, 30}, {420, 140}));
     Button& seek = MakeLabelledButton("Seek", &unlocked, Pin({0.5f, 0}, {240, 180}, {420, 150}),
                                       "Seek", Color{0.72f, 0.1f, 0.1f, 1});
+    place(seek, Pin({0.5f, 0}, {240, 30}, {420, 140}));
     std::vector<Image*> lockedImages;
-    GameObject& locked = BuildLockedView(page, lockedImages);
+    Text* price = nullptr;
+    GameObject& locked = BuildLockedView(page, shape, lockedImages, price);
 
     Button& previous = MakeLabelledButton("PreviousChapter", page,
                                           Pin({0, 0.5f}, {20, BandY}, {120, 160}), "<", Panel);
+    place(previous, Pin({0, 0.5f}, {20, LandscapeBandY}, {120, 160}));
     Button& next = MakeLabelledButton("NextChapter", page, Pin({1, 0.5f}, {-20, BandY}, {120, 160}),
                                       ">", Panel);
+    place(next, Pin({1, 0.5f}, {-20, LandscapeBandY}, {120, 160}));
     Text& keys = MakeText("KeysStatus", page, Pin({1, 1}, {-160, -180}, {280, 90}), "", 48,
                           TextAlignment::Right);
     // Its "<sprite=0>" is the key, not the coin of the default sheet.
     keys.SetSpriteSheet(Icons::KeysSpriteSheet);
+    place(keys, Pin({1, 1}, {-150, -165}, {280, 90}));
     BuildPlayerNamePanel(page);
-    Lobby::ChapterLock& chapterLock = BuildChapterLock(page);
-    UserInterface::HandPointer& hand = BuildHandPointer(page);
+    Lobby::ChapterLock& chapterLock = BuildChapterLock(page, shape);
+    UserInterface::HandPointer& hand = BuildHandPointer(page, shape);
 
     return pageRect.GetGameObject().AddComponent<Lobby::LobbyPage>(
         Lobby::LobbyPageDef{.hideButton = &hide,
@@ -220,7 +266,9 @@ Lobby::LobbyPage& BuildLobbyPage(Transform& canvas) {
                             .prevChapterBtn = &previous,
                             .chapterLock = &chapterLock,
                             .handPointer = &hand,
-                            .keysStatusText = &keys});
+                            .keysStatusText = &keys,
+                            .chapterNameText = &chapterName,
+                            .chapterPriceText = price});
 }
 
 }  // namespace Shadehold::Content

@@ -292,7 +292,8 @@ void UiRendererState::DrawCaret(const UI::Text& text, const TextLayout& layout,
                                 const TextLayoutSettings& s, const Frame& frame, Color colour) {
     const auto* field = text.GetGameObject().GetComponentInParent<UI::InputField>();
     if (!field || !field->IsFocused() || field->TextComponent() != &text) return;
-    if (std::fmod(Time::UnscaledTime(), CaretBlinkPeriod) >= CaretBlinkPeriod / 2) return;
+    const float shownFor = Time::UnscaledTime() - field->CaretShownSince();
+    if (std::fmod(std::max(shownFor, 0.0f), CaretBlinkPeriod) >= CaretBlinkPeriod / 2) return;
     const float fontPixels = s.fontSize * s.pixelsPerPoint;
     const LineMetrics metrics = glyphs->Metrics(FontStyle::Regular, fontPixels);
     float x = 0, baseline = 0;
@@ -307,7 +308,7 @@ void UiRendererState::DrawCaret(const UI::Text& text, const TextLayout& layout,
         const float top = vertical == 0 ? s.box.y : vertical == 1 ? (s.box.y + block) / 2 : block;
         baseline = top - metrics.ascender;
     }
-    const float thickness = std::max(2.0f, fontPixels / 14);
+    const float thickness = std::max(2.0f, fontPixels / 10);
     const Vector2 xAxis = frame.ex / s.box.x, yAxis = frame.ey / s.box.y;
     auto at = [&](float px, float py) { return frame.origin + xAxis * px + yAxis * py; };
     const float y0 = baseline - metrics.descender, y1 = baseline + metrics.ascender;

@@ -104,9 +104,7 @@ void PlatformEvents::Translate(const SDL_Event& event, Input& input, PlatformReq
             break;
         case SDL_WINDOWEVENT:
             if (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
-                _width = event.window.data1 > 0 ? event.window.data1 : 1;
-                _height = event.window.data2 > 0 ? event.window.data2 : 1;
-                Screen::SetSize(_width, _height);
+                FollowDrawableSize(event.window.data1, event.window.data2);
             } else if (event.window.event == SDL_WINDOWEVENT_CLOSE) {
                 requests.quit = true;
             } else if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST ||
@@ -203,6 +201,17 @@ int PlatformEvents::FingerPointer(int64_t finger, bool pressed) {
     if (_fingers.empty()) _nextFingerPointer = 0;
     _fingers[finger] = _nextFingerPointer;
     return _nextFingerPointer++;
+}
+
+void PlatformEvents::FollowDrawableSize(int width, int height) {
+    width = width > 0 ? width : 1;
+    height = height > 0 ? height : 1;
+    if (width != _width || height != _height || Screen::Width() != width ||
+        Screen::Height() != height) {
+        _width = width;
+        _height = height;
+        Screen::SetSize(width, height);
+    }
 }
 
 void PlatformEvents::FollowInput(const Input& input) {

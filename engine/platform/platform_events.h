@@ -40,6 +40,11 @@ public:
     PlatformRequests PollAll(Input& input);
     // One event. Resizes also set the current runtime's Screen.
     void Translate(const SDL_Event& event, Input& input, PlatformRequests& requests);
+    // The window's drawable size now, which the pointers are flipped with and the current
+    // runtime's Screen takes when it changed. Called every frame: a resize event says the
+    // window's size, which the drawable need not match (and without a window manager,
+    // fullscreen may change it without one).
+    void FollowDrawableSize(int width, int height);
     // Text input and the captured mouse as `input` asks for them now.
     void FollowInput(const Input& input);
 

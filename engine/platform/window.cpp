@@ -3,6 +3,9 @@
 #include <SDL.h>
 #include <epoxy/gl.h>
 
+#include <algorithm>
+#include <utility>
+
 #include "engine/platform/offscreen_gl_context.h"
 
 namespace Engine {
@@ -14,6 +17,20 @@ SDL_Window* AsWindow(void* window) {
 }
 
 }  // namespace
+
+WindowSize FitWindowToDisplay(WindowSize wish, WindowSize usable) {
+    if (usable.width <= 0 || usable.height <= 0) return wish;  // nothing known to fit in
+    if (wish.width <= usable.width && wish.height <= usable.height) return wish;
+    const bool portraitDisplay = usable.height > usable.width;
+    const bool portraitWish = wish.height > wish.width;
+    if (wish.width != wish.height && portraitDisplay != portraitWish) {
+        std::swap(wish.width, wish.height);
+    }
+    const double scale = std::min({1.0, double(usable.width) / double(wish.width),
+                                   double(usable.height) / double(wish.height)});
+    return {std::max(1, int(double(wish.width) * scale)),
+            std::max(1, int(double(wish.height) * scale))};
+}
 
 std::unique_ptr<Window> Window::Create(const WindowDef& def, std::string& error) {
     // The game controller subsystem comes with the window: both need the video thread's
@@ -40,8 +57,12 @@ std::unique_ptr<Window> Window::Create(const WindowDef& def, std::string& error)
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
     Uint32 flags = SDL_WINDOW_OPENGL | (def.hidden ? SDL_WINDOW_HIDDEN : SDL_WINDOW_SHOWN);
     if (def.resizable) flags |= SDL_WINDOW_RESIZABLE;
+    SDL_Rect usable{};
+    if (SDL_GetDisplayUsableBounds(0, &usable) != 0) usable = {};
+    const WindowSize size =
+        FitWindowToDisplay({def.width, def.height}, {usable.w, usable.h});
     SDL_Window* window = SDL_CreateWindow(def.title.c_str(), SDL_WINDOWPOS_CENTERED,
-                                          SDL_WINDOWPOS_CENTERED, def.width, def.height, flags);
+                                          SDL_WINDOWPOS_CENTERED, size.width, size.height, flags);
     if (!window) {
         error = std::string("cannot open a window: ") + SDL_GetError();
         SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_GAMECONTROLLER);
@@ -85,9 +106,25 @@ int Window::Height() const {
 }
 
 void Window::ToggleFullscreen() {
-    const bool on = !_fullscreen;
-    if (SDL_SetWindowFullscreen(AsWindow(_window), on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) == 0) {
-        _fullscreen = on;
+    SDL_Window* window = AsWindow(_window);
+    // Fullscreen is a borderless window over the whole display: asking SDL for its desktop
+    // fullscreen only asks the window manager, and without one the window keeps its size
+    // while SDL reports the display's, so the frame is drawn cropped.
+    if (!_fullscreen) {
+        SDL_Rect display{};
+        if (SDL_GetDisplayBounds(std::max(0, SDL_GetWindowDisplayIndex(window)), &display) != 0)
+            return;
+        SDL_GetWindowPosition(window, &_windowedX, &_windowedY);
+        SDL_GetWindowSize(window, &_windowed.width, &_windowed.height);
+        SDL_SetWindowBordered(window, SDL_FALSE);
+        SDL_SetWindowPosition(window, display.x, display.y);
+        SDL_SetWindowSize(window, display.w, display.h);
+        _fullscreen = true;
+    } else {
+        SDL_SetWindowBordered(window, SDL_TRUE);
+        SDL_SetWindowSize(window, _windowed.width, _windowed.height);
+        SDL_SetWindowPosition(window, _windowedX, _windowedY);
+        _fullscreen = false;
     }
 }
 

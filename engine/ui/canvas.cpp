@@ -1,5 +1,7 @@
 #include "engine/ui/canvas.h"
 
+#include <algorithm>
+
 #include "engine/core/log.h"
 #include "engine/core/runtime.h"
 #include "engine/input/screen.h"
@@ -7,6 +9,14 @@
 #include "engine/ui/rect_transform.h"
 
 namespace Engine::UI {
+
+float ShapeFitScale(Vector2 screen, Vector2 reference) {
+    if ((screen.x > screen.y) != (reference.x > reference.y)) {
+        reference = Vector2(reference.y, reference.x);
+    }
+    if (reference.x <= 0 || reference.y <= 0) return 1;
+    return std::min(screen.x / reference.x, screen.y / reference.y);
+}
 
 void Canvas::SetScaleFactor(float scale) {
     _scaleFactor = scale > 0 ? scale : 1.0f;

@@ -7,10 +7,17 @@
 // enabled.
 
 #include "engine/core/component.h"
+#include "engine/math/math.h"
 
 namespace Engine::UI {
 
 class RectTransform;
+
+// Screen pixels per layout unit that fit a layout drawn on `reference` whole inside `screen`,
+// the reference turned on its side when the screen has the other shape: a landscape window
+// gets landscape units of the portrait reference's size, not the portrait page shrunk into
+// its height.
+float ShapeFitScale(Vector2 screen, Vector2 reference);
 
 class Canvas final : public Component {
 public:

@@ -3,6 +3,7 @@
 #include <string_view>
 
 #include "engine/core/game_object.h"
+#include "engine/core/time.h"
 #include "engine/input/input.h"
 #include "engine/ui/event_system.h"
 #include "engine/ui/text.h"
@@ -74,6 +75,7 @@ bool InputField::Apply(std::string text) {
     if (_characterLimit > 0) text.resize(PrefixBytes(text, _characterLimit));
     if (text == _text) return false;
     _text = std::move(text);
+    _caretShownSince = Time::UnscaledTime();
     Refresh();
     return true;
 }
@@ -110,6 +112,7 @@ void InputField::Refresh() {
 void InputField::ActivateInputField() {
     if (_focused || !IsInteractable()) return;
     _focused = true;
+    _caretShownSince = Time::UnscaledTime();
     Input::Get().SetTextInputActive(true);
     EventSystem& events = EventSystem::Get();
     if (events.Selected() != &GetGameObject()) events.SetSelected(&GetGameObject());

@@ -45,6 +45,9 @@ public:
     Graphic* Placeholder() const { return _placeholder.Get(); }
 
     bool IsFocused() const { return _focused; }
+    // Unscaled time when the caret last came back on: the edit began or the text changed.
+    // Its blink counts from there, so a caret never hides just as the player looks for it.
+    float CaretShownSince() const { return _caretShownSince; }
     // Starts or ends editing as a press or another selection would.
     void ActivateInputField();
     void DeactivateInputField();
@@ -65,6 +68,7 @@ private:
     Ref<Text> _textComponent;
     Ref<Graphic> _placeholder;
     bool _focused = false;
+    float _caretShownSince = 0;
 };
 
 }  // namespace Engine::UI

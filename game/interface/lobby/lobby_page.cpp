@@ -29,6 +29,10 @@ void SetShown(Engine::Component* component, bool shown) {
 
 }  // namespace
 
+std::string FormatChapterPrice(int price) {
+    return std::to_string(price) + (price == 1 ? " key" : " keys") + " to open";
+}
+
 LobbyPage::LobbyPage(LobbyPageDef def)
     : _hideButton(def.hideButton),
       _seekButton(def.seekButton),
@@ -40,7 +44,9 @@ LobbyPage::LobbyPage(LobbyPageDef def)
       _prevChapterBtn(def.prevChapterBtn),
       _chapterLock(def.chapterLock),
       _handPointer(def.handPointer),
-      _keysStatusText(def.keysStatusText) {
+      _keysStatusText(def.keysStatusText),
+      _chapterNameText(def.chapterNameText),
+      _chapterPriceText(def.chapterPriceText) {
     for (Engine::UI::Image* image : def.lockedChapterImages)
         _lockedChapterImages.emplace_back(image);
 }
@@ -85,6 +91,8 @@ void LobbyPage::SetChapter(int index) {
         for (const Engine::Ref<Engine::UI::Image>& image : _lockedChapterImages) {
             if (Engine::UI::Image* alive = image.Get()) alive->SetSprite(chapter.LevelIconLocked());
         }
+        if (Engine::UI::Text* price = _chapterPriceText.Get())
+            price->SetText(FormatChapterPrice(chapter.Price()));
     } else {
         GameDataStorage::SetCurrentChapter(current);
         SetShown(_lockedContainer.Get(), false);
@@ -96,6 +104,7 @@ void LobbyPage::SetChapter(int index) {
     }
     if (Engine::UI::Image* background = _backgroundImage.Get())
         background->SetSprite(chapter.Background());
+    if (Engine::UI::Text* name = _chapterNameText.Get()) name->SetText(chapter.Name());
     SetShown(_prevChapterBtn.Get(), current - 1 >= 0);
 }
 

@@ -9,6 +9,7 @@
 //
 // Every widget reference is authored and may be absent; what needs an absent one is skipped.
 
+#include <string>
 #include <vector>
 
 #include "engine/core/component.h"
@@ -50,7 +51,13 @@ struct LobbyPageDef {
     ChapterLock* chapterLock = nullptr;          // the following chapter's lock
     HandPointer* handPointer = nullptr;          // shown after an unlock
     Engine::UI::Text* keysStatusText = nullptr;  // keys owned against the following price
+    Engine::UI::Text* chapterNameText = nullptr;   // the shown chapter's name
+    // Inside the locked view: what the shown locked chapter costs (FormatChapterPrice).
+    Engine::UI::Text* chapterPriceText = nullptr;
 };
+
+// "6 keys to open" (and "1 key to open"): the price of a locked chapter.
+std::string FormatChapterPrice(int price);
 
 class LobbyPage : public Engine::Component {
 public:
@@ -97,6 +104,8 @@ public:
     Engine::UI::Button* PrevChapterButton() const { return _prevChapterBtn.Get(); }
     Engine::UI::Image* BackgroundImage() const { return _backgroundImage.Get(); }
     Engine::UI::Text* KeysStatusText() const { return _keysStatusText.Get(); }
+    Engine::UI::Text* ChapterNameText() const { return _chapterNameText.Get(); }
+    Engine::UI::Text* ChapterPriceText() const { return _chapterPriceText.Get(); }
     Lobby::LevelsScrollPanel* LevelsScrollPanel() const { return _levelsScrollPanel.Get(); }
     Lobby::ChapterLock* ChapterLock() const { return _chapterLock.Get(); }
     UserInterface::HandPointer* HandPointer() const { return _handPointer.Get(); }
@@ -131,6 +140,8 @@ private:
     Engine::Ref<Lobby::ChapterLock> _chapterLock;
     Engine::Ref<UserInterface::HandPointer> _handPointer;
     Engine::Ref<Engine::UI::Text> _keysStatusText;
+    Engine::Ref<Engine::UI::Text> _chapterNameText;
+    Engine::Ref<Engine::UI::Text> _chapterPriceText;
     std::vector<const LevelOrganization::ChapterSO*> _chapters;
 };
 

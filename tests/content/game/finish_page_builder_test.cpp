@@ -89,6 +89,30 @@ TEST_P(FinishPageLayoutTest, TheOutcomesOfferTitleAndResultsStandApartOverTheSki
     }
 }
 
+// The reward buttons read as offers: bright words on the face until the page says no
+// advertisement is ready, and then a darker face under words that stay bright, since the
+// button still takes the press.
+TEST_P(FinishPageLayoutTest, TheRewardButtonsLabelsStayBrightOverTheirUnavailableLook) {
+    _page->SetFinishType(GetParam().type);
+    for (UserInterface::Finish::RewardAdButton* button :
+         {_page->Minigame()->StopButton(), _page->BonusTimeButton()}) {
+        ASSERT_NE(button, nullptr);
+        const Engine::Transform& face = button->GetTransform();
+        const Engine::Transform* shade = face.Find("Unavailable");
+        const Engine::Transform* label = face.Find("Label");
+        ASSERT_NE(shade, nullptr);
+        ASSERT_NE(label, nullptr);
+        EXPECT_FALSE(shade->GetGameObject().ActiveSelf()) << "available until told otherwise";
+        _page->SetIsAdsLoaded(false);
+        EXPECT_TRUE(shade->GetGameObject().ActiveSelf());
+        EXPECT_LT(shade->SiblingIndex(), label->SiblingIndex()) << "the words drawn over it";
+        EXPECT_EQ(label->GetGameObject().GetComponent<Engine::UI::Text>()->GetColor(),
+                  Engine::Color::White());
+        _page->SetIsAdsLoaded(true);
+        EXPECT_FALSE(shade->GetGameObject().ActiveSelf());
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Outcomes, FinishPageLayoutTest,
                          testing::Values(Case{"Win", FinishType::Win, FinishPage::WinTitle},
                                          Case{"Lose", FinishType::Lose, FinishPage::LoseTitle},

@@ -1,7 +1,9 @@
-// The lobby scene's pages on a 1280 x 720 landscape and a 720 x 1280 portrait phone: the
-// canvas follows the screen, and on each page every control and read-out is on the screen and
-// none lies over another, the overlay's balances included.
+// The lobby scene's pages on portrait phones and on landscape windows, small and large: the
+// canvas follows the screen, on each page every control and read-out is on the screen and
+// none lies over another, the overlay's balances included, and no text shown is smaller than
+// a person reads with ease.
 
+#include <glm/geometric.hpp>
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -54,6 +56,9 @@ namespace {
 
 using Widgets = std::vector<std::pair<std::string, Rect>>;
 
+// The smallest letters on every page and screen size tested, in pixels.
+constexpr float MinimumTextPixels = 14;
+
 // The second chapter open and shown, the third locked: every widget of the lobby page is up.
 std::unique_ptr<Engine::PreferencesStore> SecondChapterOpen() {
     auto store = Engine::PreferencesStore::OpenInMemory();
@@ -74,6 +79,19 @@ protected:
 
     Rect Overlay() const { return ScreenRect(*_ui.OverlayPage()); }
 
+    // Every text shown on the screen, its letters at least this tall in pixels.
+    static void ExpectReadable(float minimumPixels) {
+        for (const Engine::UI::Text* text : Engine::FindObjectsOfType<Engine::UI::Text>()) {
+            if (!text->GetGameObject().ActiveInHierarchy() || text->GetText().empty()) continue;
+            const Engine::UI::RectTransform& rect = *Engine::UI::RectTransform::Of(*text);
+            const auto corners = rect.WorldCorners();
+            const float pixelsPerUnit =
+                glm::length(Engine::Vector2(corners[1] - corners[0])) / rect.GetRect().Height();
+            EXPECT_GE(text->FontSize() * pixelsPerUnit, minimumPixels)
+                << text->GetGameObject().Name() << " \"" << text->GetText() << "\"";
+        }
+    }
+
     GameTest::Run _run{11, SecondChapterOpen()};
     Engine::ScriptedInput _hand{_run.runtime};
     UserInterface::UISystem& _ui = *UserInterface::UISystem::Instance();
@@ -87,9 +105,12 @@ TEST_P(LobbySceneLayoutTest, TheLobbyPage) {
     auto* name = Engine::FindObjectOfType<Lobby::PlayerNamePanel>();
     ASSERT_NE(name, nullptr);
     Lobby::LevelsScrollPanel& carousel = *page.LevelsScrollPanel();
+    ASSERT_NE(page.ChapterNameText(), nullptr);
+    EXPECT_EQ(page.ChapterNameText()->GetText(), "The Upper Floors");
     ExpectApartOnTheScreen({
         {"name", ScreenRect(*name)},
         {"overlay", Overlay()},
+        {"chapter name", ScreenRect(*page.ChapterNameText())},
         {"keys status", ScreenRect(*page.KeysStatusText())},
         {"chapter lock", ScreenRect(*page.ChapterLock())},
         {"previous", ScreenRect(*page.PrevChapterButton())},
@@ -98,6 +119,7 @@ TEST_P(LobbySceneLayoutTest, TheLobbyPage) {
         {"hide", ScreenRect(*page.HideButton())},
         {"seek", ScreenRect(*page.SeekButton())},
     });
+    ExpectReadable(MinimumTextPixels);
 
     // The selected card stands whole in the carousel; the hand pointer, a hint drawn over
     // the page beside the next button, is on the screen.
@@ -112,6 +134,8 @@ TEST_P(LobbySceneLayoutTest, TheLobbyPage) {
     ASSERT_TRUE(Engine::UI::TapButton(finger, *page.NextChapterButton()));
     _hand.RunUntilIdle(5);
     ASSERT_TRUE(page.LockedContainer()->ActiveInHierarchy());
+    EXPECT_EQ(page.ChapterPriceText()->GetText(), "14 keys to open");
+    ExpectReadable(MinimumTextPixels);
     Widgets locked{
         {"name", ScreenRect(*name)},
         {"overlay", Overlay()},
@@ -148,6 +172,7 @@ TEST_P(LobbySceneLayoutTest, TheGameplayPage) {
         widgets.emplace_back("power-up " + std::to_string(i), ScreenRect(*buttons[i].Get()));
     }
     ExpectApartOnTheScreen(widgets);
+    ExpectReadable(MinimumTextPixels);
 }
 
 TEST_P(LobbySceneLayoutTest, TheFinishPage) {
@@ -163,12 +188,58 @@ TEST_P(LobbySceneLayoutTest, TheFinishPage) {
         {"skip", ScreenRect(*page.SkipButton())},
         {"overlay", Overlay()},
     });
+    ExpectReadable(MinimumTextPixels);
+}
+
+// A window turned from portrait to landscape and back (a resize, fullscreen): the lobby is
+// laid out again for each shape and stands exactly where it stood before on the way back.
+TEST(LobbySceneTurnTest, TheLobbyIsLaidOutAgainEachTimeTheScreenTurns) {
+    GameTest::Run run{11, SecondChapterOpen()};
+    Engine::ScriptedInput hand{run.runtime};
+    Engine::Screen::SetSize(720, 1280);
+    hand.RunFrames(3);
+    Lobby::LobbyPage& page = *UserInterface::UISystem::Instance()->LobbyPage();
+    auto places = [&page] {
+        return std::vector<Rect>{ScreenRect(*page.HideButton()), ScreenRect(*page.SeekButton()),
+                                 ScreenRect(*page.LevelsScrollPanel()),
+                                 ScreenRect(*page.NextChapterButton()),
+                                 ScreenRect(*page.ChapterNameText())};
+    };
+    const std::vector<Rect> portrait = places();
+
+    Engine::Screen::SetSize(1280, 720);
+    hand.RunFrames(3);
+    const std::vector<Rect> landscape = places();
+    EXPECT_NE(landscape, portrait);
+    ExpectApartOnTheScreen({{"hide", landscape[0]},
+                            {"seek", landscape[1]},
+                            {"carousel", landscape[2]},
+                            {"next", landscape[3]},
+                            {"chapter name", landscape[4]}});
+    // Landscape units of the reference's size: a 420-unit button is 280 pixels wide.
+    EXPECT_FLOAT_EQ(landscape[0].Width(), 420 * 720.0f / 1080);
+
+    Engine::Screen::SetSize(720, 1280);
+    hand.RunFrames(3);
+    const std::vector<Rect> again = places();
+    ASSERT_EQ(again.size(), portrait.size());
+    for (size_t i = 0; i < again.size(); ++i) {
+        EXPECT_NEAR(again[i].min.x, portrait[i].min.x, 0.01f) << i;
+        EXPECT_NEAR(again[i].min.y, portrait[i].min.y, 0.01f) << i;
+        EXPECT_NEAR(again[i].Width(), portrait[i].Width(), 0.01f) << i;
+        EXPECT_NEAR(again[i].Height(), portrait[i].Height(), 0.01f) << i;
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, LobbySceneLayoutTest,
-                         testing::Values(Engine::Vector2(1280, 720), Engine::Vector2(720, 1280)),
+                         testing::Values(Engine::Vector2(720, 1280), Engine::Vector2(1080, 1920),
+                                         Engine::Vector2(1280, 720), Engine::Vector2(900, 600),
+                                         Engine::Vector2(1920, 1080)),
                          [](const testing::TestParamInfo<Engine::Vector2>& info) {
-                             return info.param.x > info.param.y ? "Landscape" : "Portrait";
+                             return std::string(info.param.x > info.param.y ? "Landscape"
+                                                                             : "Portrait") +
+                                    std::to_string(int(info.param.x)) + "x" +
+                                    std::to_string(int(info.param.y));
                          });
 
 }  // namespace

@@ -251,6 +251,36 @@ TEST_F(UiRendererTest, AFocusedInputFieldShowsItsCaretAndItsPlaceholderWhileEmpt
     EXPECT_GT(darkIn(typed, 0, 64), darkIn(editing, 0, 64)) << "the text and the caret after it";
 }
 
+// The caret blinks from the moment the edit begins or the text changes, so it is on just
+// then, whatever the clock read before.
+TEST_F(UiRendererTest, TheCaretIsOnWhenTheEditBeginsAndAfterEachChange) {
+    Image& box = UiTest::MakeImage("Field", Root(), {0, 16}, {64, 32});
+    box.SetColor(Color::White());
+    Text& label = UiTest::MakeText("Text", box.Rect(), {0, 0}, {64, 32});
+    label.SetColor(Color::Black());
+    label.SetAlignment(TextAlignment::Left);
+    auto& field = box.GetGameObject().AddComponent<InputField>();
+    field.SetTextComponent(&label);
+    auto caretPixels = [&](int x0, int x1) {
+        const RgbaImage image = Draw();
+        int n = 0;
+        for (int y = 16; y < 48; ++y) {
+            for (int x = x0; x < x1; ++x) n += At(image, x, y)[0] < 100;
+        }
+        return n;
+    };
+    runtime.RunFor(0.7f);  // past half a blink of the clock
+    field.ActivateInputField();
+    EXPECT_GT(caretPixels(0, 6), 20) << "on as the edit begins";
+    runtime.RunFor(0.6f);
+    EXPECT_EQ(caretPixels(0, 6), 0) << "then it blinks";
+    runtime.RunFor(0.3f);  // the clock again past half a blink
+    field.SetText("A");
+    const int withCaret = caretPixels(0, 64);
+    runtime.RunFor(0.6f);
+    EXPECT_GT(withCaret, caretPixels(0, 64)) << "back on after the change";
+}
+
 TEST_F(UiRendererTest, ASlicedImageKeepsItsBorderWhenStretchedAndARawImageShowsItsPicture) {
     // A 16 x 16 frame: a 4-pixel red rim around green.
     IconLibrary::Get().Paint("frame", 16, 16, [](IconCanvas& c) {

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <functional>
 #include <string>
 
 #include "engine/core/runtime.h"
@@ -24,6 +25,108 @@ Window* TestWindow() {
     static Window* window = Window::Create({.width = 320, .height = 200}, error).release();
     if (!window) ADD_FAILURE() << "no window: " << error;
     return window;
+}
+
+// The window system answers in its own time: its events are pumped until `done` holds, for
+// at most a few hundred rounds.
+bool PumpUntil(const std::function<bool()>& done) {
+    for (int round = 0; round < 300; ++round) {
+        SDL_PumpEvents();
+        if (done()) return true;
+        SDL_Delay(10);
+    }
+    return done();
+}
+
+WindowSize UsableDisplay() {
+    SDL_Rect usable{};
+    EXPECT_EQ(SDL_GetDisplayUsableBounds(0, &usable), 0) << SDL_GetError();
+    return {usable.w, usable.h};
+}
+
+TEST(FitWindowToDisplayTest, KeepsAFittingWishAndTurnsAndShrinksOneThatDoesNot) {
+    struct Case {
+        WindowSize wish, usable, expected;
+    };
+    const Case cases[] = {
+        {{1280, 720}, {1920, 1080}, {1280, 720}},  // fits: as wished
+        {{1280, 720}, {1280, 720}, {1280, 720}},   // fits exactly
+        {{320, 200}, {720, 1280}, {320, 200}},     // fits a portrait display as it is
+        {{1280, 720}, {720, 1280}, {720, 1280}},   // turned to the portrait display
+        {{1280, 720}, {1080, 1920}, {720, 1280}},  // turned, then it fits
+        {{1280, 720}, {600, 900}, {506, 900}},     // turned and shrunk
+        {{1280, 720}, {900, 600}, {900, 506}},     // shrunk, proportions kept
+        {{1000, 1000}, {800, 600}, {600, 600}},    // a square stays square
+        {{1280, 720}, {0, 0}, {1280, 720}},        // no display known: as wished
+    };
+    for (const Case& c : cases) {
+        const WindowSize fitted = FitWindowToDisplay(c.wish, c.usable);
+        EXPECT_EQ(fitted.width, c.expected.width) << c.usable.width << "x" << c.usable.height;
+        EXPECT_EQ(fitted.height, c.expected.height) << c.usable.width << "x" << c.usable.height;
+    }
+}
+
+// On the display the test runs under (landscape, portrait or small; no window manager), the
+// game's default window opens inside the usable area and in its shape.
+TEST(WindowTest, TheDefaultWindowFitsTheUsableDisplay) {
+    ASSERT_NE(TestWindow(), nullptr);
+    static std::string error;
+    static Window* window = Window::Create(WindowDef{}, error).release();
+    ASSERT_NE(window, nullptr) << error;
+    const WindowSize usable = UsableDisplay();
+    EXPECT_LE(window->Width(), usable.width);
+    EXPECT_LE(window->Height(), usable.height);
+    EXPECT_EQ(window->Height() > window->Width(), usable.height > usable.width);
+    const WindowSize expected = FitWindowToDisplay({1280, 720}, usable);
+    EXPECT_EQ(window->Width(), expected.width);
+    EXPECT_EQ(window->Height(), expected.height);
+}
+
+// Fullscreen and back, without a window manager: the drawable takes the display's size and
+// then the window's own again, and the screen the pages lay out on follows it each time.
+TEST(WindowTest, FullscreenAndBackFollowTheDrawable) {
+    Window* window = TestWindow();
+    ASSERT_NE(window, nullptr);
+    Runtime runtime;
+    Input& input = runtime.GetService<Input>();
+    PlatformEvents events(window->Width(), window->Height());
+    events.PollAll(input);
+    SDL_Rect display{};
+    ASSERT_EQ(SDL_GetDisplayBounds(0, &display), 0) << SDL_GetError();
+
+    window->ToggleFullscreen();
+    EXPECT_TRUE(window->Fullscreen());
+    EXPECT_TRUE(PumpUntil([&] { return window->Width() == display.w; }));
+    EXPECT_EQ(window->Width(), display.w);
+    EXPECT_EQ(window->Height(), display.h);
+    events.PollAll(input);
+    events.FollowDrawableSize(window->Width(), window->Height());
+    EXPECT_EQ(Screen::Width(), display.w);
+    EXPECT_EQ(Screen::Height(), display.h);
+    // The window itself covers the display: a frame cleared over all of it reads back whole,
+    // its top corners included.
+    window->MakeCurrent();
+    window->Present();  // the driver takes the new size at a swap
+    glViewport(0, 0, display.w, display.h);
+    glClearColor(0.2f, 0.4f, 0.6f, 1);
+    glClear(GL_COLOR_BUFFER_BIT);
+    const RgbaImage frame = window->ReadPixels();
+    ASSERT_EQ(frame.width, display.w);
+    ASSERT_EQ(frame.height, display.h);
+    for (auto [x, y] : {std::pair{0, 0}, {display.w - 1, 0}, {display.w / 2, display.h / 2}}) {
+        EXPECT_NEAR(frame.PixelAt(x, y)[2], 153, 1) << x << ", " << y;
+    }
+    window->Present();
+
+    window->ToggleFullscreen();
+    EXPECT_FALSE(window->Fullscreen());
+    EXPECT_TRUE(PumpUntil([&] { return window->Width() == 320 && window->Height() == 200; }));
+    EXPECT_EQ(window->Width(), 320);
+    EXPECT_EQ(window->Height(), 200);
+    events.PollAll(input);
+    events.FollowDrawableSize(window->Width(), window->Height());
+    EXPECT_EQ(Screen::Width(), 320);
+    EXPECT_EQ(Screen::Height(), 200);
 }
 
 TEST(WindowTest, OpensWithItsSizeAndClears) {

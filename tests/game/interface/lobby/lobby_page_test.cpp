@@ -46,7 +46,8 @@ protected:
                          .seekButton = button("Seek", {400, 100}),
                          .nextChapterBtn = button("Next", {900, 1500}),
                          .prevChapterBtn = button("Previous", {20, 1500}),
-                         .keysStatusText = &MakeText("Keys", root, {700, 1700}, {300, 80})};
+                         .keysStatusText = &MakeText("Keys", root, {700, 1700}, {300, 80}),
+                         .chapterNameText = &MakeText("Name", root, {300, 1700}, {300, 80})};
         def.backgroundImage =
             &MakeRect("Background", root, {0, 0}, {10, 10}).GetGameObject().AddComponent<Image>();
         RectTransform& unlocked = MakeRect("Unlocked", root, {0, 0}, {1080, 1920});
@@ -59,6 +60,7 @@ protected:
                                         .GetGameObject()
                                         .AddComponent<Image>());
         }
+        def.chapterPriceText = &MakeText("Price", &locked, {300, 1200}, {400, 80});
         def.lockedContainer = &locked.GetGameObject();
         def.lockedChapterImages = lockedImages;
         GameObject& lockObject =
@@ -114,6 +116,13 @@ protected:
     std::vector<const LevelSO*> seekStarts;
 };
 
+TEST(FormatChapterPriceTest, SaysTheKeysALockedChapterCosts) {
+    using Shadehold::UserInterface::Lobby::FormatChapterPrice;
+    EXPECT_EQ(FormatChapterPrice(6), "6 keys to open");
+    EXPECT_EQ(FormatChapterPrice(1), "1 key to open");
+    EXPECT_EQ(FormatChapterPrice(0), "0 keys to open");
+}
+
 TEST_F(LobbyPageTest, NextWrapsPastTheLastChapterAndPreviousIsHiddenOnTheFirst) {
     for (const char* id : {"a", "b", "c"}) catalogue.AddChapter(OpenChapter(id), 2);
     page->SetChapters(catalogue.Chapters());
@@ -130,6 +139,7 @@ TEST_F(LobbyPageTest, NextWrapsPastTheLastChapterAndPreviousIsHiddenOnTheFirst) 
         EXPECT_EQ(Shown(page->PrevChapterButton()), expected > 0);
         const std::string id(1, char('a' + expected));
         EXPECT_EQ(page->BackgroundImage()->SpriteName(), id + "_background");
+        EXPECT_EQ(page->ChapterNameText()->GetText(), id) << "the chapter's name";
         EXPECT_EQ(FirstCardIcon(), id + "_icon");
         EXPECT_TRUE(Shown(page->UnlockedContainer()));
         EXPECT_FALSE(Shown(page->KeysStatusText())) << "no locked chapter follows";
@@ -151,6 +161,8 @@ TEST_F(LobbyPageTest, ALockedChapterReachedByWrappingShowsTheLockedViewAndKeepsT
     EXPECT_FALSE(Shown(page->UnlockedContainer()));
     EXPECT_FALSE(Shown(page->KeysStatusText()));
     for (Image* image : lockedImages) EXPECT_EQ(image->SpriteName(), "c_locked");
+    EXPECT_EQ(page->ChapterPriceText()->GetText(), "9 keys to open");
+    EXPECT_EQ(page->ChapterNameText()->GetText(), "c");
     EXPECT_EQ(page->BackgroundImage()->SpriteName(), "c_background");
     EXPECT_TRUE(Shown(page->PrevChapterButton()));
 
