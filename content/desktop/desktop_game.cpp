@@ -16,6 +16,7 @@
 #include "engine/audio/audio_system.h"
 #include "engine/audio/mixer.h"
 #include "engine/core/application.h"
+#include "engine/core/log.h"
 #include "engine/core/runtime.h"
 #include "engine/core/scene.h"
 #include "engine/haptics/haptics.h"
@@ -27,6 +28,7 @@
 #include "engine/platform/platform_events.h"
 #include "engine/social/social.h"
 #include "engine/storage/preferences.h"
+#include "game/game_data/game_data_storage.h"
 
 namespace Shadehold::Desktop {
 
@@ -76,6 +78,7 @@ int DesktopGame::Run() {
             Content::TemplateDemo::RegisterTemplateDemoScene(runtime, *demo);
             runtime.Scenes().LoadScene(Content::TemplateDemo::SceneName);
         } else {
+            Engine::Log::Info("{}", GameData::GameDataStorage::SavedDataStatus());
             game = Content::Game::Start(runtime, _def.assetsFolder);
             if (!game.Ok()) {
                 for (const std::string& message : game.errors) fmt::print(stderr, "{}\n", message);

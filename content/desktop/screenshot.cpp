@@ -1,16 +1,13 @@
 #include "content/desktop/screenshot.h"
 
 #include <fmt/format.h>
-#include <unistd.h>
 
-#include <cerrno>
 #include <charconv>
 #include <climits>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
-#include <iterator>
 #include <memory>
 #include <optional>
 #include <string_view>
@@ -67,47 +64,6 @@ bool CanWrite(const std::filesystem::path& file) {
     const bool writable = std::ofstream(file, std::ios::app).good();
     if (writable && !existed) std::filesystem::remove(file, ignored);
     return writable;
-}
-
-// The picture's bytes end with the PNG's closing chunk: a file cut short does not.
-bool EndsAsPng(const std::string& bytes) {
-    static constexpr std::string_view End("\0\0\0\0IEND\xae\x42\x60\x82", 12);
-    return bytes.size() > End.size() &&
-           std::string_view(bytes).substr(bytes.size() - End.size()) == End;
-}
-
-// The engine's PNG writer does not notice a write that fails (a full disk, a full device):
-// the picture goes to a temporary file first, is checked whole, and is copied to its place
-// with every write checked.
-bool WritePngFile(const Engine::RgbaImage& image, const std::filesystem::path& out,
-                  std::string& error) {
-    std::error_code failed;
-    std::string temporary =
-        (std::filesystem::temp_directory_path(failed) / "shadehold-png-XXXXXX").string();
-    const int descriptor = failed ? -1 : mkstemp(temporary.data());
-    if (descriptor < 0) {
-        error = fmt::format("cannot make a temporary file: {}", std::strerror(errno));
-        return false;
-    }
-    close(descriptor);
-    std::string bytes;
-    if (Engine::WritePng(image, temporary, error)) {
-        std::ifstream in(temporary, std::ios::binary);
-        bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    }
-    std::filesystem::remove(temporary, failed);
-    if (!EndsAsPng(bytes)) {
-        if (error.empty()) error = "cannot write the picture to a temporary file";
-        return false;
-    }
-    std::ofstream file(out, std::ios::binary | std::ios::trunc);
-    file.write(bytes.data(), std::streamsize(bytes.size()));
-    file.close();
-    if (!file) {
-        error = fmt::format("cannot write '{}': {}", out.string(), std::strerror(errno));
-        return false;
-    }
-    return true;
 }
 
 // The run from the lobby to the moment; false with the reason when the mode cannot start.
@@ -232,7 +188,7 @@ ScreenshotOutcome TakeScreenshot(const ScreenshotRequest& request,
     if (!drawer) return Failed("cannot draw: " + error);
     drawer->Draw(request.width, request.height);
     const Engine::RgbaImage image = context->ReadPixels();
-    if (!WritePngFile(image, request.out, error)) return Refused(error);
+    if (!Engine::WritePng(image, request.out, error)) return Refused(error);
     return {.exitCode = 0,
             .message = fmt::format("{}: {} x {}, {} at {} s", request.out.string(), request.width,
                                    request.height, request.levelId, request.atSeconds)};

@@ -75,8 +75,7 @@ private:
     void Fit() {
         auto* canvas = GetComponent<Engine::UI::Canvas>();
         if (!canvas) return;
-        const float scale = std::min(float(Engine::Screen::Width()) / ReferenceSize.x,
-                                     float(Engine::Screen::Height()) / ReferenceSize.y);
+        const float scale = Engine::UI::ShapeFitScale(Engine::Screen::Size(), ReferenceSize);
         if (scale != canvas->ScaleFactor()) canvas->SetScaleFactor(scale);
     }
 };

@@ -4,6 +4,7 @@
 
 #include "content/game/game_audio.h"
 #include "content/game/ui_layout_internal.h"
+#include "content/icons/icon_art.h"
 #include "engine/audio/audio_clip.h"
 #include "engine/audio/audio_source.h"
 #include "engine/core/template.h"
@@ -80,9 +81,14 @@ Engine::Template BurstTemplate(const Brightkit::AudioDataManager& audio) {
 // the number's first digits.
 GameObject& BuildCounter(Transform& lobbyPage, ReturnRewardAssets& assets) {
     RectTransform& frame = MakeRect("ScoreCounter", &lobbyPage, Pin({0, 1}, {30, -170}, {300, 90}));
+    // The framework score, not the coins: its own star and caption keep the two apart.
+    MakeText("Caption", &frame, Pin({0, 1}, {0, 36}, {300, 40}), "Score", 32,
+             Engine::UI::TextAlignment::Left)
+        .SetColor(Gold);
     Engine::UI::Text& label =
         MakeText("Count", &frame, Stretch(), "", 48, Engine::UI::TextAlignment::Left);
     label.SetColor(Gold);
+    label.SetSpriteSheet(Icons::ScoreSpriteSheet);
     frame.GetGameObject().AddComponent<Brightkit::RewardFlyingCounterUpdater>(
         Brightkit::RewardFlyingCounterUpdaterDef{
             .playerData = &assets.scoreData,

@@ -47,6 +47,13 @@ void Coin(IconCanvas& c) {
     c.Circle({0.35f, 0.67f}, 0.06f, White.WithAlpha(0.55f));
 }
 
+// The framework score: a silver star, so it never reads as the gold coins.
+void ScoreStar(IconCanvas& c) {
+    c.Star({0.5f, 0.5f}, 0.48f, 0.22f, 5, 0, Ink);
+    c.Star({0.5f, 0.5f}, 0.4f, 0.18f, 5, 0, Brush(Shade, White));
+    c.Circle({0.4f, 0.62f}, 0.05f, White.WithAlpha(0.8f));
+}
+
 void Key(IconCanvas& c) {
     const Vector2 bow{0.3f, 0.68f};
     c.Circle(bow, 0.25f, Ink);
@@ -424,6 +431,7 @@ const std::vector<IconArt>& IconTable() {
         {"key", Icon, Key},
         {"skull", Icon, Skull},
         {"crown", Icon, Crown},
+        {"score_star", Icon, ScoreStar},
         {"survivor_icon", Icon, Survivor},
         {"hunter_icon", Icon, Hunter},
         {"status_cross", Icon, Cross},
@@ -488,7 +496,7 @@ const std::vector<IconArt>& IconTable() {
 const std::vector<InlineIcon>& InlineIcons() {
     static const std::vector<InlineIcon> icons{
         {"icons/0", "coin"}, {"icons/1", "key"}, {"icons/2", "skull"}, {"icons/3", "crown"},
-        {"keys/0", "key"}};
+        {"keys/0", "key"}, {"score/0", "score_star"}};
     return icons;
 }
 

@@ -29,6 +29,8 @@ const std::vector<IconArt>& IconTable();
 // The inline-icon sheet of texts whose "<sprite=0>" is the key (the keys status); the default
 // sheet's first icon is the coin.
 inline constexpr const char* KeysSpriteSheet = "keys";
+// The sheet of the framework score's counter, whose "<sprite=0>" is its star (not the coin).
+inline constexpr const char* ScoreSpriteSheet = "score";
 
 struct InlineIcon {
     std::string_view spriteName;

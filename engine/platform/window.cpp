@@ -16,6 +16,18 @@ SDL_Window* AsWindow(void* window) {
     return static_cast<SDL_Window*>(window);
 }
 
+// libwayland finds a compositor through WAYLAND_SOCKET, an absolute WAYLAND_DISPLAY or a
+// socket under an absolute XDG_RUNTIME_DIR. Without any of them its probe can only fail, and
+// it says so on stderr as an "error:" line.
+bool WaylandReachable() {
+    const auto absolute = [](const char* name) {
+        const char* value = SDL_getenv(name);
+        return value && value[0] == '/';
+    };
+    return SDL_getenv("WAYLAND_SOCKET") || absolute("WAYLAND_DISPLAY") ||
+           absolute("XDG_RUNTIME_DIR");
+}
+
 }  // namespace
 
 WindowSize FitWindowToDisplay(WindowSize wish, WindowSize usable) {
@@ -35,6 +47,10 @@ WindowSize FitWindowToDisplay(WindowSize wish, WindowSize usable) {
 std::unique_ptr<Window> Window::Create(const WindowDef& def, std::string& error) {
     // The game controller subsystem comes with the window: both need the video thread's
     // event loop, and a pad plugged in before the window opened is announced on it.
+    // Outside a Wayland session SDL is not sent looking for one; SDL_VIDEODRIVER still wins.
+    if (!SDL_getenv("SDL_VIDEODRIVER") && !WaylandReachable()) {
+        SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11,kmsdrm");
+    }
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_GAMECONTROLLER) != 0) {
         error = std::string("no display: ") + SDL_GetError();
         return nullptr;
