@@ -44,8 +44,7 @@ std::optional<nlohmann::json> ParseDataJson(std::string_view text, DataFileError
     return std::move(document.value);
 }
 
-std::optional<std::string> ReadDataText(const std::filesystem::path& file,
-                                        DataFileErrors& errors) {
+std::optional<std::string> ReadDataText(const std::filesystem::path& file, DataFileErrors& errors) {
     DataFileText read = ReadDataFile(file);
     if (!read.text) errors.Add("", read.problem);
     return std::move(read.text);
@@ -113,8 +112,8 @@ std::optional<float> ReadJsonFloat(const nlohmann::json& value, std::string_view
     // The rule holds for the float that is kept, not for the text: 1e-50 is kept as 0.
     const std::optional<float> number = JsonToFloat(value);
     if (!number || !InRange(double(*number), rule)) {
-        errors.Add(path, "expected " + DescribeRule(rule, false) + ", got " +
-                             DescribeJsonValue(value));
+        errors.Add(path,
+                   "expected " + DescribeRule(rule, false) + ", got " + DescribeJsonValue(value));
         return std::nullopt;
     }
     return number;
@@ -124,13 +123,13 @@ namespace {
 
 // A whole number in [lowest, highest] that keeps `rule`.
 std::optional<std::int64_t> ReadInteger(const nlohmann::json& value, std::string_view path,
-                                        NumberRule rule, std::int64_t lowest,
-                                        std::int64_t highest, DataFileErrors& errors) {
+                                        NumberRule rule, std::int64_t lowest, std::int64_t highest,
+                                        DataFileErrors& errors) {
     // Above the signed range the library keeps a number unsigned only; it fits no int64_t.
-    const bool whole = value.is_number_integer() &&
-                       !(value.is_number_unsigned() &&
-                         value.get<std::uint64_t>() >
-                             std::uint64_t(std::numeric_limits<std::int64_t>::max()));
+    const bool whole =
+        value.is_number_integer() &&
+        !(value.is_number_unsigned() &&
+          value.get<std::uint64_t>() > std::uint64_t(std::numeric_limits<std::int64_t>::max()));
     const std::int64_t number = whole ? value.get<std::int64_t>() : 0;
     if (!whole || number < lowest || number > highest || !InRange(double(number), rule)) {
         errors.Add(path,

@@ -7,6 +7,7 @@
 #include "engine/core/log.h"
 #include "engine/core/runtime.h"
 #include "engine/data/data_file.h"
+#include "engine/data/json_reader.h"
 
 namespace Engine {
 
@@ -77,13 +78,15 @@ void DesktopNotifications::UpdateScheduledNotification(int id, const Notificatio
 
 void DesktopNotifications::CancelDisplayedNotification(int id) {
     DeliverDue();
-    if (std::erase_if(_records, [id](const NotificationRecord& r) { return r.id == id && r.delivered; }))
+    if (std::erase_if(_records,
+                      [id](const NotificationRecord& r) { return r.id == id && r.delivered; }))
         Save();
 }
 
 void DesktopNotifications::CancelScheduledNotification(int id) {
     DeliverDue();
-    if (std::erase_if(_records, [id](const NotificationRecord& r) { return r.id == id && !r.delivered; }))
+    if (std::erase_if(_records,
+                      [id](const NotificationRecord& r) { return r.id == id && !r.delivered; }))
         Save();
 }
 
@@ -130,16 +133,14 @@ void DesktopNotifications::DeliverDue() {
 void DesktopNotifications::Load() {
     std::error_code error;
     if (!fs::exists(_file, error)) return;
-    const DataFileText read = ReadDataFile(_file);
-    NotificationsFileRead file;
-    if (read.text) {
-        file = ReadNotificationsFile(*read.text, _file.string());
-    } else {
-        file.errors.push_back(_file.string() + ": " + read.problem);
-    }
+    DataFileErrors unread(_file.string());
+    const std::optional<std::string> text = ReadDataText(_file, unread);
+    const NotificationsFileRead file = text
+                                           ? ReadNotificationsFile(*text, _file.string())
+                                           : NotificationsFileRead{std::nullopt, unread.Messages()};
     if (file.state) {
-        _channels = std::move(file.state->channels);
-        _records = std::move(file.state->records);
+        _channels = file.state->channels;
+        _records = file.state->records;
         _nextId = file.state->nextId;
         return;
     }

@@ -129,16 +129,17 @@ NotificationsFileRead ReadNotificationsFile(std::string_view text, const std::st
     const int version = root.Int("version");
     // Nothing else of a file of another version is read: its fields may mean other things.
     if (errors.Count() == faultsBefore && version != FileVersion) {
-        errors.Add(root.PathOf("version"),
-                   fmt::format("version {} is not known (this game writes {})", version,
-                               FileVersion));
+        errors.Add(
+            root.PathOf("version"),
+            fmt::format("version {} is not known (this game writes {})", version, FileVersion));
         return {std::nullopt, errors.Messages()};
     }
     state.nextId = root.Int("nextId", Identifier);
     if (const json* channels = root.Array("channels")) {
         for (size_t i = 0; i < channels->size(); ++i) {
             const std::string path = JsonPathAppend(root.PathOf("channels"), i);
-            NotificationChannel channel = ReadChannel(JsonObjectReader((*channels)[i], path, errors));
+            NotificationChannel channel =
+                ReadChannel(JsonObjectReader((*channels)[i], path, errors));
             if (state.channels.contains(channel.id)) {
                 errors.Add(JsonPathAppend(path, "id"),
                            fmt::format("channel \"{}\" is given twice", channel.id));

@@ -102,8 +102,8 @@ TEST(CharacterTuning, AMissingFieldIsNamed) {
 
 struct RelationFault {
     const char* name;
-    std::string object;  // the JSON pointer of the object that holds the two related values
-    std::string key;     // the value removed or spoilt
+    std::string object;    // the JSON pointer of the object that holds the two related values
+    std::string key;       // the value removed or spoilt
     nlohmann::json value;  // its new value; null removes it
     const char* message;   // after "file:line:column: object/key: "
 };
@@ -125,28 +125,27 @@ TEST_P(RelatedValueFault, IsReportedOnceAtItsPlace) {
     // The place is the value's own, or for a missing one the opening brace of its object.
     const std::string parentKey = "\"" + object.back() + "\":";
     const size_t objectAt = text.find(parentKey) + parentKey.size();
-    const size_t at = fault.value.is_null() ? objectAt
-                                            : text.find("\"" + fault.key + "\":", objectAt) +
-                                                  fault.key.size() + 3;
+    const size_t at = fault.value.is_null()
+                          ? objectAt
+                          : text.find("\"" + fault.key + "\":", objectAt) + fault.key.size() + 3;
     auto load = Content::ParseCharacterTuning(text, "characters.json");
-    EXPECT_EQ(load.errors, std::vector<std::string>{"characters.json:1:" +
-                                                    std::to_string(at + 1) + ": " + fault.object +
-                                                    "/" + fault.key + ": " + fault.message});
+    EXPECT_EQ(load.errors,
+              std::vector<std::string>{"characters.json:1:" + std::to_string(at + 1) + ": " +
+                                       fault.object + "/" + fault.key + ": " + fault.message});
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Table, RelatedValueFault,
-    ::testing::Values(
-        RelationFault{"NoChaseDistance", "/hunterBot", "playerChaseDistance", nullptr,
-                      "required field is missing"},
-        RelationFault{"NoTriggerDistance", "/hunterBot", "playerTriggerDistance", nullptr,
-                      "required field is missing"},
-        RelationFault{"ChaseDistanceAsText", "/hunterBot", "playerChaseDistance", "far",
-                      "expected a number in (0, 100], got \"far\""},
-        RelationFault{"NoLongestWait", "/survivorBot/waitTime", "max", nullptr,
-                      "required field is missing"},
-        RelationFault{"LongestWaitPastItsRange", "/survivorBot/waitTime", "max", 601,
-                      "expected a number in [0, 600], got 601"}),
+    ::testing::Values(RelationFault{"NoChaseDistance", "/hunterBot", "playerChaseDistance", nullptr,
+                                    "required field is missing"},
+                      RelationFault{"NoTriggerDistance", "/hunterBot", "playerTriggerDistance",
+                                    nullptr, "required field is missing"},
+                      RelationFault{"ChaseDistanceAsText", "/hunterBot", "playerChaseDistance",
+                                    "far", "expected a number in (0, 100], got \"far\""},
+                      RelationFault{"NoLongestWait", "/survivorBot/waitTime", "max", nullptr,
+                                    "required field is missing"},
+                      RelationFault{"LongestWaitPastItsRange", "/survivorBot/waitTime", "max", 601,
+                                    "expected a number in [0, 600], got 601"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(CharacterTuning, AnOverflowingNumberIsRefusedNotThrown) {

@@ -21,11 +21,10 @@ TEST(JsonObjectReader, ValueErrorsNameTheirPlace) {
     root.Object("inner").Bool("absent");  // placed at the object that lacks it
     root.RejectUnknownMembers();
     EXPECT_EQ(errors.Messages(),
-              (std::vector<std::string>{
-                  "f.json:2:12: /speed: expected a number > 0, got 1e-50",
-                  "f.json:3:22: /inner/count: expected an integer, got \"3\"",
-                  "f.json:3:12: /inner/absent: required field is missing",
-                  "f.json:4:12: /extra: unknown field"}));
+              (std::vector<std::string>{"f.json:2:12: /speed: expected a number > 0, got 1e-50",
+                                        "f.json:3:22: /inner/count: expected an integer, got \"3\"",
+                                        "f.json:3:12: /inner/absent: required field is missing",
+                                        "f.json:4:12: /extra: unknown field"}));
 }
 
 TEST(JsonObjectReader, AValueThatIsNotAnObjectIsPlacedToo) {
@@ -34,7 +33,8 @@ TEST(JsonObjectReader, AValueThatIsNotAnObjectIsPlacedToo) {
     ASSERT_TRUE(json);
     JsonObjectReader root(*json, "", errors);
     root.Int("a");
-    EXPECT_EQ(errors.Messages(), std::vector<std::string>{"f.json:2:3: expected an object, got [1]"});
+    EXPECT_EQ(errors.Messages(),
+              std::vector<std::string>{"f.json:2:3: expected an object, got [1]"});
 }
 
 struct IntegerCase {
@@ -57,17 +57,17 @@ TEST_P(WholeNumbers, OutOfRangeIsRefused) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, WholeNumbers,
-    testing::Values(
-        IntegerCase{R"({"int": 2147483648, "int64": 0})",
-                    "n.json:1:9: /int: expected an integer, got 2147483648"},
-        IntegerCase{R"({"int": -2147483649, "int64": 0})",
-                    "n.json:1:9: /int: expected an integer, got -2147483649"},
-        IntegerCase{R"({"int": 1e84, "int64": 0})",
-                    "n.json:1:9: /int: expected an integer, got 1e+84"},
-        IntegerCase{R"({"int": 0, "int64": 9223372036854775808})",
-                    "n.json:1:21: /int64: expected an integer, got 9223372036854775808"},
-        IntegerCase{R"({"int": 0, "int64": 2.0})",
-                    "n.json:1:21: /int64: expected an integer, got 2.0"}));
+    testing::Values(IntegerCase{R"({"int": 2147483648, "int64": 0})",
+                                "n.json:1:9: /int: expected an integer, got 2147483648"},
+                    IntegerCase{R"({"int": -2147483649, "int64": 0})",
+                                "n.json:1:9: /int: expected an integer, got -2147483649"},
+                    IntegerCase{R"({"int": 1e84, "int64": 0})",
+                                "n.json:1:9: /int: expected an integer, got 1e+84"},
+                    IntegerCase{
+                        R"({"int": 0, "int64": 9223372036854775808})",
+                        "n.json:1:21: /int64: expected an integer, got 9223372036854775808"},
+                    IntegerCase{R"({"int": 0, "int64": 2.0})",
+                                "n.json:1:21: /int64: expected an integer, got 2.0"}));
 
 TEST(JsonObjectReader, ReadsTheWholeIntegerRangesAndAnyString) {
     DataFileErrors errors("n.json");

@@ -35,7 +35,8 @@ std::string Record(const std::string& id = "1", const std::string& fireTime = "1
 // Line 1 the header, line 2 the channel, lines 3 on the notifications.
 std::string File(const std::string& nextId, const std::vector<std::string>& channels,
                  const std::vector<std::string>& records, const std::string& version = "1") {
-    std::string text = "{\"version\": " + version + ", \"nextId\": " + nextId + ",\n\"channels\": [";
+    std::string text =
+        "{\"version\": " + version + ", \"nextId\": " + nextId + ",\n\"channels\": [";
     for (size_t i = 0; i < channels.size(); ++i) text += (i ? ", " : "") + channels[i];
     text += "],\n\"notifications\": [";
     for (size_t i = 0; i < records.size(); ++i) text += (i ? ",\n" : "") + records[i];
@@ -75,7 +76,8 @@ INSTANTIATE_TEST_SUITE_P(
         HostileFile{"VibrationPastAnyRange", File("2", {Channel("4", "[1e300]")}, {}),
                     "n.json:2:191: /channels/0/vibrationPattern/0: expected an integer in [0, "
                     "3600000], got 1e+300"},
-        HostileFile{"ColourChannelAboveOne", File("2", {Channel()}, {Record("1", "0", "[2, 0, 0, 1]")}),
+        HostileFile{"ColourChannelAboveOne",
+                    File("2", {Channel()}, {Record("1", "0", "[2, 0, 0, 1]")}),
                     "n.json:3:127: /notifications/0/color/0: expected a number in [0, 1], got 2"},
         HostileFile{"IdentifierTwice", File("3", {Channel()}, {Record("1"), Record("1")}),
                     "n.json:4:8: /notifications/1/id: identifier 1 is given twice"},

@@ -62,11 +62,10 @@ INSTANTIATE_TEST_SUITE_P(
         LoaderCase{"FractionalCount", "tuning.json",
                    R"([{"op":"replace","path":"/maxTasksOnLevel","value":2.5}])",
                    "tuning.json:34:22: /maxTasksOnLevel: expected an integer in [0, 10], got 2.5"},
-        LoaderCase{
-            "NoKillsToWin", "tuning.json",
-            R"([{"op":"replace","path":"/seekGameModeConfig/KillsToWin","value":0}])",
-            "tuning.json:38:19: /seekGameModeConfig/KillsToWin: expected an integer in [1, "
-            "1000], got 0"},
+        LoaderCase{"NoKillsToWin", "tuning.json",
+                   R"([{"op":"replace","path":"/seekGameModeConfig/KillsToWin","value":0}])",
+                   "tuning.json:38:19: /seekGameModeConfig/KillsToWin: expected an integer in [1, "
+                   "1000], got 0"},
         LoaderCase{"StandingSurvivor", "tuning.json",
                    R"([{"op":"replace","path":"/survivorConfigs/bot_survivor/speed","value":0}])",
                    "tuning.json:54:16: /survivorConfigs/bot_survivor/speed: expected a number in "
@@ -138,12 +137,11 @@ TEST(LoaderErrors, ValueErrorsNameTheLineAndColumnOfTheValue) {
     const std::string text =
         "{\n  \"perKill\": 1,\n  \"firstPlace\": -3,\n  \"secondPlace\": 2.5,\n"
         "  \"thirdPlace\": 1, \"fourth\": 0\n}\n";
-    EXPECT_EQ(
-        ErrorsOf("rating.json", text),
-        (std::vector<std::string>{
-            "rating.json:3:17: /firstPlace: expected an integer in [0, 1000000], got -3",
-            "rating.json:4:18: /secondPlace: expected an integer in [0, 1000000], got 2.5",
-            "rating.json:5:30: /fourth: unknown field"}));
+    EXPECT_EQ(ErrorsOf("rating.json", text),
+              (std::vector<std::string>{
+                  "rating.json:3:17: /firstPlace: expected an integer in [0, 1000000], got -3",
+                  "rating.json:4:18: /secondPlace: expected an integer in [0, 1000000], got 2.5",
+                  "rating.json:5:30: /fourth: unknown field"}));
 }
 
 TEST(LoaderErrors, MalformedJsonNamesTheLine) {

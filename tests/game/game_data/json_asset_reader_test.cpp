@@ -28,16 +28,17 @@ TEST_P(MalformedJson, IsReportedWithLineAndColumn) {
         << errors.Messages()[0];
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, MalformedJson,
-                         testing::Values(SyntaxCase{"{\n  \"a\": 1,\n  \"b\" 2\n}",
-                                                    "assets/x.json:3:7"},
-                                         SyntaxCase{"{\"a\": tru}", "assets/x.json:1:10"},
-                                         SyntaxCase{"{\n\"a\": [1, 2,\n", "assets/x.json:3:1"},
-                                         SyntaxCase{"", "assets/x.json:1:1"},
-                                         SyntaxCase{"{\n  \"a\": 1e400\n}", "assets/x.json:2:8"},
-                                         SyntaxCase{"[-1e999]", "assets/x.json:1:2"},
-                                         SyntaxCase{"\xEF\xBB\xBF{\"a\" 1}", "assets/x.json:1:6"},
-                                         SyntaxCase{"{\"a\": \"\xC3\"}", "assets/x.json:1:9"}));
+INSTANTIATE_TEST_SUITE_P(
+    Cases, MalformedJson,
+    testing::Values(SyntaxCase{"{\n  \"a\": 1,\n  \"b\" 2\n}", "assets/x.json:3:7"},
+                    SyntaxCase{"{\"a\": tru}", "assets/x.json:1:10"},
+                    SyntaxCase{"{\n\"a\": [1, 2,\n", "assets/x.json:3:1"},
+                    SyntaxCase{"", "assets/x.json:1:1"},
+                    SyntaxCase{"{\n  \"a\": 1e400\n}", "assets/x.json:2:8"},
+                    SyntaxCase{"[-1e999]", "assets/x.json:1:2"},
+                    SyntaxCase{"\xEF\xBB\xBF{\"a\" 1}", "assets/x.json:1:6"},
+                    SyntaxCase{"\xEF\xBB\xBF\xEF\xBB\xBF{}", "assets/x.json:1:1"},
+                    SyntaxCase{"{\"a\": \"\xC3\"}", "assets/x.json:1:9"}));
 
 struct StructureCase {
     const char* name;
