@@ -9,12 +9,13 @@ seconds=$2
 here=$(cd "$(dirname "$0")" && pwd)
 assets=$here/../assets
 seeds=$here/seeds
-targets=(level_loader asset_readers preferences_store rich_text player_name)
+targets=(level_loader asset_readers preferences_store rich_text player_name notifications)
 
 for name in "${targets[@]}"; do mkdir -p "$build/corpus/$name"; done
 mkdir -p "$build/seeds/store" "$build/artifacts"
 "$build/fuzz/make_store_seeds" "$build/seeds/store"
 "$here/write_name_seeds.sh" "$build/seeds/player_name"
+"$here/write_notification_seeds.sh" "$build/seeds/notifications"
 
 run() {
   local name=$1
@@ -35,6 +36,8 @@ pids+=($!)
 run rich_text "$seeds/rich_text" -max_len=65536 &
 pids+=($!)
 run player_name "$build/seeds/player_name" -max_len=4096 &
+pids+=($!)
+run notifications "$build/seeds/notifications" -max_len=65536 &
 pids+=($!)
 
 failed=0

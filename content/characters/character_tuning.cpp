@@ -35,10 +35,13 @@ AgentTuning ReadAgent(JsonObjectReader reader) {
     return agent;
 }
 
+// A relation between fields is checked only once each of them was read without a fault: a
+// missing or refused value reads as 0, and a second report about it would mislead.
 Tools::MinMaxFloat ReadRange(JsonObjectReader reader, double max) {
+    const size_t faultsBefore = reader.Errors().Count();
     Tools::MinMaxFloat range{.Min = reader.Float("min", From0UpTo(max)),
                              .Max = reader.Float("max", From0UpTo(max))};
-    if (reader.IsObject() && range.Min > range.Max) {
+    if (reader.Errors().Count() == faultsBefore && range.Min > range.Max) {
         reader.Errors().Add(reader.PathOf("max"), "expected max >= min");
     }
     reader.RejectUnknownMembers();
@@ -69,19 +72,20 @@ PlayerSurvivorTuning ReadPlayerSurvivor(JsonObjectReader reader) {
 }
 
 HunterBotTuning ReadHunterBot(JsonObjectReader reader) {
-    HunterBotTuning bot{
-        .agent = ReadAgent(reader.Object("agent")),
-        .turnSpeed = reader.Float("turnSpeed", Above0UpTo(20)),
-        .playerTriggerDistance = reader.Float("playerTriggerDistance", Above0UpTo(MaxDistance)),
-        .playerChaseDistance = reader.Float("playerChaseDistance", Above0UpTo(MaxDistance)),
-        .stepInterval = reader.Float("stepInterval", Above0UpTo(10)),
-        .killReach = reader.Float("killReach", Above0UpTo(5)),
-    };
+    HunterBotTuning bot;
+    bot.agent = ReadAgent(reader.Object("agent"));
+    bot.turnSpeed = reader.Float("turnSpeed", Above0UpTo(20));
+    const size_t faultsBefore = reader.Errors().Count();
+    bot.playerTriggerDistance = reader.Float("playerTriggerDistance", Above0UpTo(MaxDistance));
+    bot.playerChaseDistance = reader.Float("playerChaseDistance", Above0UpTo(MaxDistance));
     // A player let go nearer than where it is noticed would be picked and dropped at once.
-    if (reader.IsObject() && bot.playerChaseDistance < bot.playerTriggerDistance) {
+    if (reader.Errors().Count() == faultsBefore &&
+        bot.playerChaseDistance < bot.playerTriggerDistance) {
         reader.Errors().Add(reader.PathOf("playerChaseDistance"),
                             "expected playerChaseDistance >= playerTriggerDistance");
     }
+    bot.stepInterval = reader.Float("stepInterval", Above0UpTo(10));
+    bot.killReach = reader.Float("killReach", Above0UpTo(5));
     reader.RejectUnknownMembers();
     return bot;
 }

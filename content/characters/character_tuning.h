@@ -82,7 +82,7 @@ struct CharacterTuning {
 
 inline constexpr std::string_view CharacterTuningFile = "characters.json";
 
-// All or nothing: the tuning, or every problem with file and JSON path.
+// All or nothing: the tuning, or every problem with file, line, column and JSON path.
 GameData::AssetLoad<CharacterTuning> LoadCharacterTuning(const std::filesystem::path& file);
 GameData::AssetLoad<CharacterTuning> ParseCharacterTuning(std::string_view text,
                                                           std::string fileName);

@@ -11,14 +11,14 @@
 #include <tuple>
 #include <unordered_map>
 
+#include "engine/data/data_file.h"
+#include "engine/data/json_text.h"
 #include "game/game_data/identified_so.h"
-#include "game/game_data/json_asset_reader.h"
-#include "game/game_data/json_text.h"
 
 namespace Shadehold::Content {
 
-using GameData::JsonPathAppend;
-using GameData::TextPosition;
+using Engine::JsonPathAppend;
+using Engine::TextPosition;
 using nlohmann::json;
 
 std::string LevelLoadError::ToString() const {
@@ -93,8 +93,8 @@ std::string Printable(char c) {
 
 class Reader {
 public:
-    Reader(const GameData::ParsedJson& parsed, std::string file)
-        : _index(parsed.index), _file(std::move(file)), _root(parsed.value) {}
+    Reader(const Engine::ParsedJson& parsed, std::string file)
+        : _index(*parsed.index), _file(std::move(file)), _root(parsed.value) {}
 
     [[noreturn]] void FailAt(const std::string& pointer, std::string message) const {
         const TextPosition at = _index.PositionOf(pointer);
@@ -140,7 +140,7 @@ public:
     float Number(const json& value, const std::string& pointer, float min, float max,
                  bool exclusiveMin, const char* what) const {
         if (!value.is_number()) FailAt(pointer, fmt::format("{} must be a number", what));
-        const std::optional<float> number = GameData::JsonToFloat(value);
+        const std::optional<float> number = Engine::JsonToFloat(value);
         const bool low = !number || (exclusiveMin ? !(*number > min) : !(*number >= min));
         if (low || *number > max) {
             FailAt(pointer,
@@ -190,7 +190,7 @@ public:
     const json& Root() const { return _root; }
 
 private:
-    const GameData::JsonTextIndex& _index;
+    const Engine::JsonTextIndex& _index;
     std::string _file;
     const json& _root;
 };
@@ -577,8 +577,8 @@ void CheckMarkers(const Reader& in, Markers& markers, LevelPlan& plan) {
 }  // namespace
 
 LevelLoadResult ParseLevelPlan(std::string_view text, std::string fileName) {
-    auto parsed = GameData::ParseJsonText(text);
-    if (const auto* fault = std::get_if<GameData::JsonTextFault>(&parsed)) {
+    auto parsed = Engine::ParseJsonText(text);
+    if (const auto* fault = std::get_if<Engine::JsonTextFault>(&parsed)) {
         return LevelLoadError{
             fileName, fault->at.line, fault->at.column, fault->pointer,
             fault->malformed ? "invalid JSON: " + fault->message : fault->message};
@@ -586,7 +586,7 @@ LevelLoadResult ParseLevelPlan(std::string_view text, std::string fileName) {
     try {
         LevelPlan plan;
         plan.file = fileName;
-        const Reader in(std::get<GameData::ParsedJson>(parsed), fileName);
+        const Reader in(std::get<Engine::ParsedJson>(parsed), fileName);
         ReadSettings(in, plan);
         ReadTasks(in, plan);
         const std::vector<std::string> rows = ReadRows(in);
@@ -605,7 +605,7 @@ LevelLoadResult ParseLevelPlan(std::string_view text, std::string fileName) {
 }
 
 LevelLoadResult LoadLevelPlan(const std::filesystem::path& path) {
-    GameData::DataFileText read = GameData::ReadDataFile(path);
+    Engine::DataFileText read = Engine::ReadDataFile(path);
     if (!read.text) return LevelLoadError{path.string(), 0, 0, "", read.problem};
     return ParseLevelPlan(*read.text, path.string());
 }

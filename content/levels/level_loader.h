@@ -2,8 +2,9 @@
 // Reads and checks level files. A load gives either a complete LevelPlan or one error that
 // names the file, the line and column in it (of the faulty grid cell or JSON value) and what
 // is wrong; nothing is half-loaded. The JSON is read by the checked parse of
-// game/game_data/json_text.h (a byte-order mark skipped; nesting too deep, numbers out of
-// range and keys given twice refused), and files over 4 MiB are refused unread.
+// engine/data/json_text.h (a byte-order mark skipped; a second one, a NUL byte, nesting too
+// deep, numbers out of range and keys given twice refused), and files over 4 MiB are refused
+// unread.
 
 #include <filesystem>
 #include <optional>

@@ -26,9 +26,20 @@ std::string UtcTimestamp() {
 std::filesystem::path g_fatalFile;
 std::terminate_handler g_previousTerminate = nullptr;
 
+// True when the file's last line has no end: a write cut short, whose line the next event
+// must not be glued onto.
+bool EndsMidLine(const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary | std::ios::ate);
+    if (!in || in.tellg() <= 0) return false;
+    in.seekg(-1, std::ios::end);
+    char last = '\n';
+    return in.get(last) && last != '\n';
+}
+
 void AppendLine(const std::filesystem::path& file, const nlohmann::ordered_json& line) {
+    const bool torn = EndsMidLine(file);
     std::ofstream out(file, std::ios::app);
-    if (out) out << line.dump() << '\n';
+    if (out) out << (torn ? "\n" : "") << line.dump() << '\n';
     if (!out) Log::Warning("analytics: cannot append to {}", file.string());
 }
 

@@ -57,7 +57,8 @@ private:
 
 // Appends one JSON object per event to a file: {"name", "parameters" (an object in the order
 // given), "time" (UTC, ISO 8601)}. The file is opened for each event, so nothing is lost when
-// the game stops abruptly. With uncaught exceptions fatal, an uncaught exception appends a
+// the game stops abruptly; a last line cut short by such a stop is ended before the next
+// event is appended. With uncaught exceptions fatal, an uncaught exception appends a
 // "fatal_exception" line before the program ends.
 class JsonLinesAnalytics final : public AnalyticsBackend {
 public:

@@ -8,8 +8,11 @@
 //   notification leaves the tray, as a tapped one does. With none delivered there is no intent.
 // - Sending on a channel never registered shows nothing (a warning; the status stays Unknown).
 // - The permission is granted at once.
-// Every change is written at once (to a side file, then moved over the old one). A damaged
-// file is set aside as `<file>.broken` with a warning, and the service starts with none.
+// - Identifiers go round to 1 after the largest int, skipping those still in use.
+// Every change is written at once (to a side file, synced, then moved over the old one); a
+// write that fails (a full disk) keeps the old file and warns. The file is read by the
+// checked reader of notifications_file.h; a damaged one is set aside as `<file>.broken` with
+// a warning naming each problem's place, and the service starts with none.
 
 #include <filesystem>
 #include <functional>
@@ -20,6 +23,7 @@
 #include <vector>
 
 #include "engine/notifications/notifications.h"
+#include "engine/notifications/notifications_file.h"
 
 namespace Engine {
 
@@ -50,14 +54,8 @@ public:
     const std::filesystem::path& File() const { return _file; }
 
 private:
-    struct Record {
-        int id = 0;
-        std::string channel;
-        Notification notification;
-        bool delivered = false;
-    };
-
-    Record* Find(int id);
+    NotificationRecord* Find(int id);
+    int TakeId();
     // Delivers every scheduled notification whose time has come; saves when one was.
     void DeliverDue();
     void Load();
@@ -66,7 +64,7 @@ private:
     std::filesystem::path _file;
     std::function<NotificationClock::time_point()> _now;
     std::map<std::string, NotificationChannel> _channels;
-    std::vector<Record> _records;  // in the order they were sent
+    std::vector<NotificationRecord> _records;  // in the order they were sent
     int _nextId = 1;
     std::optional<NotificationIntent> _openedBy;
 };

@@ -55,7 +55,7 @@ void PrintTo(const BadValue& bad, std::ostream* out) {
 
 class CharacterTuningBadValue : public ::testing::TestWithParam<BadValue> {};
 
-TEST_P(CharacterTuningBadValue, IsRefusedWithFileAndPath) {
+TEST_P(CharacterTuningBadValue, IsRefusedWithFilePlaceAndPath) {
     const BadValue& bad = GetParam();
     nlohmann::json json = ShippedJson();
     json[nlohmann::json::json_pointer(bad.pointer)] = bad.value;
@@ -63,7 +63,9 @@ TEST_P(CharacterTuningBadValue, IsRefusedWithFileAndPath) {
     ASSERT_FALSE(load.Ok());
     ASSERT_EQ(load.errors.size(), 1u) << JoinedErrors(load);
     const std::string& named = bad.reported.empty() ? bad.pointer : bad.reported;
-    EXPECT_THAT(load.errors[0], HasSubstr("characters.json: " + named + ": " + bad.expected));
+    // The text is one line: the place is line 1 and a column.
+    EXPECT_THAT(load.errors[0], ::testing::StartsWith("characters.json:1:"));
+    EXPECT_THAT(load.errors[0], HasSubstr(": " + named + ": " + bad.expected));
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -95,9 +97,56 @@ TEST(CharacterTuning, AMissingFieldIsNamed) {
     json["key"].erase("jumpHeight");
     auto load = Content::ParseCharacterTuning(json.dump(), "characters.json");
     ASSERT_FALSE(load.Ok());
-    EXPECT_THAT(JoinedErrors(load),
-                HasSubstr("characters.json: /key/jumpHeight: required field is missing"));
+    EXPECT_THAT(JoinedErrors(load), HasSubstr(": /key/jumpHeight: required field is missing"));
 }
+
+struct RelationFault {
+    const char* name;
+    std::string object;    // the JSON pointer of the object that holds the two related values
+    std::string key;       // the value removed or spoilt
+    nlohmann::json value;  // its new value; null removes it
+    const char* message;   // after "file:line:column: object/key: "
+};
+
+class RelatedValueFault : public ::testing::TestWithParam<RelationFault> {};
+
+// A value that takes part in a relation (max >= min, chase >= trigger distance) and is
+// missing or refused is reported once: the relation is not checked against its stand-in 0.
+TEST_P(RelatedValueFault, IsReportedOnceAtItsPlace) {
+    const RelationFault& fault = GetParam();
+    nlohmann::json json = ShippedJson();
+    const nlohmann::json::json_pointer object(fault.object);
+    if (fault.value.is_null()) {
+        json[object].erase(fault.key);
+    } else {
+        json[object][fault.key] = fault.value;
+    }
+    const std::string text = json.dump();
+    // The place is the value's own, or for a missing one the opening brace of its object.
+    const std::string parentKey = "\"" + object.back() + "\":";
+    const size_t objectAt = text.find(parentKey) + parentKey.size();
+    const size_t at = fault.value.is_null()
+                          ? objectAt
+                          : text.find("\"" + fault.key + "\":", objectAt) + fault.key.size() + 3;
+    auto load = Content::ParseCharacterTuning(text, "characters.json");
+    EXPECT_EQ(load.errors,
+              std::vector<std::string>{"characters.json:1:" + std::to_string(at + 1) + ": " +
+                                       fault.object + "/" + fault.key + ": " + fault.message});
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, RelatedValueFault,
+    ::testing::Values(RelationFault{"NoChaseDistance", "/hunterBot", "playerChaseDistance", nullptr,
+                                    "required field is missing"},
+                      RelationFault{"NoTriggerDistance", "/hunterBot", "playerTriggerDistance",
+                                    nullptr, "required field is missing"},
+                      RelationFault{"ChaseDistanceAsText", "/hunterBot", "playerChaseDistance",
+                                    "far", "expected a number in (0, 100], got \"far\""},
+                      RelationFault{"NoLongestWait", "/survivorBot/waitTime", "max", nullptr,
+                                    "required field is missing"},
+                      RelationFault{"LongestWaitPastItsRange", "/survivorBot/waitTime", "max", 601,
+                                    "expected a number in [0, 600], got 601"}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST(CharacterTuning, AnOverflowingNumberIsRefusedNotThrown) {
     std::string text = ShippedJson().dump();

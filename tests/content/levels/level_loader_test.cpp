@@ -194,6 +194,12 @@ std::vector<BadCase> BadCases() {
         {"invalid JSON", "{\n  \"id\": \"t\"\n  \"name\": \"T\"\n}\n",
          "t.json:3:8: invalid JSON: syntax error while parsing object - unexpected string "
          "literal; expected '}'"},
+        // Places count after the first mark; the library would skip the second unseen.
+        {"two byte-order marks", "\xEF\xBB\xBF\xEF\xBB\xBF" + LevelText(Good),
+         "t.json:1:1: invalid JSON: a second byte-order mark"},
+        // The library stops at a NUL as at the end of the text.
+        {"bytes after a NUL", LevelText(Good) + std::string(1, '\0') + "{\"id\": 5}",
+         "t.json:15:1: invalid JSON: a NUL byte, which JSON text never holds"},
     };
 }
 

@@ -60,6 +60,23 @@ TEST(JsonLinesAnalytics, AppendsOneObjectPerEventKeepingTheParameterOrder) {
               std::string("2026-01-01T00:00:00Z").size());
 }
 
+// A stop in the middle of a write leaves a last line without its end; the next event starts
+// a line of its own rather than being glued onto the torn one.
+TEST(JsonLinesAnalytics, AnEventAfterATornLastLineStartsANewLine) {
+    const TempFolder folder;
+    const auto file = folder.Path() / "analytics.jsonl";
+    std::ofstream(file, std::ios::binary) << "{\"name\": \"first\"}\n{\"name\": \"tor";
+    Engine::JsonLinesAnalytics(file).LogEvent({"after"});
+    Engine::JsonLinesAnalytics(file).LogEvent({"next"});
+    std::ifstream in(file);
+    std::vector<std::string> lines;
+    for (std::string line; std::getline(in, line);) lines.push_back(line);
+    ASSERT_EQ(lines.size(), 4u) << "one new line per event, no blank one";
+    EXPECT_EQ(lines[1], "{\"name\": \"tor");
+    EXPECT_EQ(nlohmann::json::parse(lines[2])["name"], "after");
+    EXPECT_EQ(nlohmann::json::parse(lines[3])["name"], "next");
+}
+
 class Owner final : public Engine::Component {};
 
 TEST(AnalyticsService, TheDependencyCheckAnswersLaterAndNotToADestroyedOwner) {

@@ -171,6 +171,65 @@ TEST_F(DesktopNotificationsTest, ADamagedFileIsSetAsideWithAWarningAndNoneAreKep
     }
 }
 
+TEST_F(DesktopNotificationsTest, ADamagedFileIsNamedWithThePlaceOfEachProblem) {
+    WriteFile("{\"version\": 1, \"nextId\": 1e84, \"channels\": [], \"notifications\": []}");
+    Engine::LogCapture log;
+    Start();
+    EXPECT_EQ(log.Count(Engine::LogLevel::Warning,
+                        File().string() +
+                            ":1:26: /nextId: expected an integer in [1, 2147483647], got 1e+84"),
+              1);
+}
+
+// The identifiers go round after the largest int and skip those still in use: never a
+// negative one, neither handed out nor saved.
+TEST_F(DesktopNotificationsTest, IdentifiersGoRoundAfterTheLargestInt) {
+    WriteFile(R"({"version": 1, "nextId": 2147483647, "channels": [], "notifications": []})");
+    auto service = Start();
+    service->RegisterChannel(Reminders);
+    service->SendNotification(Reminder(1min), "reminders");  // takes 2147483647
+    const int round = service->SendNotification(Reminder(1min), "reminders");
+    EXPECT_EQ(round, 1);
+    EXPECT_EQ(service->SendNotification(Reminder(1min), "reminders"), 2);
+    service.reset();
+    auto later = Start();
+    EXPECT_EQ(later->CheckScheduledNotificationStatus(2147483647), NotificationStatus::Scheduled);
+    EXPECT_EQ(later->CheckScheduledNotificationStatus(1), NotificationStatus::Scheduled);
+    later->CancelScheduledNotification(2);
+    EXPECT_EQ(later->SendNotification(Reminder(1min), "reminders"), 3);
+}
+
+TEST_F(DesktopNotificationsTest, IdentifiersInUseAreSkippedAfterGoingRound) {
+    WriteFile(R"({"version": 1, "nextId": 1, "channels": [], "notifications": [)"
+              R"({"id": 1, "channel": "reminders", "title": "", "text": "", "smallIcon": "",)"
+              R"( "largeIcon": "", "color": null, "showTimestamp": false,)"
+              R"( "fireTime": 4102444800000, "intentData": "", "delivered": false}]})");
+    auto service = Start();
+    service->RegisterChannel(Reminders);
+    EXPECT_EQ(service->SendNotification(Reminder(1min), "reminders"), 2);
+}
+
+// The side file is the full device: the write fails as on a full disk, after the old file
+// was read. The old file stays whole and the change lives on in memory.
+TEST_F(DesktopNotificationsTest, AFailedWriteKeepsTheOldFile) {
+    {
+        auto first = Start();
+        first->RegisterChannel(Reminders);
+    }
+    std::ifstream before(File());
+    const std::string old(std::istreambuf_iterator<char>(before), {});
+    std::filesystem::create_symlink("/dev/full", File().string() + ".new");
+    Engine::LogCapture log;
+    auto service = Start();
+    const int id = service->SendNotification(Reminder(1min), "reminders");
+    EXPECT_EQ(log.Count(Engine::LogLevel::Warning, "No space left on device"), 1);
+    EXPECT_EQ(service->CheckScheduledNotificationStatus(id), NotificationStatus::Scheduled);
+    std::ifstream after(File());
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(after), {}), old);
+    EXPECT_EQ(Start()->CheckScheduledNotificationStatus(id), NotificationStatus::Unknown)
+        << "a later start reads the old file";
+}
+
 TEST_F(DesktopNotificationsTest, TheDesktopGameComparesFireTimesWithTheRuntimesWallClock) {
     Engine::Runtime runtime;
     runtime.SetWallClock([this] { return now; });

@@ -42,9 +42,10 @@ TEST(AssetRegistry, OneBadFileLeavesNoRegistry) {
     std::ofstream(folder.Path() / AssetRegistry::RatingFile) << R"({"perKill": 1})";
     auto load = AssetRegistry::Load(folder.Path());
     EXPECT_FALSE(load.Ok());
-    ASSERT_EQ(load.errors.size(), 3u);  // the three missing places
+    ASSERT_EQ(load.errors.size(), 3u);  // the three missing places, at the object lacking them
     for (const std::string& error : load.errors) {
-        EXPECT_TRUE(error.starts_with((folder.Path() / "rating.json").string() + ": /")) << error;
+        EXPECT_TRUE(error.starts_with((folder.Path() / "rating.json").string() + ":1:1: /"))
+            << error;
     }
     fs::remove(folder.Path() / AssetRegistry::NamesFile);
     EXPECT_EQ(AssetRegistry::Load(folder.Path()).errors.size(), 4u);

@@ -37,7 +37,7 @@ struct LoaderCase {
 
 class LoaderErrors : public testing::TestWithParam<LoaderCase> {};
 
-TEST_P(LoaderErrors, NameTheFileThePathAndTheProblem) {
+TEST_P(LoaderErrors, NameTheFileThePlaceThePathAndTheProblem) {
     const LoaderCase& c = GetParam();
     EXPECT_EQ(ErrorsOf(c.file, Patched(c.file, c.patch)), std::vector<std::string>{c.error});
 }
@@ -47,85 +47,102 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(
         LoaderCase{"MissingField", "tuning.json",
                    R"([{"op":"remove","path":"/hideGameModeConfig/TotalPlayTime"}])",
-                   "tuning.json: /hideGameModeConfig/TotalPlayTime: required field is missing"},
+                   "tuning.json:15:25: /hideGameModeConfig/TotalPlayTime: required field is "
+                   "missing"},
         LoaderCase{"WrongType", "tuning.json",
                    R"([{"op":"replace","path":"/hideGameModeConfig/TotalPlayTime","value":"abc"}])",
-                   "tuning.json: /hideGameModeConfig/TotalPlayTime: expected a number in (0, "
-                   "3600], got \"abc\""},
+                   "tuning.json:18:22: /hideGameModeConfig/TotalPlayTime: expected a number in "
+                   "(0, 3600], got \"abc\""},
         LoaderCase{"NegativeTime", "tuning.json",
                    R"([{"op":"replace","path":"/timeBonus","value":-5}])",
-                   "tuning.json: /timeBonus: expected a number in [0, 3600], got -5"},
+                   "tuning.json:68:16: /timeBonus: expected a number in [0, 3600], got -5"},
         LoaderCase{"ProbabilityAboveOne", "tuning.json",
                    R"([{"op":"replace","path":"/chanceLast","value":1.5}])",
-                   "tuning.json: /chanceLast: expected a number in [0, 1], got 1.5"},
+                   "tuning.json:4:17: /chanceLast: expected a number in [0, 1], got 1.5"},
         LoaderCase{"FractionalCount", "tuning.json",
                    R"([{"op":"replace","path":"/maxTasksOnLevel","value":2.5}])",
-                   "tuning.json: /maxTasksOnLevel: expected an integer in [0, 10], got 2.5"},
-        LoaderCase{
-            "NoKillsToWin", "tuning.json",
-            R"([{"op":"replace","path":"/seekGameModeConfig/KillsToWin","value":0}])",
-            "tuning.json: /seekGameModeConfig/KillsToWin: expected an integer in [1, 1000], got 0"},
+                   "tuning.json:34:22: /maxTasksOnLevel: expected an integer in [0, 10], got 2.5"},
+        LoaderCase{"NoKillsToWin", "tuning.json",
+                   R"([{"op":"replace","path":"/seekGameModeConfig/KillsToWin","value":0}])",
+                   "tuning.json:38:19: /seekGameModeConfig/KillsToWin: expected an integer in [1, "
+                   "1000], got 0"},
         LoaderCase{"StandingSurvivor", "tuning.json",
                    R"([{"op":"replace","path":"/survivorConfigs/bot_survivor/speed","value":0}])",
-                   "tuning.json: /survivorConfigs/bot_survivor/speed: expected a number in (0, "
-                   "100], got 0"},
+                   "tuning.json:54:16: /survivorConfigs/bot_survivor/speed: expected a number in "
+                   "(0, 100], got 0"},
         LoaderCase{
             "TinySpeedKeptAsZero", "tuning.json",
             R"([{"op":"replace","path":"/survivorConfigs/bot_survivor/speed","value":1e-50}])",
-            "tuning.json: /survivorConfigs/bot_survivor/speed: expected a number in (0, "
+            "tuning.json:54:16: /survivorConfigs/bot_survivor/speed: expected a number in (0, "
             "100], got 1e-50"},
         LoaderCase{
             "SpeedPastFloat", "tuning.json",
             R"([{"op":"replace","path":"/survivorConfigs/bot_survivor/speed","value":3.5e38}])",
-            "tuning.json: /survivorConfigs/bot_survivor/speed: expected a number in (0, "
+            "tuning.json:54:16: /survivorConfigs/bot_survivor/speed: expected a number in (0, "
             "100], got 3.5e+38"},
+        LoaderCase{"TinyHidePlayTime", "tuning.json",
+                   R"([{"op":"replace","path":"/hideGameModeConfig/TotalPlayTime","value":1e-50}])",
+                   "tuning.json:18:22: /hideGameModeConfig/TotalPlayTime: expected a number in "
+                   "(0, 3600], got 1e-50"},
         LoaderCase{"TinyPlayTime", "tuning.json",
                    R"([{"op":"replace","path":"/seekGameModeConfig/TotalPlayTime","value":1e-50}])",
-                   "tuning.json: /seekGameModeConfig/TotalPlayTime: expected a number in (0, "
-                   "3600], got 1e-50"},
+                   "tuning.json:40:22: /seekGameModeConfig/TotalPlayTime: expected a number in "
+                   "(0, 3600], got 1e-50"},
         LoaderCase{
             "HugeStamina", "tuning.json",
             R"([{"op":"replace","path":"/survivorConfigs/player_survivor/stamina","value":1e30}])",
-            "tuning.json: /survivorConfigs/player_survivor/stamina: expected a number in "
+            "tuning.json:62:18: /survivorConfigs/player_survivor/stamina: expected a number in "
             "[0, 100000], got 1e+30"},
         LoaderCase{
             "HugeStun", "tuning.json",
             R"([{"op":"replace","path":"/hunterConfigs/bot_hunter/stunDuration","value":1e9}])",
-            "tuning.json: /hunterConfigs/bot_hunter/stunDuration: expected a number in "
+            "tuning.json:24:23: /hunterConfigs/bot_hunter/stunDuration: expected a number in "
             "[0, 3600], got 1000000000.0"},
         LoaderCase{"HugeCount", "rating.json",
                    R"([{"op":"replace","path":"/firstPlace","value":18446744073709551615}])",
-                   "rating.json: /firstPlace: expected an integer in [0, 1000000], got "
+                   "rating.json:2:17: /firstPlace: expected an integer in [0, 1000000], got "
                    "18446744073709551615"},
         LoaderCase{"NoColours", "tuning.json",
                    R"([{"op":"replace","path":"/survivorColors","value":[]}])",
-                   "tuning.json: /survivorColors: expected at least one colour, got []"},
+                   "tuning.json:42:21: /survivorColors: expected at least one colour, got []"},
         LoaderCase{"BadColour", "tuning.json",
                    R"([{"op":"replace","path":"/survivorColors/1","value":"red"}])",
-                   "tuning.json: /survivorColors/1: expected a colour \"#RRGGBB\" or "
+                   "tuning.json:44:5: /survivorColors/1: expected a colour \"#RRGGBB\" or "
                    "\"#RRGGBBAA\", got \"red\""},
         LoaderCase{"UnknownReference", "tuning.json",
                    R"([{"op":"replace","path":"/botHunterConfig","value":"nobody"}])",
-                   "tuning.json: /botHunterConfig: no entry \"nobody\" in /hunterConfigs"},
+                   "tuning.json:2:22: /botHunterConfig: no entry \"nobody\" in /hunterConfigs"},
         LoaderCase{"MisspeltField", "tuning.json",
                    R"([{"op":"add","path":"/hideGameModeConfig/BonusTimePerTaks","value":3}])",
-                   "tuning.json: /hideGameModeConfig/BonusTimePerTaks: unknown field"},
+                   "tuning.json:16:25: /hideGameModeConfig/BonusTimePerTaks: unknown field"},
         LoaderCase{"NotAnObject", "tuning.json",
                    R"([{"op":"replace","path":"/hunterConfigs/bot_hunter","value":[1]}])",
-                   "tuning.json: /hunterConfigs/bot_hunter: expected an object, got [1]"},
+                   "tuning.json:21:19: /hunterConfigs/bot_hunter: expected an object, got [1]"},
         LoaderCase{"NoNames", "names.json", R"([{"op":"replace","path":"/names","value":[]}])",
-                   "names.json: /names: expected at least one name, got []"},
+                   "names.json:2:12: /names: expected at least one name, got []"},
         LoaderCase{"EmptyName", "names.json", R"([{"op":"replace","path":"/names/2","value":""}])",
-                   "names.json: /names/2: expected a non-empty string, got \"\""},
+                   "names.json:5:5: /names/2: expected a non-empty string, got \"\""},
         LoaderCase{"NameTwice", "names.json",
                    R"([{"op":"replace","path":"/names/1","value":"Ash"}])",
-                   "names.json: /names/1: \"Ash\" is listed twice"},
+                   "names.json:4:5: /names/1: \"Ash\" is listed twice"},
         LoaderCase{"MissingPlace", "rating.json", R"([{"op":"remove","path":"/thirdPlace"}])",
-                   "rating.json: /thirdPlace: required field is missing"},
+                   "rating.json:1:1: /thirdPlace: required field is missing"},
         LoaderCase{"NegativePoints", "rating.json",
                    R"([{"op":"replace","path":"/perKill","value":-1}])",
-                   "rating.json: /perKill: expected an integer in [0, 1000000], got -1"}),
+                   "rating.json:3:14: /perKill: expected an integer in [0, 1000000], got -1"}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// A small file with its faults on lines of their own: each value error names its place.
+TEST(LoaderErrors, ValueErrorsNameTheLineAndColumnOfTheValue) {
+    const std::string text =
+        "{\n  \"perKill\": 1,\n  \"firstPlace\": -3,\n  \"secondPlace\": 2.5,\n"
+        "  \"thirdPlace\": 1, \"fourth\": 0\n}\n";
+    EXPECT_EQ(ErrorsOf("rating.json", text),
+              (std::vector<std::string>{
+                  "rating.json:3:17: /firstPlace: expected an integer in [0, 1000000], got -3",
+                  "rating.json:4:18: /secondPlace: expected an integer in [0, 1000000], got 2.5",
+                  "rating.json:5:30: /fourth: unknown field"}));
+}
 
 TEST(LoaderErrors, MalformedJsonNamesTheLine) {
     std::string text = ShippedText("tuning.json");

@@ -5,7 +5,7 @@
 
 #include <fstream>
 
-#include "game/game_data/json_text.h"
+#include "engine/data/data_file.h"
 #include "tests/engine/storage/temp_folder.h"
 
 using namespace Shadehold::GameData;
@@ -28,16 +28,17 @@ TEST_P(MalformedJson, IsReportedWithLineAndColumn) {
         << errors.Messages()[0];
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, MalformedJson,
-                         testing::Values(SyntaxCase{"{\n  \"a\": 1,\n  \"b\" 2\n}",
-                                                    "assets/x.json:3:7"},
-                                         SyntaxCase{"{\"a\": tru}", "assets/x.json:1:10"},
-                                         SyntaxCase{"{\n\"a\": [1, 2,\n", "assets/x.json:3:1"},
-                                         SyntaxCase{"", "assets/x.json:1:1"},
-                                         SyntaxCase{"{\n  \"a\": 1e400\n}", "assets/x.json:2:8"},
-                                         SyntaxCase{"[-1e999]", "assets/x.json:1:2"},
-                                         SyntaxCase{"\xEF\xBB\xBF{\"a\" 1}", "assets/x.json:1:6"},
-                                         SyntaxCase{"{\"a\": \"\xC3\"}", "assets/x.json:1:9"}));
+INSTANTIATE_TEST_SUITE_P(
+    Cases, MalformedJson,
+    testing::Values(SyntaxCase{"{\n  \"a\": 1,\n  \"b\" 2\n}", "assets/x.json:3:7"},
+                    SyntaxCase{"{\"a\": tru}", "assets/x.json:1:10"},
+                    SyntaxCase{"{\n\"a\": [1, 2,\n", "assets/x.json:3:1"},
+                    SyntaxCase{"", "assets/x.json:1:1"},
+                    SyntaxCase{"{\n  \"a\": 1e400\n}", "assets/x.json:2:8"},
+                    SyntaxCase{"[-1e999]", "assets/x.json:1:2"},
+                    SyntaxCase{"\xEF\xBB\xBF{\"a\" 1}", "assets/x.json:1:6"},
+                    SyntaxCase{"\xEF\xBB\xBF\xEF\xBB\xBF{}", "assets/x.json:1:1"},
+                    SyntaxCase{"{\"a\": \"\xC3\"}", "assets/x.json:1:9"}));
 
 struct StructureCase {
     const char* name;
@@ -72,7 +73,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(JsonAssetReader, NestingUpToTheLimitIsRead) {
     AssetErrors errors("x.json");
     const std::string text =
-        std::string(MaxJsonDepth, '[') + "\"[{\"" + std::string(MaxJsonDepth, ']');
+        std::string(Engine::MaxJsonDepth, '[') + "\"[{\"" + std::string(Engine::MaxJsonDepth, ']');
     EXPECT_TRUE(ParseJsonAsset(text, errors)) << testing::PrintToString(errors.Messages());
 }
 
@@ -105,21 +106,21 @@ TEST(JsonAssetReader, FloatsAreCheckedAsTheyAreKept) {
     EXPECT_FLOAT_EQ(root.Float("max"), 3.4e38f);
     EXPECT_EQ(root.Float("neg"), 0);
     EXPECT_EQ(errors.Messages(),
-              (std::vector<std::string>{"f.json: /tiny: expected a number > 0, got 1e-50",
-                                        "f.json: /huge: expected a number, got 3.5e+38",
-                                        "f.json: /neg: expected a number, got -1e+39"}));
+              (std::vector<std::string>{"f.json:1:10: /tiny: expected a number > 0, got 1e-50",
+                                        "f.json:1:25: /huge: expected a number, got 3.5e+38",
+                                        "f.json:1:55: /neg: expected a number, got -1e+39"}));
 }
 
 TEST(JsonAssetReader, AnOversizedFileIsRefusedUnread) {
     const TempFolder folder;
     const std::string file = (folder.Path() / "oversized.json").string();
     std::ofstream(file) << "{}";
-    std::filesystem::resize_file(file, MaxDataFileBytes + 1);
+    std::filesystem::resize_file(file, Engine::MaxDataFileBytes + 1);
     AssetErrors errors("big.json");
     EXPECT_FALSE(ReadJsonAsset(file, errors));
     EXPECT_EQ(errors.Messages(),
               std::vector<std::string>{"big.json: larger than 4 MiB (4194305 bytes)"});
-    std::filesystem::resize_file(file, MaxDataFileBytes);
+    std::filesystem::resize_file(file, Engine::MaxDataFileBytes);
     EXPECT_TRUE(ReadAssetText(file, errors));
 }
 
@@ -127,16 +128,6 @@ TEST(JsonAssetReader, AFolderIsNotAFile) {
     AssetErrors errors("dir.json");
     EXPECT_FALSE(ReadJsonAsset(testing::TempDir(), errors));
     EXPECT_EQ(errors.Messages(), std::vector<std::string>{"dir.json: not a regular file"});
-}
-
-TEST(JsonTextIndex, IndexesKeysByTheirDecodedText) {
-    const std::string text = "{\"a/b\": 1, \"a~b\": [true, {\"\\u0078\": null}], \"\": 2}";
-    const JsonTextIndex index(text);
-    EXPECT_EQ(index.OffsetOf("/a~1b"), text.find('1'));
-    EXPECT_EQ(index.OffsetOf("/a~0b/1/x"), text.find("null"));
-    EXPECT_EQ(index.OffsetOf("/a~0b/1/y"), text.find("{\"\\u"));  // the nearest parent
-    EXPECT_EQ(index.OffsetOf("/"), text.find('2'));
-    EXPECT_FALSE(index.FirstDuplicate());
 }
 
 TEST(JsonAssetReader, BytesTheLibraryQuotesAreShownEscaped) {
@@ -174,8 +165,8 @@ TEST(JsonAssetReader, ReadsCheckedValuesAndReportsEachProblemOnce) {
     root.Object("absent").Float("deeper");  // one report for the object, none for its members
     root.RejectUnknownMembers();
     EXPECT_EQ(errors.Messages(),
-              (std::vector<std::string>{"f.json: /absent: required field is missing",
-                                        "f.json: /extra: unknown field"}));
+              (std::vector<std::string>{"f.json:1:1: /absent: required field is missing",
+                                        "f.json:1:56: /extra: unknown field"}));
 }
 
 }  // namespace

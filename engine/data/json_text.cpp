@@ -1,26 +1,21 @@
-#include "game/game_data/json_text.h"
+#include "engine/data/json_text.h"
 
 #include <fmt/format.h>
 
 #include <algorithm>
-#include <cerrno>
 #include <cmath>
-#include <cstring>
-#include <fstream>
 #include <limits>
 
-#include "game/game_data/json_asset_reader.h"
-
-namespace Shadehold::GameData {
+namespace Engine {
 
 using nlohmann::json;
 
-JsonTextIndex::JsonTextIndex(std::string_view text, bool indexValues) : _text(text) {
+JsonTextIndex::JsonTextIndex(std::string_view text) : _text(text) {
     _lineStarts.push_back(0);
     for (size_t i = 0; i < text.size(); ++i) {
         if (text[i] == '\n') _lineStarts.push_back(i + 1);
     }
-    if (indexValues) Scan();
+    Scan();
 }
 
 TextPosition JsonTextIndex::PositionAt(size_t offset) const {
@@ -43,7 +38,7 @@ bool JsonTextIndex::IsPlainString(const std::string& pointer) const {
     const size_t start = OffsetOf(pointer);
     if (start >= _text.size() || _text[start] != '"') return false;
     const size_t end = SkipString(start);
-    return _text.substr(start, end - start).find('\\') == std::string_view::npos;
+    return std::string_view(_text).substr(start, end - start).find('\\') == std::string_view::npos;
 }
 
 size_t JsonTextIndex::SkipSpace(size_t at) const {
@@ -71,13 +66,31 @@ size_t JsonTextIndex::SkipScalar(size_t at) const {
 }
 
 std::string JsonTextIndex::KeyText(size_t at, size_t end) const {
-    const std::string_view quoted = _text.substr(at, end - at);
+    const std::string_view quoted = std::string_view(_text).substr(at, end - at);
     if (quoted.find('\\') == std::string_view::npos) {
         return std::string(quoted.substr(1, quoted.size() >= 2 ? quoted.size() - 2 : 0));
     }
     // The text was parsed already, so the library decodes the escapes of a valid literal.
     const json decoded = json::parse(quoted, nullptr, false);
     return decoded.is_string() ? decoded.get<std::string>() : std::string(quoted);
+}
+
+std::string JsonPathAppend(std::string_view path, std::string_view key) {
+    std::string out(path);
+    out += '/';
+    for (char c : key) {
+        if (c == '~')
+            out += "~0";
+        else if (c == '/')
+            out += "~1";
+        else
+            out += c;
+    }
+    return out;
+}
+
+std::string JsonPathAppend(std::string_view path, size_t index) {
+    return fmt::format("{}/{}", path, index);
 }
 
 // An explicit stack rather than recursion: the depth of the text is not ours to choose.
@@ -195,11 +208,22 @@ public:
 std::variant<ParsedJson, JsonTextFault> ParseJsonText(std::string_view text) {
     constexpr std::string_view ByteOrderMark = "\xEF\xBB\xBF";
     if (text.starts_with(ByteOrderMark)) text.remove_prefix(ByteOrderMark.size());
+    // Faults are rare: their place is counted out when one is found.
     const auto placeOf = [&](size_t offset) {
-        return JsonTextIndex(text, false).PositionAt(offset);
+        offset = std::min(offset, text.size());
+        const std::string_view before = text.substr(0, offset);
+        const size_t lineStart = before.rfind('\n') + 1;  // 0 when there is none
+        return TextPosition{int(std::count(before.begin(), before.end(), '\n')) + 1,
+                            int(offset - lineStart) + 1};
     };
+    // The library skips a mark of its own at the start and stops at a NUL byte as if the
+    // text ended there, so both would pass unseen; the first fault in text order is named.
+    if (text.starts_with(ByteOrderMark)) {
+        return JsonTextFault{placeOf(0), "", "a second byte-order mark"};
+    }
+    const size_t nul = text.find('\0');
 
-    if (auto deep = NestingPast(text, MaxJsonDepth)) {
+    if (auto deep = NestingPast(text, MaxJsonDepth); deep && *deep < nul) {
         return JsonTextFault{placeOf(*deep), "",
                              fmt::format("nested deeper than {} levels", MaxJsonDepth), false};
     }
@@ -211,38 +235,22 @@ std::variant<ParsedJson, JsonTextFault> ParseJsonText(std::string_view text) {
         // Not expected with a reporting builder; still a fault of the text, never a crash.
         if (!builder.message) builder.message = LibraryDetail(error.what());
     }
-    if (builder.message) return JsonTextFault{placeOf(builder.offset), "", *builder.message};
+    if (builder.message && builder.offset < nul) {
+        return JsonTextFault{placeOf(builder.offset), "", *builder.message};
+    }
+    if (nul != std::string_view::npos) {
+        return JsonTextFault{placeOf(nul), "", "a NUL byte, which JSON text never holds"};
+    }
 
-    ParsedJson parsed{text, std::move(value), JsonTextIndex(text)};
-    if (const auto& twice = parsed.index.FirstDuplicate()) {
-        const TextPosition first = parsed.index.PositionAt(twice->firstOffset);
-        return JsonTextFault{parsed.index.PositionAt(twice->offset), twice->pointer,
+    ParsedJson parsed{std::move(value), std::make_shared<const JsonTextIndex>(text)};
+    if (const auto& twice = parsed.index->FirstDuplicate()) {
+        const TextPosition first = parsed.index->PositionAt(twice->firstOffset);
+        return JsonTextFault{parsed.index->PositionAt(twice->offset), twice->pointer,
                              fmt::format("a key given twice in one object (the first is at {}:{})",
                                          first.line, first.column),
                              false};
     }
     return parsed;
-}
-
-DataFileText ReadDataFile(const std::filesystem::path& file) {
-    std::error_code error;
-    if (!std::filesystem::is_regular_file(file, error)) {
-        return {{}, std::filesystem::exists(file, error) ? "not a regular file" : "file not found"};
-    }
-    const std::uintmax_t size = std::filesystem::file_size(file, error);
-    if (error) return {{}, "cannot be read: " + error.message()};
-    if (size > MaxDataFileBytes) {
-        return {{}, fmt::format("larger than {} MiB ({} bytes)", MaxDataFileBytes >> 20, size)};
-    }
-    std::ifstream in(file, std::ios::binary);
-    if (!in.is_open()) return {{}, fmt::format("cannot be read: {}", std::strerror(errno))};
-    // One byte more than the size shows a file that changed while it was read.
-    std::string text(size_t(size) + 1, '\0');
-    in.read(text.data(), std::streamsize(text.size()));
-    if (in.bad()) return {{}, fmt::format("read error: {}", std::strerror(errno))};
-    if (size_t(in.gcount()) > size) return {{}, "changed while it was read"};
-    text.resize(size_t(in.gcount()));
-    return {std::move(text), {}};
 }
 
 std::optional<float> JsonToFloat(const json& value) {
@@ -254,4 +262,4 @@ std::optional<float> JsonToFloat(const json& value) {
     return float(number);
 }
 
-}  // namespace Shadehold::GameData
+}  // namespace Engine

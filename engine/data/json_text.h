@@ -4,12 +4,12 @@
 // asset readers and the level loader, so every hand-edited file is held to the same rules:
 // a leading UTF-8 byte-order mark is skipped, nesting deeper than MaxJsonDepth is refused
 // before the library sees the text, numbers out of range are errors (never exceptions),
-// and a key given twice in one object is refused at its second place.
+// a key given twice in one object is refused at its second place, and so are a second
+// byte-order mark and a NUL byte, which the library would take for the end of the text.
 
 #include <cstddef>
-#include <cstdint>
-#include <filesystem>
 #include <map>
+#include <memory>
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
@@ -17,7 +17,7 @@
 #include <variant>
 #include <vector>
 
-namespace Shadehold::GameData {
+namespace Engine {
 
 // No data file nests more than a few levels; anything far deeper is hostile or broken.
 inline constexpr int MaxJsonDepth = 64;
@@ -36,9 +36,9 @@ struct DuplicateKey {
 
 class JsonTextIndex {
 public:
-    // With `indexValues`, the text must be valid JSON (parse it first); without, only line
-    // and column lookups work. The text must outlive the index.
-    explicit JsonTextIndex(std::string_view text, bool indexValues = true);
+    // The text must be valid JSON (parse it first). The index keeps its own copy of it, so
+    // places can be looked up for as long as the index lives.
+    explicit JsonTextIndex(std::string_view text);
 
     TextPosition PositionAt(size_t offset) const;
     // Offset of the value at `pointer` (keys decoded, then escaped as RFC 6901 says); for a
@@ -59,7 +59,7 @@ private:
     size_t SkipScalar(size_t at) const;
     std::string KeyText(size_t at, size_t end) const;  // the decoded key between quotes
 
-    std::string_view _text;
+    std::string _text;
     std::vector<size_t> _lineStarts;
     std::map<std::string, size_t, std::less<>> _offsets;
     std::optional<DuplicateKey> _duplicate;
@@ -72,29 +72,21 @@ struct JsonTextFault {
     bool malformed = true;  // a syntax fault (callers say "malformed JSON"), not a structure one
 };
 
-// A parsed text and its index. `body` is the text after any byte-order mark: every offset
-// and position counts in it, and it views the caller's text, which must outlive this.
+// A parsed text and the index of the text after any byte-order mark: every offset and
+// position counts in it. Shared, so messages made later can still name places.
 struct ParsedJson {
-    std::string_view body;
     nlohmann::json value;
-    JsonTextIndex index;
+    std::shared_ptr<const JsonTextIndex> index;
 };
 
 std::variant<ParsedJson, JsonTextFault> ParseJsonText(std::string_view text);
 
-// Data files are small; a far larger one is a mistake, not something to read into memory.
-inline constexpr std::uintmax_t MaxDataFileBytes = 4 << 20;
-
-// The whole of a data file, or what kept it from being read: "file not found", "not a
-// regular file", "cannot be read", "larger than 4 MiB (... bytes)", "read error: ...".
-struct DataFileText {
-    std::optional<std::string> text;
-    std::string problem;  // set when `text` is not
-};
-DataFileText ReadDataFile(const std::filesystem::path& file);
+// RFC 6901 pointers built a step at a time: "/a~1b/3" for key "a/b", then index 3.
+std::string JsonPathAppend(std::string_view path, std::string_view key);
+std::string JsonPathAppend(std::string_view path, size_t index);
 
 // The float a JSON number is stored as, when it is a number and fits a float (finite; very
 // small magnitudes become 0, so range checks must look at the result, not the text).
 std::optional<float> JsonToFloat(const nlohmann::json& value);
 
-}  // namespace Shadehold::GameData
+}  // namespace Engine
