@@ -54,7 +54,8 @@ fuzz:
 		-DCMAKE_EXE_LINKER_FLAGS="$(FUZZ_SANITIZE)" -DSHADEHOLD_SANITIZE=OFF \
 		-DSHADEHOLD_BUILD_TESTS=OFF -DSHADEHOLD_BUILD_BENCH=OFF -DSHADEHOLD_BUILD_FUZZ=ON >/dev/null
 	@cmake --build $(FUZZ_DIR) -j $(JOBS) --target fuzz_level_loader fuzz_asset_readers \
-		fuzz_preferences_store fuzz_rich_text fuzz_player_name make_store_seeds
+		fuzz_preferences_store fuzz_rich_text fuzz_player_name fuzz_notifications \
+		fuzz_saved_records make_store_seeds
 	@./fuzz/run.sh $(FUZZ_DIR) $(FUZZ_SECONDS)
 
 # Not part of `make test`: every level in both modes over SOAK_SEEDS seeds in the sanitizer

@@ -9,13 +9,19 @@ seconds=$2
 here=$(cd "$(dirname "$0")" && pwd)
 assets=$here/../assets
 seeds=$here/seeds
-targets=(level_loader asset_readers preferences_store rich_text player_name notifications)
+targets=(level_loader asset_readers preferences_store rich_text player_name notifications saved_records)
 
 for name in "${targets[@]}"; do mkdir -p "$build/corpus/$name"; done
 mkdir -p "$build/seeds/store" "$build/artifacts"
 "$build/fuzz/make_store_seeds" "$build/seeds/store"
 "$here/write_name_seeds.sh" "$build/seeds/player_name"
 "$here/write_notification_seeds.sh" "$build/seeds/notifications"
+mkdir -p "$build/seeds/saved_records"
+printf '%s' '{"ID":"level_01","IsHunterPassed":false,"IsSurvivorPassed":true}' \
+  >"$build/seeds/saved_records/level.json"
+printf '%s' '{"ID":"chapter_1","IsUnlocked":true}' >"$build/seeds/saved_records/chapter.json"
+printf '%s' '{"ID":"level_02","IsHunterPassed":true,"IsSurvivorPassed":false}' \
+  >"$build/seeds/saved_records/another_id.json"
 
 run() {
   local name=$1
@@ -38,6 +44,8 @@ pids+=($!)
 run player_name "$build/seeds/player_name" -max_len=4096 &
 pids+=($!)
 run notifications "$build/seeds/notifications" -max_len=65536 &
+pids+=($!)
+run saved_records "$build/seeds/saved_records" -max_len=4096 -close_fd_mask=3 &
 pids+=($!)
 
 failed=0

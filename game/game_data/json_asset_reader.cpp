@@ -6,12 +6,6 @@ std::optional<nlohmann::json> ParseJsonAsset(std::string_view text, AssetErrors&
     return Engine::ParseDataJson(text, errors);
 }
 
-std::optional<nlohmann::json> ParseJsonAssetByPath(std::string_view text, AssetErrors& errors) {
-    std::optional<nlohmann::json> document = Engine::ParseDataJson(text, errors);
-    errors.PlaceIn(nullptr);
-    return document;
-}
-
 std::optional<std::string> ReadAssetText(const std::filesystem::path& file, AssetErrors& errors) {
     return Engine::ReadDataText(file, errors);
 }

@@ -26,9 +26,6 @@ using Engine::Probability;
 
 // Parses `text`; problems found later name the place of their value in it.
 std::optional<nlohmann::json> ParseJsonAsset(std::string_view text, AssetErrors& errors);
-// The same, but problems found later name only the JSON path: the older message form, kept
-// for the readers whose messages have not yet moved to places.
-std::optional<nlohmann::json> ParseJsonAssetByPath(std::string_view text, AssetErrors& errors);
 // The whole text of `file`; a missing, unreadable or oversized file is reported.
 std::optional<std::string> ReadAssetText(const std::filesystem::path& file, AssetErrors& errors);
 // Reads and parses `file`; a missing or unreadable file is reported as well.

@@ -22,7 +22,7 @@ constexpr NumberRule SkinIndex{.min = 0, .max = 99};
 
 AssetLoad<ChapterDefs> ParseChapterDefs(std::string_view text, std::string fileName) {
     AssetErrors errors(std::move(fileName));
-    auto document = GameData::ParseJsonAssetByPath(text, errors);
+    auto document = GameData::ParseJsonAsset(text, errors);
     if (!document) return GameData::FailedLoad<ChapterDefs>(errors);
     JsonObjectReader root(*document, "", errors);
     auto defs = std::make_unique<ChapterDefs>();

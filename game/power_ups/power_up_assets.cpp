@@ -218,7 +218,7 @@ std::string PowerUpAssets::Summary() const {
 AssetLoad<PowerUpAssets> ParsePowerUpAssets(std::string_view text, std::string fileName,
                                             const LevelOrganization::LevelCatalogue& catalogue) {
     AssetErrors errors(std::move(fileName));
-    auto document = GameData::ParseJsonAssetByPath(text, errors);
+    auto document = GameData::ParseJsonAsset(text, errors);
     if (!document) return GameData::FailedLoad<PowerUpAssets>(errors);
     JsonObjectReader root(*document, "", errors);
     auto assets = std::make_unique<PowerUpAssets>();

@@ -85,7 +85,7 @@ std::string AdsSettingsAsset::Summary() const {
 Shadehold::GameData::AssetLoad<AdsSettingsAsset> ParseAdsSettings(std::string_view text,
                                                                   std::string fileName) {
     AssetErrors errors(std::move(fileName));
-    auto document = Shadehold::GameData::ParseJsonAssetByPath(text, errors);
+    auto document = Shadehold::GameData::ParseJsonAsset(text, errors);
     if (!document) return Shadehold::GameData::FailedLoad<AdsSettingsAsset>(errors);
     AdsSettingsDef def;
     def.appKey = AppKey(*document, errors);

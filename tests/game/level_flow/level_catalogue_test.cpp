@@ -60,18 +60,19 @@ TEST_P(ChapterFileFaults, AreNamedWithTheirPath) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, ChapterFileFaults,
     testing::Values(
-        BadChapters{R"({"chapters": []})", "ch.json: /chapters: expected at least one chapter"},
+        BadChapters{R"({"chapters": []})",
+                    "ch.json:1:14: /chapters: expected at least one chapter"},
         BadChapters{Chapters({Chapter("c1", true)}),
-                    "ch.json: /chapters/0/lockedByDefault: the first chapter must be open"},
+                    "ch.json:2:77: /chapters/0/lockedByDefault: the first chapter must be open"},
         BadChapters{
             Chapters({Chapter("C 1", false)}),
-            "ch.json: /chapters/0/id: an ID may hold only a-z, 0-9, '_' and '-', got \"C 1\""},
+            "ch.json:1:22: /chapters/0/id: an ID may hold only a-z, 0-9, '_' and '-', got \"C 1\""},
         BadChapters{Chapters({Chapter("c1", false, -1)}),
-                    "ch.json: /chapters/0/price: expected an integer in [0, 1000000], got -1"},
+                    "ch.json:2:93: /chapters/0/price: expected an integer in [0, 1000000], got -1"},
         BadChapters{R"({"chapters": [{"id": "c1", "name": "N", "levelIcon": "i",
                        "levelIconLocked": "l", "background": "b", "monsterSkinIndex": 0,
                        "lockedByDefault": false, "price": 0, "prize": 3}]})",
-                    "ch.json: /chapters/0/prize: unknown field"}));
+                    "ch.json:3:71: /chapters/0/prize: unknown field"}));
 
 TEST(LevelCatalogue, CrossChecksIdsAndChapters) {
     auto defs = ParseChapterDefs(Chapters({Chapter("c1", false), Chapter("c2", true)}), "ch.json");

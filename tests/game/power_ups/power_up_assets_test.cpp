@@ -124,67 +124,73 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(
         BadFile{R"("setCount": 2)",
                 R"("setCount": 65)",
-                {"p.json: /setCount: expected an integer in [0, 64], got 65"}},
+                {"p.json:2:15: /setCount: expected an integer in [0, 64], got 65"}},
+        BadFile{R"("setCount": 2)",
+                R"("setCount": 2, "extra": 1)",
+                {"p.json:2:27: /extra: unknown field"}},
         BadFile{
-            R"("setCount": 2)", R"("setCount": 2, "extra": 1)", {"p.json: /extra: unknown field"}},
-        BadFile{R"("kind": "speed")",
-                R"("kind": "rocket")",
-                {"p.json: /powerUps/0/kind: unknown kind \"rocket\" (one of flashlight, gasSpray, "
-                 "ghost, invisibility, speed, tongue)"}},
+            R"("kind": "speed")",
+            R"("kind": "rocket")",
+            {"p.json:4:14: /powerUps/0/kind: unknown kind \"rocket\" (one of flashlight, gasSpray, "
+             "ghost, invisibility, speed, tongue)"}},
         // A power-up whose ID is taken or malformed is also missing from the rules naming it.
-        BadFile{
-            R"("id": "tongue")",
-            R"("id": "Tongue!")",
-            {"p.json: /powerUps/2/id: an ID may hold only a-z, 0-9, '_' and '-', got \"Tongue!\"",
-             "p.json: /hunterSet/0/powerUps/0: no power-up \"tongue\""}},
+        BadFile{R"("id": "tongue")",
+                R"("id": "Tongue!")",
+                {"p.json:8:30: /powerUps/2/id: an ID may hold only a-z, 0-9, '_' and '-', got "
+                 "\"Tongue!\"",
+                 "p.json:12:48: /hunterSet/0/powerUps/0: no power-up \"tongue\""}},
         BadFile{R"("id": "tongue")",
                 R"("id": "speed")",
-                {"p.json: /powerUps/2/id: the ID \"speed\" is also given by /powerUps/0/id",
-                 "p.json: /hunterSet/0/powerUps/0: no power-up \"tongue\""}},
+                {"p.json:8:30: /powerUps/2/id: the ID \"speed\" is also given by /powerUps/0/id",
+                 "p.json:12:48: /hunterSet/0/powerUps/0: no power-up \"tongue\""}},
         BadFile{R"("id": "tongue")",
                 R"("id": "c2")",
-                {"p.json: /powerUps/2/id: the ID \"c2\" is also the ID of a chapter",
-                 "p.json: /hunterSet/0/powerUps/0: no power-up \"tongue\""}},
+                {"p.json:8:30: /powerUps/2/id: the ID \"c2\" is also the ID of a chapter",
+                 "p.json:12:48: /hunterSet/0/powerUps/0: no power-up \"tongue\""}},
         BadFile{R"("id": "tongue")",
                 R"("id": "l1")",
-                {"p.json: /powerUps/2/id: the ID \"l1\" is also the ID of a level",
-                 "p.json: /hunterSet/0/powerUps/0: no power-up \"tongue\""}},
-        BadFile{R"("duration": 10)",
-                R"("duration": 0)",
-                {"p.json: /powerUps/0/duration: a power-up that is not infinite needs a positive "
-                 "duration"}},
+                {"p.json:8:30: /powerUps/2/id: the ID \"l1\" is also the ID of a level",
+                 "p.json:12:48: /hunterSet/0/powerUps/0: no power-up \"tongue\""}},
+        BadFile{
+            R"("duration": 10)",
+            R"("duration": 0)",
+            {"p.json:5:18: /powerUps/0/duration: a power-up that is not infinite needs a positive "
+             "duration"}},
         BadFile{R"("duration": 10)",
                 R"("duration": 1e9)",
-                {"p.json: /powerUps/0/duration: expected a number in [0, 3600], got 1000000000.0"}},
+                {"p.json:5:18: /powerUps/0/duration: expected a number in [0, 3600], got "
+                 "1000000000.0"}},
         BadFile{R"("distance": 6)",
                 R"("distance": 0)",
-                {"p.json: /powerUps/1/distance: expected a number in (0, 100], got 0"}},
-        BadFile{R"("speedBoostPercent": 0.5)",
-                R"("speedBoostPercent": -1)",
-                {"p.json: /powerUps/0/speedBoostPercent: expected a number in [0, 10], got -1"}},
+                {"p.json:7:51: /powerUps/1/distance: expected a number in (0, 100], got 0"}},
+        BadFile{
+            R"("speedBoostPercent": 0.5)",
+            R"("speedBoostPercent": -1)",
+            {"p.json:5:43: /powerUps/0/speedBoostPercent: expected a number in [0, 10], got -1"}},
         BadFile{R"("duration": 15})",
                 R"("duration": 15, "distance": 3})",
-                {"p.json: /powerUps/2/distance: unknown field"}},
+                {"p.json:9:34: /powerUps/2/distance: unknown field"}},
         BadFile{R"("chapter": "c2")",
                 R"("chapter": "c9")",
-                {"p.json: /survivorSet/1/chapter: no chapter \"c9\" in the catalogue"}},
+                {"p.json:11:73: /survivorSet/1/chapter: no chapter \"c9\" in the catalogue"}},
         BadFile{R"(["flash", "speed"])",
                 R"(["flash", "sped"])",
-                {"p.json: /survivorSet/1/powerUps/1: no power-up \"sped\""}},
+                {"p.json:11:101: /survivorSet/1/powerUps/1: no power-up \"sped\""}},
         BadFile{R"(["flash", "speed"])",
                 R"(["flash", 3])",
-                {"p.json: /survivorSet/1/powerUps/1: expected a power-up ID, got 3"}},
+                {"p.json:11:101: /survivorSet/1/powerUps/1: expected a power-up ID, got 3"}},
         BadFile{R"(["flash", "speed"])",
                 R"(["flash", "tongue"])",
-                {"p.json: /survivorSet/1/powerUps/1: a tongue power-up cannot serve the survivor "
-                 "side"}},
-        BadFile{R"(["tongue", "speed"])",
-                R"(["tongue", "flash"])",
-                {"p.json: /hunterSet/0/powerUps/1: a flashlight power-up cannot serve the hunter "
-                 "side"}},
+                {"p.json:11:101: /survivorSet/1/powerUps/1: a tongue power-up cannot serve the "
+                 "survivor side"}},
+        BadFile{
+            R"(["tongue", "speed"])",
+            R"(["tongue", "flash"])",
+            {"p.json:12:58: /hunterSet/0/powerUps/1: a flashlight power-up cannot serve the hunter "
+             "side"}},
         BadFile{R"("hunterSet": [{"chapter": "c1", )",
                 R"("hunterSet": [{)",
-                {"p.json: /hunterSet/0/chapter: required field is missing"}}));
+                {"p.json:12:17: /hunterSet/0/chapter: required field is missing"}}));
 
 }  // namespace
 }  // namespace Shadehold::PowerUps

@@ -62,20 +62,18 @@ TEST(AdsSettingsAsset, EachProblemIsNamedByFileAndPath) {
     struct Case {
         const char* pointer;
         nlohmann::json value;
-        const char* expected;  // the start of the message
+        const char* expected;  // the path named, after the file's name and place
     };
     const Case cases[] = {
-        {"/appKey", 42, "ads_settings.json: /appKey: "},
-        {"/interAndroid", "", "ads_settings.json: /interAndroid: "},
-        {"/rewardAndroid", "has space", "ads_settings.json: /rewardAndroid: "},
-        {"/showInterEachLevel", 0, "ads_settings.json: /showInterEachLevel: "},
-        {"/placements/interstitialTimeOut", -1,
-         "ads_settings.json: /placements/interstitialTimeOut: "},
-        {"/simulatedNetwork/fillRate", 1.5, "ads_settings.json: /simulatedNetwork/fillRate: "},
-        {"/simulatedNetwork/rewardedCountdown", 0,
-         "ads_settings.json: /simulatedNetwork/rewardedCountdown: "},
-        {"/controller/typo", 1, "ads_settings.json: /controller/typo: "},
-        {"/deviceAdsID/0", 7, "ads_settings.json: /deviceAdsID/0: "},
+        {"/appKey", 42, "/appKey: "},
+        {"/interAndroid", "", "/interAndroid: "},
+        {"/rewardAndroid", "has space", "/rewardAndroid: "},
+        {"/showInterEachLevel", 0, "/showInterEachLevel: "},
+        {"/placements/interstitialTimeOut", -1, "/placements/interstitialTimeOut: "},
+        {"/simulatedNetwork/fillRate", 1.5, "/simulatedNetwork/fillRate: "},
+        {"/simulatedNetwork/rewardedCountdown", 0, "/simulatedNetwork/rewardedCountdown: "},
+        {"/controller/typo", 1, "/controller/typo: "},
+        {"/deviceAdsID/0", 7, "/deviceAdsID/0: "},
     };
     for (const Case& c : cases) {
         nlohmann::json file = Valid();
@@ -83,7 +81,10 @@ TEST(AdsSettingsAsset, EachProblemIsNamedByFileAndPath) {
         auto load = ParseAdsSettings(file.dump(), "ads_settings.json");
         EXPECT_FALSE(load.Ok()) << c.pointer;
         ASSERT_EQ(load.errors.size(), 1u) << c.pointer;
-        EXPECT_EQ(load.errors[0].rfind(c.expected, 0), 0u) << load.errors[0];
+        // The file is one line: its place is line 1 and a column.
+        EXPECT_TRUE(load.errors[0].starts_with("ads_settings.json:1:")) << load.errors[0];
+        EXPECT_NE(load.errors[0].find(std::string(": ") + c.expected), std::string::npos)
+            << load.errors[0];
     }
     auto missing = Valid();
     missing["simulatedNetwork"].erase("latencySeconds");
