@@ -5,6 +5,7 @@
 #include <CLI/CLI.hpp>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <set>
@@ -100,9 +101,23 @@ int ListLevels(const SimulateOptions& options) {
 // A wrong command line; what fails while running exits 1.
 constexpr int UsageError = 2;
 
-bool WriteReport(const std::string& file, const std::vector<RunRecord>& records) {
+// Each level's chapter, counted from 1, for the report's goal bands.
+std::map<std::string, int> ChapterOfLevels(const Content::GameAssets& assets) {
+    std::map<std::string, int> chapterOf;
+    int chapter = 0;
+    for (const auto& each : assets.catalogue->Chapters()) {
+        ++chapter;
+        for (const LevelOrganization::LevelSO* level : each->Levels()) {
+            chapterOf[level->ID()] = chapter;
+        }
+    }
+    return chapterOf;
+}
+
+bool WriteReport(const std::string& file, const std::vector<RunRecord>& records,
+                 const std::map<std::string, int>& chapterOf) {
     std::ofstream out(file, std::ios::binary | std::ios::trunc);
-    out << ReportPage(records);
+    out << ReportPage(records, chapterOf);
     out.close();  // a full disk shows only once the last bytes are written
     if (!out) fmt::print(stderr, "{}: cannot be written\n", file);
     return bool(out);
@@ -137,7 +152,15 @@ int Simulate(const SimulateOptions& options, const std::string& mainDataDir) {
         RecordFiles read = ReadRecordFiles(options.summarize);
         for (const std::string& error : read.errors) fmt::print(stderr, "{}\n", error);
         fmt::print("{}", FormatTable(Summarize(read.records)));
-        if (!options.report.empty() && !WriteReport(options.report, read.records)) return 1;
+        if (!options.report.empty()) {
+            // The bands need the catalogue; without it the report still shows the runs.
+            std::unique_ptr<Content::GameAssets> assets =
+                LoadAssets(AssetsFolder(options.assetsDir));
+            if (!WriteReport(options.report, read.records,
+                             assets ? ChapterOfLevels(*assets) : std::map<std::string, int>{})) {
+                return 1;
+            }
+        }
         return read.errors.empty() ? 0 : 1;
     }
     Shard shard;
@@ -158,11 +181,13 @@ int Simulate(const SimulateOptions& options, const std::string& mainDataDir) {
     }
     const fs::path assetsFolder = AssetsFolder(options.assetsDir);
     std::vector<std::string> levels;
+    std::map<std::string, int> chapterOf;
     {
         // Only the catalogue is needed here; the runs load everything in their own process.
         std::unique_ptr<Content::GameAssets> assets = LoadAssets(assetsFolder);
         if (!assets) return 1;
         levels = ChosenLevels(options, *assets);
+        chapterOf = ChapterOfLevels(*assets);
     }
     if (levels.empty()) return UsageError;
     RunSetDef set{.levels = levels,
@@ -197,7 +222,7 @@ int Simulate(const SimulateOptions& options, const std::string& mainDataDir) {
     } else {
         fmt::print("{}", FormatTable(Summarize(records)));
     }
-    if (!options.report.empty() && !WriteReport(options.report, records)) return 1;
+    if (!options.report.empty() && !WriteReport(options.report, records, chapterOf)) return 1;
     return ok ? 0 : 1;
 }
 
