@@ -105,6 +105,18 @@ TEST_F(ReturnRewardTest, ANewNotificationShowsThePopUpOnceAndCollectingPaysTheRe
     EXPECT_FALSE(Shown()) << "the same notification rewards once";
 }
 
+TEST_F(ReturnRewardTest, TheScoreCounterIsToldApartFromTheCoins) {
+    // The coins' counter shows the coin picture; the score's "<sprite=0>" must name another.
+    Engine::UI::Text* score =
+        Engine::FindObjectOfType<Brightkit::RewardFlyingCounterUpdater>()->RewardTextCounter();
+    ASSERT_NE(score, nullptr);
+    EXPECT_NE(score->SpriteSheet(), Engine::UI::Text::DefaultSpriteSheet)
+        << "the default sheet's first icon is the coin";
+    const Engine::Transform* caption = score->GetTransform().Parent()->Find("Caption");
+    ASSERT_NE(caption, nullptr);
+    EXPECT_EQ(caption->GetGameObject().GetComponent<Engine::UI::Text>()->GetText(), "Score");
+}
+
 TEST_F(ReturnRewardTest, TheRewardKeyBringsUpThePopUpWithoutANotificationAndTabDoesNot) {
     PressKey(Engine::Key::Tab);
     EXPECT_FALSE(Shown()) << "Tab is the mouse capture's";
