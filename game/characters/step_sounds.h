@@ -26,6 +26,7 @@ public:
 
     // Plays a step once on the source when one is due at `currentSpeed` (units per second).
     void Play(float currentSpeed);
+    Engine::AudioSource* Source() const { return _source.Get(); }
 
 private:
     Engine::Ref<Engine::AudioSource> _source;
