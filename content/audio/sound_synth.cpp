@@ -197,7 +197,7 @@ void Footstep(Canvas& c, Noise& noise, bool heavy) {
         c.x[i] += scuff2(scuff1(n)) * Hit(t, 0.002f, tau) * 3 +
                   knock(n) * Hit(t, 0.001f, tau * 0.8f) * (heavy ? 5.0f : 3.0f);
     }
-    AddThump(c, 0, (heavy ? 95.0f : 140.0f) * noise.Range(0.9f, 1.1f), 0.8f, heavy ? 0.5f : 0.25f,
+    AddThump(c, 0, (heavy ? 110.0f : 140.0f) * noise.Range(0.9f, 1.1f), 0.8f, heavy ? 0.35f : 0.25f,
              tau * 1.2f);
 }
 
@@ -241,20 +241,21 @@ void Heartbeat(Canvas& c, Noise& noise) {
 }
 
 // The uneasy layer: a muted low note that swells and falls once a cycle, heard by its
-// overtones (a band round 350 Hz), with a faint high shimmer.
+// overtones (a band round 420 Hz), with a faint high shimmer.
 void TensionPulse(Canvas& c, Noise& noise) {
     const float cycle = c.seconds / std::max(std::round(c.seconds / 1.3f), 1.0f);
-    const float note = LoopFrequency(98, c.seconds);
+    const float note = LoopFrequency(196, c.seconds);
     const float shimmer = LoopFrequency(1760, c.seconds);
-    Bandpass body(350, 2, c.rate);
+    Bandpass body(420, 2, c.rate);
     float phase = 0;
     for (size_t i = 0; i < c.x.size(); ++i) {
         const float t = c.Time(i);
         phase = std::fmod(phase + TwoPi * note / float(c.rate), TwoPi);
         float saw = 0;
         for (int k = 1; k <= 8; ++k) saw += std::sin(float(k) * phase) / float(k);
+        // Zero at both ends of the cycle, so one pulse runs into the next without a step.
         const float u = std::fmod(t, cycle);
-        const float env = Hit(u, 0.08f, 0.35f);
+        const float env = Swell(u / cycle) * Decay(u, 0.35f);
         c.x[i] = env * body(saw + 0.2f * noise.Next()) * 3 +
                  0.04f * (0.5f + 0.5f * std::sin(TwoPi * t / cycle)) * std::sin(TwoPi * shimmer * t);
     }

@@ -30,9 +30,9 @@ struct LayerMix {
 // Per level, Calm to Close: each step about 6 dB or more above the one before.
 constexpr std::array<LayerMix, 4> Mixes{{
     {0, 0, 1},
-    {0.35f, 0, 1},
-    {0.3f, 0.55f, 1},
-    {0.2f, 1, 1.4f},
+    {0.2f, 0, 1},
+    {0.2f, 0.45f, 1},
+    {0.15f, 0.9f, 1.4f},
 }};
 
 }  // namespace

@@ -1,5 +1,5 @@
-// The run's sound as a player hears it: the dark music from the lobby on into a level and
-// silenced by the music switch within a frame, the click of the lobby's buttons (not with the
+// The run's sound as a player hears it: the dark music in the lobby, a level's chapter music
+// and room, the music silenced by the music switch within a frame, the click of the lobby's buttons (not with the
 // sound switch off), and the finish page's jingle for its outcome.
 
 #include "content/game/game_audio.h"
@@ -18,6 +18,7 @@
 #include "game/interface/lobby/lobby_page.h"
 #include "game/interface/ui_system.h"
 #include "game/level_flow/game_configurator.h"
+#include "game/services/audio_soundscape.h"
 #include "tests/content/game/game_test_util.h"
 
 using namespace Shadehold;
@@ -60,18 +61,27 @@ TEST_F(GameAudioTest, TheMusicPlaysInTheLobbyAndInALevelAndTheSwitchSilencesItWi
     EXPECT_EQ(music->source->Group(), Engine::AudioGroup::Music);
     EXPECT_EQ(music->spatialBlend, 0);
 
+    EXPECT_EQ(Heard("ambience_house"), nullptr) << "the lobby has no room of a chapter";
+
     ASSERT_TRUE(GameTest::StartFromLobby(_hand, _hand.Finger(0), Ui(), false));
     _hand.RunFrames(30);
-    ASSERT_NE(Heard("lobby_music"), nullptr) << "the music plays on into the level";
+    // The first chapter's level: its own music on the music source, its room under it.
+    EXPECT_EQ(Heard("lobby_music"), nullptr);
+    const Engine::AudibleVoice* chapterMusic = Heard("music_house");
+    ASSERT_NE(chapterMusic, nullptr) << "a level plays its chapter's music";
+    EXPECT_EQ(chapterMusic->source->Group(), Engine::AudioGroup::Music);
+    const Engine::AudibleVoice* room = Heard("ambience_house");
+    ASSERT_NE(room, nullptr) << "a level plays its chapter's room";
+    EXPECT_FLOAT_EQ(room->gain, *Audio().GetAudioSoundVolumeByName(AmbienceVolumeName));
 
     Audio().SetMusicOn(false);
     _hand.Step();  // the frame the switch went off in ends with the volume at 0
     _hand.Step();
-    EXPECT_EQ(Heard("lobby_music"), nullptr);
-    EXPECT_FALSE(HeardWithin(30, "lobby_music"));
+    EXPECT_EQ(Heard("music_house"), nullptr);
+    EXPECT_FALSE(HeardWithin(30, "music_house"));
 
     Audio().SetMusicOn(true);
-    EXPECT_TRUE(HeardWithin(2, "lobby_music"));
+    EXPECT_TRUE(HeardWithin(2, "music_house"));
 }
 
 TEST_F(GameAudioTest, EveryClipSoundsAsWhatItIsFor) {
