@@ -234,8 +234,8 @@ void Heartbeat(Canvas& c, Noise& noise) {
         const float dub = 0.7f * Hit(t - 0.22f, 0.006f, 0.06f);
         const float n = noise.Next();
         const float knock = 1.6f * chest(n) + valve(n);
-        const float low = 0.25f * (lub * std::sin(TwoPi * 62 * t) +
-                                   dub * std::sin(TwoPi * 75 * (t - 0.22f)));
+        const float low =
+            0.25f * (lub * std::sin(TwoPi * 62 * t) + dub * std::sin(TwoPi * 75 * (t - 0.22f)));
         c.x[i] = (lub + dub) * knock * 4 + low;
     }
 }
@@ -256,8 +256,9 @@ void TensionPulse(Canvas& c, Noise& noise) {
         // Zero at both ends of the cycle, so one pulse runs into the next without a step.
         const float u = std::fmod(t, cycle);
         const float env = Swell(u / cycle) * Decay(u, 0.35f);
-        c.x[i] = env * body(saw + 0.2f * noise.Next()) * 3 +
-                 0.04f * (0.5f + 0.5f * std::sin(TwoPi * t / cycle)) * std::sin(TwoPi * shimmer * t);
+        c.x[i] =
+            env * body(saw + 0.2f * noise.Next()) * 3 +
+            0.04f * (0.5f + 0.5f * std::sin(TwoPi * t / cycle)) * std::sin(TwoPi * shimmer * t);
     }
 }
 
@@ -654,8 +655,9 @@ void Ambience(Canvas& c, Noise& noise, int chapter) {
             const float hum = LoopFrequency(120, period);
             for (size_t i = 0; i < c.x.size(); ++i) {
                 const float t = c.Time(i);
-                c.x[i] += 0.02f * (std::sin(TwoPi * hum * t) + 0.7f * std::sin(TwoPi * 2 * hum * t) +
-                                   0.4f * std::sin(TwoPi * 3 * hum * t));
+                c.x[i] +=
+                    0.02f * (std::sin(TwoPi * hum * t) + 0.7f * std::sin(TwoPi * 2 * hum * t) +
+                             0.4f * std::sin(TwoPi * 3 * hum * t));
             }
             break;
         }
@@ -690,8 +692,8 @@ void TaskDone(Canvas& c, Noise& noise) {
 // A power-up fired: a whoosh that rises into a short figure of three notes; the name's seed
 // picks the figure, so each power-up sounds its own.
 void PowerUp(Canvas& c, Noise& noise) {
-    constexpr std::array<float, 7> scale{392.0f, 440.0f, 523.25f, 587.33f, 659.25f, 783.99f,
-                                         880.0f};
+    constexpr std::array<float, 7> scale{392.0f,  440.0f,  523.25f, 587.33f,
+                                         659.25f, 783.99f, 880.0f};
     auto note = [&] { return scale[size_t(noise.Range(0, 6.99f))]; };
     const float first = note();
     const float second = note() * 1.5f;

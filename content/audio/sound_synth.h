@@ -2,8 +2,8 @@
 // The game's sounds, made in code: every clip is synthesised from its name, so the game
 // ships no sound files and headless runs stay as they are. A clip name belongs to a family
 // by its words ("survivor_step_2" is a footstep, "maw_kill_player" a kill, "lobby_music" the
-// music, "ambience_cellar" the cellar's room); numbered variants and skins of one family differ by a seed taken from the whole
-// name. The same name, length and rate always give the same samples.
+// music, "ambience_cellar" the cellar's room); numbered variants and skins of one family differ by
+// a seed taken from the whole name. The same name, length and rate always give the same samples.
 
 #include <optional>
 #include <string_view>

@@ -56,8 +56,8 @@ public:
     void Step(Engine::Runtime& runtime) {
         if (_request.skill && !_pilot && _stepped) {
             _pilot = std::make_unique<Autopilot::Autopilot>(
-                _hand, Autopilot::AutopilotDef{.skill = float(*_request.skill),
-                                               .seed = _request.seed});
+                _hand,
+                Autopilot::AutopilotDef{.skill = float(*_request.skill), .seed = _request.seed});
         }
         _stepped = true;
         if (_pilot) {
@@ -143,8 +143,7 @@ AudioRecordingOutcome RecordMix(const AudioRecordingRequest& request,
     // A fresh saved game in memory; the run's objects go before its assets.
     Engine::PreferencesScope savedGame{Engine::PreferencesStore::OpenInMemory()};
     GameData::AssetLoad<Content::Game> game;
-    Engine::Runtime runtime(
-        {.seed = request.seed, .frameTime = float(RecordingFrameSeconds)});
+    Engine::Runtime runtime({.seed = request.seed, .frameTime = float(RecordingFrameSeconds)});
     struct Teardown {
         Engine::Runtime& runtime;
         ~Teardown() { runtime.Scenes().DestroyEverything(); }
@@ -186,7 +185,8 @@ AudioRecordingOutcome RecordMix(const AudioRecordingRequest& request,
 
 AudioRecordingOutcome RecordAudio(const AudioRecordingRequest& request,
                                   const std::filesystem::path& assetsFolder) {
-    if (!Writable(request.out)) return Refused(fmt::format("cannot write '{}'", request.out.string()));
+    if (!Writable(request.out))
+        return Refused(fmt::format("cannot write '{}'", request.out.string()));
     std::vector<float> stereo;
     AudioRecordingOutcome outcome = RecordMix(request, assetsFolder, stereo);
     if (outcome.exitCode != 0) return outcome;

@@ -18,7 +18,7 @@ struct AudioRecordingRequest {
     std::string levelId{};
     std::string mode = "hide";  // "hide" or "seek"
     uint64_t seed = 1;
-    double seconds = 0;            // 0 < seconds <= MaximumRecordingSeconds
+    double seconds = 0;             // 0 < seconds <= MaximumRecordingSeconds
     std::optional<double> skill{};  // 0..1: the autopilot plays at it
     std::filesystem::path out{};
 };

@@ -43,8 +43,8 @@ constexpr ClipLength ChapterAmbience[]{
 constexpr ClipLength ChapterMusic[]{
     {"music_house", 24, 1}, {"music_floors", 24, 1}, {"music_cellar", 24, 1}};
 // Each power-up its own figure, by its id.
-constexpr const char* PowerUpIds[]{"flashlight", "gas_spray", "ghost",
-                                   "invisibility", "speed", "tongue"};
+constexpr const char* PowerUpIds[]{"flashlight",   "gas_spray", "ghost",
+                                   "invisibility", "speed",     "tongue"};
 constexpr float PowerUpSeconds = 1.1f;
 
 Brightkit::AudioDataManagerDef Settings() {
@@ -109,7 +109,8 @@ AudioSoundscapeDef SoundscapeOf(const GameAudio& audio, Engine::AudioSource& mus
     }
     for (const char* id : PowerUpIds) {
         const std::string name = std::string("powerup_") + id;
-        def.powerUps.push_back({.powerUpId = id, .clip = RegisteredClip(name.c_str(), PowerUpSeconds)});
+        def.powerUps.push_back(
+            {.powerUpId = id, .clip = RegisteredClip(name.c_str(), PowerUpSeconds)});
     }
     return def;
 }
@@ -131,11 +132,11 @@ GameAudio& BuildGameAudio(Engine::GameObject& services) {
     Engine::GameObject::Create("Soundscape", &services.GetTransform())
         .AddComponent<AudioSoundscape>(SoundscapeOf(audio, musicSource));
     Engine::GameObject::Create("Threat", &services.GetTransform())
-        .AddComponent<AudioThreat>(AudioThreatDef{
-            .audioDataManager = &audio.Manager(),
-            .pulse = RegisteredClip("threat_pulse", 5.2f),
-            .heartbeat = RegisteredClip("threat_heartbeat", 4.8f),
-            .chaseSting = RegisteredClip("chase_sting", 2.2f)});
+        .AddComponent<AudioThreat>(
+            AudioThreatDef{.audioDataManager = &audio.Manager(),
+                           .pulse = RegisteredClip("threat_pulse", 5.2f),
+                           .heartbeat = RegisteredClip("threat_heartbeat", 4.8f),
+                           .chaseSting = RegisteredClip("chase_sting", 2.2f)});
     return audio;
 }
 

@@ -60,7 +60,7 @@ public:
     AudioRolloff Rolloff() const { return _def.rolloff; }
     void SetRolloff(AudioRolloff rolloff) { _def.rolloff = rolloff; }
     float Muffle() const { return _def.muffle; }
-    void SetMuffle(float muffle);  // clamped to 0..1
+    void SetMuffle(float muffle);            // clamped to 0..1
     bool Mute() const { return _def.mute; }  // a muted source keeps playing silently
     void SetMute(bool mute) { _def.mute = mute; }
     bool PlayOnAwake() const { return _def.playOnAwake; }

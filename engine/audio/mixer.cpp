@@ -264,10 +264,10 @@ void AudioMixer::RenderVoice(Voice& voice, std::span<float> out) const {
     // Open (1) passes the samples as they are, and the poles follow them so that closing
     // again starts from where the sound is.
     const float hz = OpenHz * std::pow(MuffledHz / OpenHz, voice.muffle);
-    const float pole = voice.muffle > 0
-                           ? 1 - std::exp(-2 * std::numbers::pi_v<float> * hz /
-                                          float(_settings.sampleRate))
-                           : 1;
+    const float pole =
+        voice.muffle > 0
+            ? 1 - std::exp(-2 * std::numbers::pi_v<float> * hz / float(_settings.sampleRate))
+            : 1;
     auto dull = [&](float x, float(&poles)[2]) {
         if (pole >= 1) return poles[0] = poles[1] = x;
         poles[0] += pole * (x - poles[0]);
@@ -289,8 +289,7 @@ void AudioMixer::RenderVoice(Voice& voice, std::span<float> out) const {
         const auto fraction = float(voice.cursor - double(frame));
         const float* here = data + frame * channels;
         const float* next = frame + 1 < frames ? here + channels : (voice.loop ? data : Silence);
-        const float left =
-            dull(here[0] + (next[0] - here[0]) * fraction, voice.lowpass[0]);
+        const float left = dull(here[0] + (next[0] - here[0]) * fraction, voice.lowpass[0]);
         const float other =
             right ? dull(here[right] + (next[right] - here[right]) * fraction, voice.lowpass[1])
                   : left;

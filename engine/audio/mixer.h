@@ -45,12 +45,12 @@ struct ListenerPose {
 };
 
 struct AudioMixerSettings {
-    int sampleRate = 48000;       // output frames per second, > 0
-    float rampSeconds = 0.005f;   // a gain of 0 reaches 1 in this long
-    float seekThreshold = 0.25f;  // seconds of drift from the game's clock that re-seek
-    float limiterKnee = 0.8f;     // the soft clip passes |x| below this share of the ceiling
-    float ceiling = 1;            // no sample reaches this, 0..1
-    float busThreshold = 0;       // peaks above this are ducked; 0: no ducking
+    int sampleRate = 48000;          // output frames per second, > 0
+    float rampSeconds = 0.005f;      // a gain of 0 reaches 1 in this long
+    float seekThreshold = 0.25f;     // seconds of drift from the game's clock that re-seek
+    float limiterKnee = 0.8f;        // the soft clip passes |x| below this share of the ceiling
+    float ceiling = 1;               // no sample reaches this, 0..1
+    float busThreshold = 0;          // peaks above this are ducked; 0: no ducking
     float busReleaseSeconds = 0.3f;  // a ducked bus comes back to full in about this long
 };
 

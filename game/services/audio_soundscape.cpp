@@ -27,7 +27,8 @@ namespace Shadehold {
 namespace {
 
 // The running mode's hunter visual, the bot's or the player's; it wears the chapter's look.
-const Characters::Hunter::HunterVisual* HunterLook(const LevelOrganization::GameConfigurator& level) {
+const Characters::Hunter::HunterVisual* HunterLook(
+    const LevelOrganization::GameConfigurator& level) {
     const GameModeLogic::GameMode* mode = level.CurrentGameMode();
     if (!mode) return nullptr;
     const Characters::Hunter::Hunter* hunter = nullptr;
@@ -177,8 +178,9 @@ void AudioSoundscape::FollowPowerUps() {
         if (std::find(_activePowerUps.begin(), _activePowerUps.end(), powerUp) !=
             _activePowerUps.end())
             continue;
-        const auto own = std::find_if(_def.powerUps.begin(), _def.powerUps.end(),
-                                      [&](const PowerUpSound& s) { return s.powerUpId == powerUp->ID(); });
+        const auto own =
+            std::find_if(_def.powerUps.begin(), _def.powerUps.end(),
+                         [&](const PowerUpSound& s) { return s.powerUpId == powerUp->ID(); });
         PlayFeedback(own != _def.powerUps.end() ? own->clip : _def.otherPowerUp);
     }
     _activePowerUps.assign(active.begin(), active.end());

@@ -54,7 +54,7 @@ struct AudioSoundscapeDef {
     ClipPtr taskWorking{};  // looping
     ClipPtr taskDone{};
     ClipPtr keyHandedOut{};
-    ClipPtr unlock{};       // the key turned in the elevator's lock
+    ClipPtr unlock{};  // the key turned in the elevator's lock
     ClipPtr doorsOpen{};
     ClipPtr doorsClose{};
     ClipPtr coin{};

@@ -51,7 +51,7 @@ ThreatLevel ThreatLevelAt(float distance, ThreatLevel current) {
 AudioThreat::AudioThreat(AudioThreatDef def) : _def(std::move(def)) {}
 
 Engine::AudioSource& AudioThreat::MakeSource(const char* name,
-                                              const std::shared_ptr<const Engine::AudioClip>& clip) {
+                                             const std::shared_ptr<const Engine::AudioClip>& clip) {
     Engine::GameObject& object = Engine::GameObject::Create(name, &GetTransform());
     return object.AddComponent<Engine::AudioSource>(
         Engine::AudioSourceDef{.clip = clip, .loop = true, .volume = 0});

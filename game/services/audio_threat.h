@@ -35,8 +35,8 @@ ThreatLevel ThreatLevelAt(float distance, ThreatLevel current = ThreatLevel::Cal
 
 struct AudioThreatDef {
     const Brightkit::AudioDataManager* audioDataManager = nullptr;  // outlives the component
-    std::shared_ptr<const Engine::AudioClip> pulse{};      // looping
-    std::shared_ptr<const Engine::AudioClip> heartbeat{};  // looping
+    std::shared_ptr<const Engine::AudioClip> pulse{};               // looping
+    std::shared_ptr<const Engine::AudioClip> heartbeat{};           // looping
     std::shared_ptr<const Engine::AudioClip> chaseSting{};
     float stingCooldownSeconds = 8;  // a second sting within this is not played
 };

@@ -44,8 +44,8 @@ std::vector<float> MixFor(Engine::Runtime& runtime, float seconds, Frame frame) 
         frame();
         runtime.Step();
         mix.Follow(runtime.GetService<Engine::AudioSystem>());
-        mix.Render(std::span(stereo).subspan(size_t(step) * FramesPerStep * 2,
-                                             size_t(FramesPerStep) * 2));
+        mix.Render(
+            std::span(stereo).subspan(size_t(step) * FramesPerStep * 2, size_t(FramesPerStep) * 2));
     }
     return stereo;
 }
@@ -100,12 +100,12 @@ TEST(GameMixTest, TheMadeSoundsOfALevelLiveAbove150Hz) {
     };
     // The beds may carry a little low end; what tells the player something has hardly any.
     const Case cases[] = {
-        {"ambience_house", 20, 0.15},  {"ambience_floors", 22, 0.15},
-        {"ambience_cellar", 18, 0.15}, {"music_house", 24, 0.15},
-        {"music_cellar", 24, 0.15},    {"lobby_music", 24, 0.15},
-        {"maw_hunting", 9, 0.35},     {"threat_heartbeat", 4.8f, 0.35},
-        {"threat_pulse", 5.2f, 0.15},  {"hunter_step_1", 0.45f, 0.35},
-        {"survivor_step_1", 0.32f, 0.2}, {"hunter_kill", 1.6f, 0.2},
+        {"ambience_house", 20, 0.15},     {"ambience_floors", 22, 0.15},
+        {"ambience_cellar", 18, 0.15},    {"music_house", 24, 0.15},
+        {"music_cellar", 24, 0.15},       {"lobby_music", 24, 0.15},
+        {"maw_hunting", 9, 0.35},         {"threat_heartbeat", 4.8f, 0.35},
+        {"threat_pulse", 5.2f, 0.15},     {"hunter_step_1", 0.45f, 0.35},
+        {"survivor_step_1", 0.32f, 0.2},  {"hunter_kill", 1.6f, 0.2},
         {"shade_kill_player", 2.2f, 0.2}, {"chase_sting", 2.2f, 0.2},
     };
     for (const Case& c : cases) {

@@ -45,17 +45,16 @@ TEST_P(RecordedRoundTest, KeepsUnderTheCeilingAtASaneLevelWithTheDroneABed) {
 // Seed 3 at skill 0.8: the hunter catches the player about 22 s into the level.
 INSTANTIATE_TEST_SUITE_P(
     Rounds, RecordedRoundTest,
-    testing::Values(RoundCase{"HideThroughACatch",
-                              {.levelId = "level_01", .mode = "hide", .seed = 3, .seconds = 30,
-                               .skill = 0.8},
-                              22},
-                    RoundCase{"Seek",
-                              {.levelId = "level_02", .mode = "seek", .seed = 3, .seconds = 30,
-                               .skill = 0.8},
-                              30},
-                    RoundCase{"HideStandingStill",
-                              {.levelId = "level_05", .mode = "hide", .seed = 2, .seconds = 20},
-                              20}),
+    testing::Values(
+        RoundCase{"HideThroughACatch",
+                  {.levelId = "level_01", .mode = "hide", .seed = 3, .seconds = 30, .skill = 0.8},
+                  22},
+        RoundCase{"Seek",
+                  {.levelId = "level_02", .mode = "seek", .seed = 3, .seconds = 30, .skill = 0.8},
+                  30},
+        RoundCase{"HideStandingStill",
+                  {.levelId = "level_05", .mode = "hide", .seed = 2, .seconds = 20},
+                  20}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(AudioRecordingTest, TheSameSeedGivesTheSameSamplesAndAnotherSeedOthers) {
@@ -106,11 +105,11 @@ TEST(AudioRecordingTest, TheWavFileIs48kHzStereo16BitAndAFailedWriteIsAnError) {
         return value;
     };
     EXPECT_EQ(std::string(bytes.begin(), bytes.begin() + 4), "RIFF");
-    EXPECT_EQ(word(22, 2), 2u);       // channels
-    EXPECT_EQ(word(24, 4), 48000u);   // frames a second
-    EXPECT_EQ(word(34, 2), 16u);      // bits a sample
-    EXPECT_EQ(word(40, 4), 12u);      // data bytes
-    EXPECT_EQ(int16_t(word(48, 2)), 16384);  // 0.5, rounded
+    EXPECT_EQ(word(22, 2), 2u);               // channels
+    EXPECT_EQ(word(24, 4), 48000u);           // frames a second
+    EXPECT_EQ(word(34, 2), 16u);              // bits a sample
+    EXPECT_EQ(word(40, 4), 12u);              // data bytes
+    EXPECT_EQ(int16_t(word(48, 2)), 16384);   // 0.5, rounded
     EXPECT_EQ(int16_t(word(54, 2)), -32767);  // beyond full scale: clamped
     std::filesystem::remove(file);
 

@@ -62,7 +62,7 @@ protected:
     }
 
     Engine::Runtime runtime;
-    Engine::GameObject& ear = [] () -> Engine::GameObject& {
+    Engine::GameObject& ear = []() -> Engine::GameObject& {
         Engine::GameObject& object = Engine::GameObject::Create("Ear");
         object.AddComponent<Engine::AudioListener>();
         return object;
