@@ -39,7 +39,8 @@ const Characters::Hunter::HunterVisual* HunterLook(
 
 }  // namespace
 
-AudioSoundscape::AudioSoundscape(AudioSoundscapeDef def) : _def(std::move(def)) {}
+AudioSoundscape::AudioSoundscape(AudioSoundscapeDef def)
+    : _def(std::move(def)), _music(_def.music) {}
 
 Engine::AudioSource& AudioSoundscape::MakeSource(const char* name, bool loop) {
     Engine::GameObject& object = Engine::GameObject::Create(name, &GetTransform());
@@ -100,7 +101,7 @@ void AudioSoundscape::EnterLevel(LevelOrganization::GameConfigurator* level) {
     _taskProgress.clear();
     _activePowerUps.clear();
     Engine::AudioSource* ambience = _ambience.Get();
-    Engine::AudioSource* music = _def.music;
+    Engine::AudioSource* music = _music.Get();
     if (Engine::AudioSource* working = _working.Get()) working->Stop();
     if (ambience) ambience->Stop();
 

@@ -91,6 +91,7 @@ private:
     float Volume(const char* row) const;
 
     AudioSoundscapeDef _def;
+    Engine::Ref<Engine::AudioSource> _music;
     Engine::Ref<Engine::AudioSource> _ambience;
     Engine::Ref<Engine::AudioSource> _working;
     Engine::Ref<Engine::AudioSource> _feedback;

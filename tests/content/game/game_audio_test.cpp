@@ -90,7 +90,7 @@ TEST_F(GameAudioTest, TheMusicPlaysInTheLobbyAndInALevelAndTheSwitchSilencesItWi
     EXPECT_TRUE(HeardWithin(2, "music_house"));
 }
 
-TEST_F(GameAudioTest, PlayIsHeardTaskPowerUpCoinAndDoorsEachWithItsOwnSound) {
+TEST_F(GameAudioTest, PlayIsHeardTaskKeyPowerUpCoinAndDoorsEachWithItsOwnSound) {
     ASSERT_TRUE(GameTest::StartFromLobby(_hand, _hand.Finger(0), Ui(), false));
     ASSERT_TRUE(GameTest::PassOfferAndTutorial(_hand, _hand.Finger(0), *Ui().GameplayPage()));
     LevelOrganization::GameConfigurator& level =
@@ -111,6 +111,16 @@ TEST_F(GameAudioTest, PlayIsHeardTaskPowerUpCoinAndDoorsEachWithItsOwnSound) {
     // Completed: the stinger.
     task->AddCompletionTime(task->CompleteDuration());
     EXPECT_TRUE(HeardWithin(2, "task_done"));
+
+    // The key comes with one of the last tasks, and sounds when it is handed out.
+    bool keyHeard = false;
+    for (LevelTasks::GameplayTask* t : level.Tasks()) {
+        if (!t->Active || t->Completed) continue;
+        t->AddCompletionTime(t->CompleteDuration());
+        keyHeard = HeardWithin(3, "key_handed_out") || keyHeard;
+    }
+    EXPECT_TRUE(level.KeyHandedOut());
+    EXPECT_TRUE(keyHeard);
 
     // Each power-up its own figure.
     auto* powerUps = PowerUps::PowerUpsManager::Instance();
