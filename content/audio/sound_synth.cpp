@@ -159,29 +159,34 @@ float LoopFrequency(float hz, float period) {
     return std::max(std::round(hz * period), 1.0f) / period;
 }
 
-// A struck note: a few harmonics under a fast rise and an exponential fall.
-void AddBell(Canvas& c, float start, float hz, float amplitude, float tau) {
+// Calls draw(sample, t) for the samples from `start` on, t seconds after it, up to `seconds`
+// or the canvas's end: one event laid over what is drawn.
+template <class Draw>
+void DrawEvent(Canvas& c, float start, float seconds, Draw draw) {
     const auto first = size_t(std::max(start, 0.0f) * float(c.rate));
     for (size_t i = first; i < c.x.size(); ++i) {
         const float t = c.Time(i) - start;
-        const float env = Hit(t, 0.004f, tau);
-        if (t > 8 * tau) break;
-        c.x[i] += amplitude * env *
-                  (std::sin(TwoPi * hz * t) + 0.3f * std::sin(TwoPi * 2 * hz * t) +
-                   0.1f * std::sin(TwoPi * 3 * hz * t));
+        if (t > seconds) break;
+        draw(c.x[i], t);
     }
+}
+
+// A struck note: a few harmonics under a fast rise and an exponential fall.
+void AddBell(Canvas& c, float start, float hz, float amplitude, float tau) {
+    DrawEvent(c, start, 8 * tau, [&](float& x, float t) {
+        x += amplitude * Hit(t, 0.004f, tau) *
+             (std::sin(TwoPi * hz * t) + 0.3f * std::sin(TwoPi * 2 * hz * t) +
+              0.1f * std::sin(TwoPi * 3 * hz * t));
+    });
 }
 
 // A low thump whose pitch falls from `hz` times (1 + bend) to `hz`.
 void AddThump(Canvas& c, float start, float hz, float bend, float amplitude, float tau) {
     float phase = 0;
-    const auto first = size_t(std::max(start, 0.0f) * float(c.rate));
-    for (size_t i = first; i < c.x.size(); ++i) {
-        const float t = c.Time(i) - start;
-        if (t > 8 * tau) break;
+    DrawEvent(c, start, 8 * tau, [&](float& x, float t) {
         phase += TwoPi * hz * (1 + bend * Decay(t, 0.03f)) / float(c.rate);
-        c.x[i] += amplitude * Hit(t, 0.002f, tau) * std::sin(phase);
-    }
+        x += amplitude * Hit(t, 0.002f, tau) * std::sin(phase);
+    });
 }
 
 // The floor's knock (a band of noise where a phone's speaker plays) over a short thump; the
@@ -549,39 +554,30 @@ void AddCreak(Canvas& c, Noise& noise, float start, float seconds, float hz, flo
     Bandpass wood(hz * 5, 4, c.rate);
     float phase = 0;
     const float wobble = noise.Range(2, 5);
-    const auto first = size_t(std::max(start, 0.0f) * float(c.rate));
-    for (size_t i = first; i < c.x.size(); ++i) {
-        const float t = c.Time(i) - start;
-        if (t > seconds) break;
+    DrawEvent(c, start, seconds, [&](float& x, float t) {
         const float f = hz * (1 + 0.15f * std::sin(TwoPi * wobble * t) + 0.05f * noise.Next());
         phase = std::fmod(phase + TwoPi * f / float(c.rate), TwoPi);
         float saw = 0;
         for (int k = 1; k <= 12; ++k) saw += std::sin(float(k) * phase) / float(k);
-        c.x[i] += amplitude * Swell(t / seconds) * wood(saw);
-    }
+        x += amplitude * Swell(t / seconds) * wood(saw);
+    });
 }
 
 // A clock's tick: a click through a small wooden box.
 void AddTick(Canvas& c, Noise& noise, float start, float hz, float amplitude) {
     Bandpass box(hz, 8, c.rate);
-    const auto first = size_t(std::max(start, 0.0f) * float(c.rate));
-    for (size_t i = first; i < c.x.size(); ++i) {
-        const float t = c.Time(i) - start;
-        if (t > 0.06f) break;
-        c.x[i] += amplitude * box(Hit(t, 0.0003f, 0.002f) * noise.Next() * 8);
-    }
+    DrawEvent(c, start, 0.06f, [&](float& x, float t) {
+        x += amplitude * box(Hit(t, 0.0003f, 0.002f) * noise.Next() * 8);
+    });
 }
 
 // A drop into water: a short rising chirp.
 void AddDrip(Canvas& c, float start, float hz, float amplitude) {
     float phase = 0;
-    const auto first = size_t(std::max(start, 0.0f) * float(c.rate));
-    for (size_t i = first; i < c.x.size(); ++i) {
-        const float t = c.Time(i) - start;
-        if (t > 0.12f) break;
+    DrawEvent(c, start, 0.12f, [&](float& x, float t) {
         phase += TwoPi * hz * (1 + 2.5f * t / 0.12f) / float(c.rate);
-        c.x[i] += amplitude * Hit(t, 0.001f, 0.025f) * std::sin(phase);
-    }
+        x += amplitude * Hit(t, 0.001f, 0.025f) * std::sin(phase);
+    });
 }
 
 // A door far off: a dull knock and its creak, both muffled by the rooms between.
