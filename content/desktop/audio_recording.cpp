@@ -3,10 +3,12 @@
 #include <fmt/format.h>
 
 #include <algorithm>
-#include <array>
 #include <cmath>
 #include <fstream>
+#include <functional>
 #include <memory>
+#include <optional>
+#include <span>
 
 #include "content/audio/game_mix.h"
 #include "content/autopilot/autopilot.h"
@@ -91,45 +93,65 @@ void PutLittleEndian(std::ofstream& out, uint32_t value, int bytes) {
     for (int i = 0; i < bytes; ++i) out.put(char((value >> (8 * i)) & 0xff));
 }
 
-}  // namespace
-
-bool WriteWav(const std::filesystem::path& file, const std::vector<float>& stereo, int sampleRate,
-              std::string& error) {
-    constexpr uint32_t Channels = 2;
-    constexpr uint32_t BytesPerSample = 2;
-    const auto dataBytes = uint32_t(stereo.size() * BytesPerSample);
-    std::ofstream out(file, std::ios::binary | std::ios::trunc);
-    out.write("RIFF", 4);
-    PutLittleEndian(out, 36 + dataBytes, 4);
-    out.write("WAVEfmt ", 8);
-    PutLittleEndian(out, 16, 4);  // the format chunk's size
-    PutLittleEndian(out, 1, 2);   // PCM
-    PutLittleEndian(out, Channels, 2);
-    PutLittleEndian(out, uint32_t(sampleRate), 4);
-    PutLittleEndian(out, uint32_t(sampleRate) * Channels * BytesPerSample, 4);
-    PutLittleEndian(out, Channels * BytesPerSample, 2);
-    PutLittleEndian(out, BytesPerSample * 8, 2);
-    out.write("data", 4);
-    PutLittleEndian(out, dataBytes, 4);
-    std::vector<char> pcm(dataBytes);
-    for (size_t i = 0; i < stereo.size(); ++i) {
-        const auto value = int16_t(std::lround(std::clamp(stereo[i], -1.0f, 1.0f) * 32767));
-        const auto bits = uint16_t(value);
-        pcm[2 * i] = char(bits & 0xff);
-        pcm[2 * i + 1] = char(bits >> 8);
+// A 16-bit PCM stereo WAV file written as the sound comes, its length known up front.
+class WavWriter {
+public:
+    WavWriter(const std::filesystem::path& file, int sampleRate, size_t samples)
+        : _file(file), _out(file, std::ios::binary | std::ios::trunc) {
+        constexpr uint32_t Channels = 2;
+        constexpr uint32_t BytesPerSample = 2;
+        const auto dataBytes = uint32_t(samples * BytesPerSample);
+        _out.write("RIFF", 4);
+        PutLittleEndian(_out, 36 + dataBytes, 4);
+        _out.write("WAVEfmt ", 8);
+        PutLittleEndian(_out, 16, 4);  // the format chunk's size
+        PutLittleEndian(_out, 1, 2);   // PCM
+        PutLittleEndian(_out, Channels, 2);
+        PutLittleEndian(_out, uint32_t(sampleRate), 4);
+        PutLittleEndian(_out, uint32_t(sampleRate) * Channels * BytesPerSample, 4);
+        PutLittleEndian(_out, Channels * BytesPerSample, 2);
+        PutLittleEndian(_out, BytesPerSample * 8, 2);
+        _out.write("data", 4);
+        PutLittleEndian(_out, dataBytes, 4);
     }
-    out.write(pcm.data(), std::streamsize(pcm.size()));
-    out.close();
-    if (!out) {
-        error = fmt::format("cannot write '{}'", file.string());
+
+    // Interleaved stereo in -1..1; beyond full scale is clamped.
+    void Append(std::span<const float> stereo) {
+        _pcm.resize(stereo.size() * 2);
+        for (size_t i = 0; i < stereo.size(); ++i) {
+            const auto value = int16_t(std::lround(std::clamp(stereo[i], -1.0f, 1.0f) * 32767));
+            const auto bits = uint16_t(value);
+            _pcm[2 * i] = char(bits & 0xff);
+            _pcm[2 * i + 1] = char(bits >> 8);
+        }
+        _out.write(_pcm.data(), std::streamsize(_pcm.size()));
+    }
+
+    // Whether every write reached the file; `error` names it when not.
+    bool Finish(std::string& error) {
+        _out.close();
+        if (_out) return true;
+        error = fmt::format("cannot write '{}'", _file.string());
         return false;
     }
-    return true;
+
+private:
+    std::filesystem::path _file;
+    std::ofstream _out;
+    std::vector<char> _pcm;
+};
+
+// The samples a request's recording holds: both sides of every frame of every step.
+size_t SamplesOf(const AudioRecordingRequest& request) {
+    const auto steps = size_t(std::lround(request.seconds / RecordingFrameSeconds));
+    return steps * size_t(std::lround(Content::MixSampleRate * RecordingFrameSeconds)) * 2;
 }
 
-AudioRecordingOutcome RecordMix(const AudioRecordingRequest& request,
-                                const std::filesystem::path& assetsFolder,
-                                std::vector<float>& stereo) {
+// Plays the run and hands `sink` each frame's mix as it is made; nothing reaches the sink
+// when the request is refused.
+AudioRecordingOutcome PlayMix(const AudioRecordingRequest& request,
+                              const std::filesystem::path& assetsFolder,
+                              const std::function<void(std::span<const float>)>& sink) {
     if (request.mode != "hide" && request.mode != "seek")
         return Refused(fmt::format("unknown mode '{}' (hide or seek)", request.mode));
     if (!std::isfinite(request.seconds) || request.seconds <= 0 ||
@@ -170,29 +192,53 @@ AudioRecordingOutcome RecordMix(const AudioRecordingRequest& request,
     const auto& audio = runtime.GetService<Engine::AudioSystem>();
     const auto framesPerStep = size_t(std::lround(mix.SampleRate() * RecordingFrameSeconds));
     const auto steps = size_t(std::lround(request.seconds / RecordingFrameSeconds));
-    stereo.assign(steps * framesPerStep * 2, 0.0f);
+    std::vector<float> frame(framesPerStep * 2);
     Player player(runtime, request);
     start.Invoke(level);
     for (size_t step = 0; step < steps; ++step) {
         player.Step(runtime);
         mix.Follow(audio);
-        mix.Render(std::span(stereo).subspan(step * framesPerStep * 2, framesPerStep * 2));
+        mix.Render(frame);
+        sink(frame);
     }
     return {.exitCode = 0,
             .message = fmt::format("{}: {} s of {} in {} mode, seed {}", request.out.string(),
                                    request.seconds, request.levelId, request.mode, request.seed)};
 }
 
+}  // namespace
+
+AudioRecordingOutcome RecordMix(const AudioRecordingRequest& request,
+                                const std::filesystem::path& assetsFolder,
+                                std::vector<float>& stereo) {
+    stereo.clear();
+    return PlayMix(request, assetsFolder, [&stereo](std::span<const float> frame) {
+        stereo.insert(stereo.end(), frame.begin(), frame.end());
+    });
+}
+
 AudioRecordingOutcome RecordAudio(const AudioRecordingRequest& request,
                                   const std::filesystem::path& assetsFolder) {
     if (!Writable(request.out))
         return Refused(fmt::format("cannot write '{}'", request.out.string()));
-    std::vector<float> stereo;
-    AudioRecordingOutcome outcome = RecordMix(request, assetsFolder, stereo);
+    // Opened with the first sound, so a refused request leaves the file as it was.
+    std::optional<WavWriter> file;
+    const AudioRecordingOutcome outcome =
+        PlayMix(request, assetsFolder, [&](std::span<const float> frame) {
+            if (!file) file.emplace(request.out, Content::MixSampleRate, SamplesOf(request));
+            file->Append(frame);
+        });
     if (outcome.exitCode != 0) return outcome;
     std::string error;
-    if (!WriteWav(request.out, stereo, Content::MixSampleRate, error)) return Refused(error);
+    if (!file || !file->Finish(error)) return Refused(error);
     return outcome;
+}
+
+bool WriteWav(const std::filesystem::path& file, const std::vector<float>& stereo, int sampleRate,
+              std::string& error) {
+    WavWriter writer(file, sampleRate, stereo.size());
+    writer.Append(stereo);
+    return writer.Finish(error);
 }
 
 }  // namespace Shadehold::Desktop

@@ -39,7 +39,8 @@ AudioRecordingOutcome RecordMix(const AudioRecordingRequest& request,
                                 const std::filesystem::path& assetsFolder,
                                 std::vector<float>& stereo);
 
-// RecordMix, then the WAV file.
+// The run's mix written to `request.out` as it is made; the file is opened with the first
+// sound, so a refused request leaves it as it was.
 AudioRecordingOutcome RecordAudio(const AudioRecordingRequest& request,
                                   const std::filesystem::path& assetsFolder);
 
