@@ -12,6 +12,7 @@
 
 #include "app/asset_kinds.h"
 #include "app/suggestion.h"
+#include "content/desktop/audio_recording.h"
 #include "content/desktop/desktop_game.h"
 #include "content/desktop/screenshot.h"
 #include "content/simulation/batch_runner.h"
@@ -136,6 +137,30 @@ int RunCommandLine(int argc, char** argv) {
         ->capture_default_str();
     screenshot->add_option("--assets", assetsDir, "Assets folder (default: the built-in one)")
         ->check(Shadehold::Simulation::ExistingFolder());
+    Shadehold::Desktop::AudioRecordingRequest recording;
+    double recordingSkill = 0;
+    CLI::App* recordAudio = app.add_subcommand(
+        "record-audio",
+        "Play a run headless and write the mix the window would play as a 48 kHz stereo "
+        "16-bit WAV file");
+    recordAudio->add_option("--level", recording.levelId, "Level id, e.g. level_01")->required();
+    recordAudio->add_option("--mode", recording.mode, "hide or seek")->capture_default_str();
+    recordAudio->add_option("--seed", recording.seed, "Seed of the run, 0 to 2^64 - 1")
+        ->check(Shadehold::Simulation::SeedNumber())
+        ->capture_default_str();
+    recordAudio
+        ->add_option("--seconds", recording.seconds,
+                     "Seconds of sound from the level's start request")
+        ->required();
+    recordAudio->add_option("--out", recording.out, "WAV file to write")->required();
+    CLI::Option* skillOption =
+        recordAudio
+            ->add_option("--skill", recordingSkill,
+                         "The autopilot plays at this skill, 0 to 1 (default: the player "
+                         "stands still)")
+            ->check(Shadehold::Simulation::NumberInRange(0, 1));
+    recordAudio->add_option("--assets", assetsDir, "Assets folder (default: the built-in one)")
+        ->check(Shadehold::Simulation::ExistingFolder());
     Engine::AdNetworkOverride ads;
     app.add_option("--ads-fill", ads.fillRate,
                    "Share of ad loads the simulated ad network fills, 0 to 1 (default: the "
@@ -179,6 +204,15 @@ int RunCommandLine(int argc, char** argv) {
             Shadehold::Desktop::TakeScreenshot(shot, AssetsFolder(assetsDir));
         fmt::print(outcome.exitCode == 0 ? stdout : stderr, "{}{}\n",
                    outcome.exitCode == 0 ? "" : "shadehold screenshot: ", outcome.message);
+        return outcome.exitCode;
+    }
+
+    if (recordAudio->parsed()) {
+        if (skillOption->count() > 0) recording.skill = recordingSkill;
+        const Shadehold::Desktop::AudioRecordingOutcome outcome =
+            Shadehold::Desktop::RecordAudio(recording, AssetsFolder(assetsDir));
+        fmt::print(outcome.exitCode == 0 ? stdout : stderr, "{}{}\n",
+                   outcome.exitCode == 0 ? "" : "shadehold record-audio: ", outcome.message);
         return outcome.exitCode;
     }
 

@@ -2,8 +2,8 @@
 // The game's sounds, made in code: every clip is synthesised from its name, so the game
 // ships no sound files and headless runs stay as they are. A clip name belongs to a family
 // by its words ("survivor_step_2" is a footstep, "maw_kill_player" a kill, "lobby_music" the
-// music); numbered variants and skins of one family differ by a seed taken from the whole
-// name. The same name, length and rate always give the same samples.
+// music, "ambience_cellar" the cellar's room); numbered variants and skins of one family differ by
+// a seed taken from the whole name. The same name, length and rate always give the same samples.
 
 #include <optional>
 #include <string_view>
@@ -17,8 +17,10 @@ enum class SoundFamily {
     Footstep,       // a survivor's light step
     HeavyFootstep,  // the hunter's
     Scream,
-    Heartbeat,  // the panic loop
-    Breathing,  // the exhausted loop
+    Heartbeat,     // the threat layer's heartbeat, when the hunter is near
+    TensionPulse,  // the threat layer's low pulse, when the hunter is about
+    Panic,         // the chased survivor's frightened breath
+    Breathing,     // the exhausted loop
     StaminaRestored,
     HuntingDrone,  // the hunter's hunting loop
     ChasingSting,
@@ -31,8 +33,16 @@ enum class SoundFamily {
     Coin,
     ArrowTick,  // the minigame's multiplier arrow
     Click,      // interface buttons
-    Music,      // the dark music loop
+    Music,      // the dark music loop; a chapter's words pick its chords
+    Ambience,   // a chapter's room: tone, creaks and the place's own life
+    TaskLoop,   // working on a task
+    TaskDone,   // a task completed
+    PowerUp,    // a power-up fired; each name its own figure
 };
+
+// The chapter a clip name speaks of by its words: 0 the old house ("house"), 1 the upper
+// floors ("floors", "upper"), 2 the grounds and cellar ("cellar", "grounds"); -1 for none.
+int ChapterOfClip(std::string_view clipName);
 
 // The family of a clip name, matched on its words ('_', '-', '.', ' ' and digits separate
 // them, case ignored); nullopt for a name of no known family.

@@ -22,6 +22,7 @@
 #include "game/level_flow/props/flashlight.h"
 #include "game/level_flow/props/footprint_trail.h"
 #include "game/level_flow/props/gas_spray.h"
+#include "game/services/audio_occlusion.h"
 
 namespace Shadehold::Content {
 
@@ -145,7 +146,12 @@ SurvivorBody BuildBody(GameObject& root, const CharacterAnimators& animators, fl
                                    .bursts = {{.time = 0, .count = 1}}});
 
     visual.stepsSource = &Source("Steps", root, 1, 30);
-    visual.soundsSource = &Source("Voice", root, 1, 30);
+    visual.soundsSource = &Source("Voice", root, 1, 40);
+    // A scream carries through the level, so a hunter can follow it by ear; through a wall it
+    // comes dull, in the open clear.
+    visual.soundsSource->SetDistances(4, 40);
+    root.AddComponent<AudioOcclusion>(
+        AudioOcclusionDef{.sources = {visual.stepsSource, visual.soundsSource}});
     visual.panicSource = &Source("Panic", root, 0, 30);
     visual.soundsSource2D = &Source("Voice2D", root, 0, 30);
     visual.stepsSounds = Clips({"survivor_step_1", "survivor_step_2", "survivor_step_3"});

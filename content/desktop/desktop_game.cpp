@@ -5,7 +5,7 @@
 #include <cstdio>
 #include <random>
 
-#include "content/audio/sound_synth.h"
+#include "content/audio/game_mix.h"
 #include "content/desktop/desktop_controls.h"
 #include "content/desktop/game_frame_drawer.h"
 #include "content/game/game.h"
@@ -14,7 +14,6 @@
 #include "engine/analytics/analytics.h"
 #include "engine/audio/audio_device.h"
 #include "engine/audio/audio_system.h"
-#include "engine/audio/mixer.h"
 #include "engine/core/application.h"
 #include "engine/core/log.h"
 #include "engine/core/runtime.h"
@@ -92,10 +91,11 @@ int DesktopGame::Run() {
             return 1;
         }
         Engine::Input& input = runtime.GetService<Engine::Input>();
-        // Sound: the frame's audible voices mixed into the sound card (or SDL's silent driver).
-        std::unique_ptr<Engine::AudioDevice> speakers = Engine::AudioDevice::Open();
-        Engine::AudioMixer mixer({.sampleRate = speakers->SampleRate()},
-                                 Content::SoundSynthProvider());
+        // Sound: the frame's audible voices mixed into the sound card (or SDL's silent driver),
+        // the same mix record-audio writes.
+        std::unique_ptr<Engine::AudioDevice> speakers =
+            Engine::AudioDevice::Open({.sampleRate = Content::MixSampleRate});
+        Content::GameMix mix(speakers->SampleRate());
         auto& audio = runtime.GetService<Engine::AudioSystem>();
         Engine::FramePacer pacer;
         runtime.StepBy(float(pacer.NextFrame()));  // the lobby loads at the end of this frame
@@ -111,8 +111,8 @@ int DesktopGame::Run() {
             // The pages lay out for the drawable as it is now, whatever the events said.
             events.FollowDrawableSize(window.Width(), window.Height());
             runtime.StepBy(float(frameTime));
-            mixer.SetVoices(audio.Audible(), Engine::ListenerPose::Of(audio.ActiveListener()));
-            speakers->Feed(mixer);
+            mix.Follow(audio);
+            speakers->Feed(mix.Mixer());
             events.FollowInput(input);
             window.MakeCurrent();
             drawer->Draw(window.Width(), window.Height());

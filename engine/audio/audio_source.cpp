@@ -22,6 +22,7 @@ AudioSource::AudioSource(AudioSourceDef def) : _def(std::move(def)) {
     SetPitch(_def.pitch);
     SetSpatialBlend(_def.spatialBlend);
     SetDistances(_def.minDistance, _def.maxDistance);
+    SetMuffle(_def.muffle);
     _main.clip = _def.clip;
 }
 
@@ -40,6 +41,10 @@ void AudioSource::SetPitch(float pitch) {
 }
 void AudioSource::SetSpatialBlend(float blend) {
     _def.spatialBlend = Clamped(blend, 0, 1, _def.spatialBlend);
+}
+
+void AudioSource::SetMuffle(float muffle) {
+    _def.muffle = Clamped(muffle, 0, 1, 0);
 }
 
 void AudioSource::SetDistances(float minDistance, float maxDistance) {

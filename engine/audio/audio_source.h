@@ -31,6 +31,7 @@ struct AudioSourceDef {
     float minDistance = 1;    // metres, > 0
     float maxDistance = 500;  // metres, > minDistance
     AudioRolloff rolloff = AudioRolloff::Logarithmic;
+    float muffle = 0;  // 0: heard clear, 1: through a wall (the mixer dulls it)
     bool mute = false;
     bool playOnAwake = false;
     AudioGroup group = AudioGroup::Sound;
@@ -58,6 +59,8 @@ public:
     void SetDistances(float minDistance, float maxDistance);
     AudioRolloff Rolloff() const { return _def.rolloff; }
     void SetRolloff(AudioRolloff rolloff) { _def.rolloff = rolloff; }
+    float Muffle() const { return _def.muffle; }
+    void SetMuffle(float muffle);            // clamped to 0..1
     bool Mute() const { return _def.mute; }  // a muted source keeps playing silently
     void SetMute(bool mute) { _def.mute = mute; }
     bool PlayOnAwake() const { return _def.playOnAwake; }

@@ -87,6 +87,7 @@ void AudioSystem::Gather() {
                                 .gain = voiceGain,
                                 .spatialBlend = blend,
                                 .position = position,
+                                .muffle = source->Muffle(),
                                 .oneShot = oneShot});
         };
         if (source->_main.playing) add(source->_main, false);

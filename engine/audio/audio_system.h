@@ -31,6 +31,7 @@ struct AudibleVoice {
     float gain = 0;  // 0..1, after attenuation
     float spatialBlend = 0;
     Vector3 position{0};  // the source's world position
+    float muffle = 0;     // the source's: 0 clear, 1 heard through a wall
     bool oneShot = false;
 };
 

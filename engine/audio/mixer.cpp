@@ -19,13 +19,17 @@ constexpr double MaxRateTrim = 0.02;
 // Longer headless clips are refused rather than allocated: no game sound lasts this long.
 constexpr float MaxProvidedSeconds = 600;
 
-float SoftLimit(float x, float knee) {
+// A muffle of 1 closes the low-pass to this; 0 leaves it open.
+constexpr float MuffledHz = 600;
+constexpr float OpenHz = 16000;
+
+float SoftLimit(float x, float knee, float ceiling) {
     if (!std::isfinite(x)) return 0;
     const float magnitude = std::abs(x);
     if (magnitude <= knee) return x;
-    if (knee >= 1) return std::copysign(1.0f, x);
-    // tanh keeps the slope 1 at the knee and approaches 1 without reaching it.
-    const float headroom = 1 - knee;
+    if (knee >= ceiling) return std::copysign(ceiling, x);
+    // tanh keeps the slope 1 at the knee and approaches the ceiling without reaching it.
+    const float headroom = ceiling - knee;
     return std::copysign(knee + headroom * std::tanh((magnitude - knee) / headroom), x);
 }
 
@@ -60,6 +64,8 @@ struct AudioMixer::Voice {
     double step = 1;    // sample frames per output frame
     float gain[2] = {0, 0};
     float targetGain[2] = {0, 0};
+    float muffle = 0;
+    float lowpass[2][2] = {{0, 0}, {0, 0}};  // per side, the two poles' outputs
 
     double Seconds() const { return cursor / samples->rate; }
     bool Ended() const { return !loop && cursor >= double(samples->frames); }
@@ -83,6 +89,10 @@ AudioMixer::AudioMixer(AudioMixerSettings settings, AudioSampleProvider provider
     _settings.sampleRate = std::max(_settings.sampleRate, 1);
     const float rampFrames = std::max(_settings.rampSeconds * float(_settings.sampleRate), 1.0f);
     _gainStep = 1 / rampFrames;
+    _settings.ceiling = std::clamp(_settings.ceiling, 0.01f, 1.0f);
+    const float releaseFrames =
+        std::max(_settings.busReleaseSeconds * float(_settings.sampleRate), 1.0f);
+    _busRelease = 1 - std::exp(-1 / releaseFrames);
 }
 
 AudioMixer::~AudioMixer() = default;
@@ -216,6 +226,7 @@ void AudioMixer::Aim(Voice& voice, const AudibleVoice& wanted, const ListenerPos
     pan = std::clamp(pan * std::clamp(wanted.spatialBlend, 0.0f, 1.0f), -1.0f, 1.0f);
     const float angle = (pan + 1) * std::numbers::pi_v<float> / 4;
     const float gain = std::max(wanted.gain, 0.0f);
+    voice.muffle = std::clamp(wanted.muffle, 0.0f, 1.0f);
     voice.targetGain[0] = gain * std::numbers::sqrt2_v<float> * std::cos(angle);
     voice.targetGain[1] = gain * std::numbers::sqrt2_v<float> * std::sin(angle);
 }
@@ -228,7 +239,18 @@ void AudioMixer::Render(std::span<float> interleavedStereo) {
         return (voice.state == Voice::State::Fading && voice.Silent()) ||
                (voice.state == Voice::State::Finishing && voice.Ended());
     });
-    for (float& sample : out) sample = SoftLimit(sample, _settings.limiterKnee);
+    if (_settings.busThreshold > 0) {
+        const float threshold = _settings.busThreshold;
+        for (size_t i = 0; i + 1 < out.size(); i += 2) {
+            _busGain += (1 - _busGain) * _busRelease;
+            const float peak = std::max(std::abs(out[i]), std::abs(out[i + 1])) * _busGain;
+            if (peak > threshold) _busGain *= threshold / peak;
+            out[i] *= _busGain;
+            out[i + 1] *= _busGain;
+        }
+    }
+    const float knee = _settings.limiterKnee * _settings.ceiling;
+    for (float& sample : out) sample = SoftLimit(sample, knee, _settings.ceiling);
 }
 
 void AudioMixer::RenderVoice(Voice& voice, std::span<float> out) const {
@@ -239,6 +261,19 @@ void AudioMixer::RenderVoice(Voice& voice, std::span<float> out) const {
     const int64_t channels = samples.channels;
     const int64_t right = channels > 1 ? 1 : 0;
     const auto length = double(frames);
+    // Open (1) passes the samples as they are, and the poles follow them so that closing
+    // again starts from where the sound is.
+    const float hz = OpenHz * std::pow(MuffledHz / OpenHz, voice.muffle);
+    const float pole =
+        voice.muffle > 0
+            ? 1 - std::exp(-2 * std::numbers::pi_v<float> * hz / float(_settings.sampleRate))
+            : 1;
+    auto dull = [&](float x, float(&poles)[2]) {
+        if (pole >= 1) return poles[0] = poles[1] = x;
+        poles[0] += pole * (x - poles[0]);
+        poles[1] += pole * (poles[0] - poles[1]);
+        return poles[1];
+    };
     for (size_t i = 0; i + 1 < out.size(); i += 2) {
         if (voice.Ended()) {
             // Silence from here on: no ramp is heard.
@@ -254,8 +289,10 @@ void AudioMixer::RenderVoice(Voice& voice, std::span<float> out) const {
         const auto fraction = float(voice.cursor - double(frame));
         const float* here = data + frame * channels;
         const float* next = frame + 1 < frames ? here + channels : (voice.loop ? data : Silence);
-        const float left = here[0] + (next[0] - here[0]) * fraction;
-        const float other = right ? here[right] + (next[right] - here[right]) * fraction : left;
+        const float left = dull(here[0] + (next[0] - here[0]) * fraction, voice.lowpass[0]);
+        const float other =
+            right ? dull(here[right] + (next[right] - here[right]) * fraction, voice.lowpass[1])
+                  : left;
         out[i] += left * voice.gain[0];
         out[i + 1] += other * voice.gain[1];
         voice.cursor += voice.step;

@@ -10,7 +10,11 @@
 // fades out while the new one fades in). Gains move at most 1 / rampFrames per sample, so a
 // gain change, a start or a stop never clicks. 3D voices are panned with an equal-power law
 // on the listener's right axis, scaled so that a centred voice has gain 1 on each side (the
-// same power as a 2D voice). The sum goes through a soft limiter that keeps |x| <= 1.
+// same power as a 2D voice). A muffled voice (heard through a wall) goes through a two-pole
+// low-pass that closes from open to a few hundred hertz as its muffle goes from 0 to 1. The sum
+// goes through a limiter: a bus gain that drops at once to keep peaks at `busThreshold` and
+// recovers over `busReleaseSeconds` (loud moments are ducked, not clipped), then a soft
+// clip that keeps |x| below `ceiling`.
 
 #include <cstdint>
 #include <functional>
@@ -41,10 +45,13 @@ struct ListenerPose {
 };
 
 struct AudioMixerSettings {
-    int sampleRate = 48000;       // output frames per second, > 0
-    float rampSeconds = 0.005f;   // a gain of 0 reaches 1 in this long
-    float seekThreshold = 0.25f;  // seconds of drift from the game's clock that re-seek
-    float limiterKnee = 0.8f;     // the limiter passes |x| below this unchanged, 0..1
+    int sampleRate = 48000;          // output frames per second, > 0
+    float rampSeconds = 0.005f;      // a gain of 0 reaches 1 in this long
+    float seekThreshold = 0.25f;     // seconds of drift from the game's clock that re-seek
+    float limiterKnee = 0.8f;        // the soft clip passes |x| below this share of the ceiling
+    float ceiling = 1;               // no sample reaches this, 0..1
+    float busThreshold = 0;          // peaks above this are ducked; 0: no ducking
+    float busReleaseSeconds = 0.3f;  // a ducked bus comes back to full in about this long
 };
 
 class AudioMixer {
@@ -78,6 +85,8 @@ private:
     AudioMixerSettings _settings;
     AudioSampleProvider _provider;
     float _gainStep;  // the largest gain change per output frame
+    float _busGain = 1;
+    float _busRelease;  // share of the way back to 1 per output frame
     std::vector<Voice> _voices;
     std::vector<Pairing> _pairings;   // reused each frame
     std::vector<int> _voiceOfWanted;  // per wanted voice: its voice index, or -1

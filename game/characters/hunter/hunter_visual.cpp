@@ -10,6 +10,7 @@
 #include "game/characters/camera_glide.h"
 #include "game/characters/hunter/hunter_skin.h"
 #include "game/characters/player_death_animator.h"
+#include "game/services/audio_occlusion.h"
 
 namespace Shadehold::Characters::Hunter {
 
@@ -36,6 +37,13 @@ void HunterVisual::OnCreate() {
     for (const auto& skin : _skins) {
         if (HunterSkin* s = skin.Get()) s->GetGameObject().SetActive(false);
     }
+    AudioOcclusionDef occlusion;
+    for (Engine::AudioSource* source : {_steps.Source(), _soundSource.Get()}) {
+        if (!source) continue;
+        source->SetDistances(StepsFullDistance, source->MaxDistance());
+        occlusion.sources.push_back(source);
+    }
+    if (!occlusion.sources.empty()) GetGameObject().AddComponent<AudioOcclusion>(occlusion);
 }
 
 void HunterVisual::SetSkin(int skinIndex) {
@@ -47,6 +55,7 @@ void HunterVisual::SetSkin(int skinIndex) {
         }
     }
     _currentSkin = _skins[size_t(skinIndex)];
+    _skinIndex = skinIndex;
     HunterSkin* skin = _currentSkin.Get();
     if (!skin) return;
     skin->GetGameObject().SetActive(true);

@@ -2,7 +2,9 @@
 // The look and sound of the hunter: it shows the chosen skin and drives its animation, plays
 // the steps, the hunting loop, the chasing clip, the attack, kill and win sounds, shows a
 // picked-up key, plays seek mode's victory view and runs hide mode's player death scene
-// through the skin's PlayerDeathAnimator.
+// through the skin's PlayerDeathAnimator. Its steps and voice carry: they are heard at full
+// up to StepsFullDistance and dulled through walls (AudioOcclusion), so the player can tell
+// where it is by ear.
 
 #include <functional>
 #include <memory>
@@ -40,6 +42,9 @@ struct HunterVisualDef {
 
 class HunterVisual final : public Engine::Component {
 public:
+    // The steps and the voice fall off from this many metres on.
+    static constexpr float StepsFullDistance = 3;
+
     enum class AnimState { Idle = 0, Run = 1, Attack = 2, KillPlayer = 3, Stun = 4 };
 
     explicit HunterVisual(HunterVisualDef def = {});
@@ -48,6 +53,8 @@ public:
 
     // The skin shown; null until SetSkin.
     HunterSkin* CurrentSkin() const { return _currentSkin.Get(); }
+    // Its index among the authored skins (the chapter's look); -1 until SetSkin.
+    int SkinIndex() const { return _skinIndex; }
     // The current skin's camera point; null without a skin.
     Engine::Transform* CameraPoint() const;
     // The sound source (hunting loop, chasing clip) is playing.
@@ -94,6 +101,7 @@ private:
     std::shared_ptr<const Engine::AudioClip> _attackSound;
     std::shared_ptr<const Engine::AudioClip> _killSound;
     Engine::Ref<HunterSkin> _currentSkin;
+    int _skinIndex = -1;
     Engine::Ref<Engine::GameObject> _key;
 };
 

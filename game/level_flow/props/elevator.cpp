@@ -58,6 +58,7 @@ void Elevator::CloseDoors() {
 void Elevator::MoveDoors(const Ref<GameObject> (&first)[2], const Ref<GameObject> (&second)[2],
                          float x, Engine::Event<> Elevator::*done) {
     if (DoorsMoving()) return;
+    OnDoorsStart.Invoke(done == &Elevator::OnDoorOpen);
     Tweening::Sequence sequence = Tweening::CreateSequence();
     const auto slide = [&](const Ref<GameObject>(&leaves)[2], float at) {
         if (Transform* left = TransformOf(leaves[0])) {

@@ -46,6 +46,8 @@ public:
     Engine::Event<> OnDoorOpen;
     Engine::Event<> OnDoorClose;
     Engine::Event<> OnSurvivorPlaced;
+    // A door sequence starts (true: opening, false: closing): what sounds the doors' slide.
+    Engine::Event<bool> OnDoorsStart;
 
     // Front leaves at once, cap leaves after the cap delay; ignored while a door sequence
     // plays. Raises OnDoorOpen at the end.

@@ -24,7 +24,9 @@ constexpr Example Examples[] = {
     {"survivor_step_2", SoundFamily::Footstep, 0.3f},
     {"hunter_step_1", SoundFamily::HeavyFootstep, 0.45f},
     {"survivor_scream_3", SoundFamily::Scream, 1.7f},
-    {"survivor_panic", SoundFamily::Heartbeat, 6.0f},
+    {"survivor_panic", SoundFamily::Panic, 6.0f},
+    {"threat_heartbeat", SoundFamily::Heartbeat, 4.8f},
+    {"threat_pulse", SoundFamily::TensionPulse, 5.2f},
     {"survivor_exhausted", SoundFamily::Breathing, 3.2f},
     {"survivor_reload", SoundFamily::StaminaRestored, 0.9f},
     {"maw_hunting", SoundFamily::HuntingDrone, 9.0f},
@@ -39,6 +41,13 @@ constexpr Example Examples[] = {
     {"minigame_arrow", SoundFamily::ArrowTick, 0.06f},
     {"button_click", SoundFamily::Click, 0.08f},
     {"lobby_music", SoundFamily::Music, 24.0f},
+    {"music_cellar", SoundFamily::Music, 24.0f},
+    {"ambience_house", SoundFamily::Ambience, 20.0f},
+    {"ambience_floors", SoundFamily::Ambience, 20.0f},
+    {"ambience_cellar", SoundFamily::Ambience, 20.0f},
+    {"task_working", SoundFamily::TaskLoop, 2.0f},
+    {"task_done", SoundFamily::TaskDone, 1.2f},
+    {"powerup_speed", SoundFamily::PowerUp, 1.0f},
 };
 
 float Rms(const std::vector<float>& x) {

@@ -1,6 +1,6 @@
-// The run's sound as a player hears it: the dark music from the lobby on into a level and
-// silenced by the music switch within a frame, the click of the lobby's buttons (not with the
-// sound switch off), and the finish page's jingle for its outcome.
+// The run's sound as a player hears it: the dark music in the lobby, a level's chapter music
+// and room, the music silenced by the music switch within a frame, the click of the lobby's buttons
+// (not with the sound switch off), and the finish page's jingle for its outcome.
 
 #include "content/game/game_audio.h"
 
@@ -18,6 +18,13 @@
 #include "game/interface/lobby/lobby_page.h"
 #include "game/interface/ui_system.h"
 #include "game/level_flow/game_configurator.h"
+#include "game/level_flow/gameplay_task.h"
+#include "game/level_flow/levels_manager.h"
+#include "game/level_flow/props/coin.h"
+#include "game/level_flow/props/elevator.h"
+#include "game/power_ups/power_up.h"
+#include "game/power_ups/power_ups_manager.h"
+#include "game/services/audio_soundscape.h"
 #include "tests/content/game/game_test_util.h"
 
 using namespace Shadehold;
@@ -60,18 +67,87 @@ TEST_F(GameAudioTest, TheMusicPlaysInTheLobbyAndInALevelAndTheSwitchSilencesItWi
     EXPECT_EQ(music->source->Group(), Engine::AudioGroup::Music);
     EXPECT_EQ(music->spatialBlend, 0);
 
+    EXPECT_EQ(Heard("ambience_house"), nullptr) << "the lobby has no room of a chapter";
+
     ASSERT_TRUE(GameTest::StartFromLobby(_hand, _hand.Finger(0), Ui(), false));
     _hand.RunFrames(30);
-    ASSERT_NE(Heard("lobby_music"), nullptr) << "the music plays on into the level";
+    // The first chapter's level: its own music on the music source, its room under it.
+    EXPECT_EQ(Heard("lobby_music"), nullptr);
+    const Engine::AudibleVoice* chapterMusic = Heard("music_house");
+    ASSERT_NE(chapterMusic, nullptr) << "a level plays its chapter's music";
+    EXPECT_EQ(chapterMusic->source->Group(), Engine::AudioGroup::Music);
+    const Engine::AudibleVoice* room = Heard("ambience_house");
+    ASSERT_NE(room, nullptr) << "a level plays its chapter's room";
+    EXPECT_FLOAT_EQ(room->gain, *Audio().GetAudioSoundVolumeByName(AmbienceVolumeName));
 
     Audio().SetMusicOn(false);
     _hand.Step();  // the frame the switch went off in ends with the volume at 0
     _hand.Step();
-    EXPECT_EQ(Heard("lobby_music"), nullptr);
-    EXPECT_FALSE(HeardWithin(30, "lobby_music"));
+    EXPECT_EQ(Heard("music_house"), nullptr);
+    EXPECT_FALSE(HeardWithin(30, "music_house"));
 
     Audio().SetMusicOn(true);
-    EXPECT_TRUE(HeardWithin(2, "lobby_music"));
+    EXPECT_TRUE(HeardWithin(2, "music_house"));
+}
+
+TEST_F(GameAudioTest, PlayIsHeardTaskKeyPowerUpCoinAndDoorsEachWithItsOwnSound) {
+    ASSERT_TRUE(GameTest::StartFromLobby(_hand, _hand.Finger(0), Ui(), false));
+    ASSERT_TRUE(GameTest::PassOfferAndTutorial(_hand, _hand.Finger(0), *Ui().GameplayPage()));
+    LevelOrganization::GameConfigurator& level =
+        *LevelOrganization::LevelsManager::Instance()->CurrentLevel();
+    EXPECT_EQ(Heard("task_working"), nullptr);
+
+    // Working on a task: its loop at the task, while the work goes on.
+    LevelTasks::GameplayTask* task = nullptr;
+    for (LevelTasks::GameplayTask* t : level.Tasks()) task = t->Active && !task ? t : task;
+    ASSERT_NE(task, nullptr);
+    task->AddCompletionTime(0.01f);
+    _hand.Step();
+    const Engine::AudibleVoice* working = Heard("task_working");
+    ASSERT_NE(working, nullptr);
+    EXPECT_LT(glm::length(working->position - task->GetTransform().Position()), 0.01f);
+    _hand.RunFrames(2);
+    EXPECT_EQ(Heard("task_working"), nullptr) << "the loop stops with the work";
+    // Completed: the stinger.
+    task->AddCompletionTime(task->CompleteDuration());
+    EXPECT_TRUE(HeardWithin(2, "task_done"));
+
+    // The key comes with one of the last tasks, and sounds when it is handed out.
+    bool keyHeard = false;
+    for (LevelTasks::GameplayTask* t : level.Tasks()) {
+        if (!t->Active || t->Completed) continue;
+        t->AddCompletionTime(t->CompleteDuration());
+        keyHeard = HeardWithin(3, "key_handed_out") || keyHeard;
+    }
+    EXPECT_TRUE(level.KeyHandedOut());
+    EXPECT_TRUE(keyHeard);
+
+    // Each power-up its own figure.
+    auto* powerUps = PowerUps::PowerUpsManager::Instance();
+    ASSERT_FALSE(powerUps->SurvivorPowerUps().empty());
+    PowerUps::PowerUp& powerUp = *powerUps->SurvivorPowerUps().front();
+    powerUps->ActivatePowerUp(powerUp);
+    EXPECT_TRUE(HeardWithin(2, "powerup_" + powerUp.ID()));
+
+    // A coin where it lay, the elevator's doors where they are.
+    auto coins = level.GetGameObject().GetComponentsInChildren<Props::Coin>();
+    ASSERT_FALSE(coins.empty());
+    coins.front()->OnPickup().Invoke();
+    _hand.Step();
+    const Engine::AudibleVoice* coin = Heard("coin_pickup");
+    ASSERT_NE(coin, nullptr);
+    EXPECT_EQ(coin->spatialBlend, 1);
+    EXPECT_LT(glm::length(coin->position - coins.front()->GetTransform().Position()), 0.01f);
+    auto elevators = level.GetGameObject().GetComponentsInChildren<Props::Elevator>();
+    ASSERT_EQ(elevators.size(), 1u);
+    elevators.front()->OpenDoors();
+    EXPECT_TRUE(HeardWithin(2, "elevator_doors_open"));
+
+    // Off with the sound switch.
+    Audio().SetSoundsOn(false);
+    elevators.front()->CloseDoors();
+    _hand.RunFrames(90);
+    EXPECT_FALSE(HeardWithin(2, "elevator_doors_close"));
 }
 
 TEST_F(GameAudioTest, EveryClipSoundsAsWhatItIsFor) {

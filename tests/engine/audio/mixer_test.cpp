@@ -350,5 +350,64 @@ TEST_F(MixerTest, AMissingOrMisfitSoundIsReportedAndNeverFatal) {
     }
 }
 
+// Noise from a fixed generator: the same samples every run.
+std::shared_ptr<const AudioClip> NoiseClip() {
+    uint32_t state = 12345;
+    return ClipOf("noise", 0.5f, [state](float) mutable {
+        state = state * 1664525u + 1013904223u;
+        return float(state >> 8) / float(1u << 23) - 1;
+    });
+}
+
+// The energy of the sample-to-sample steps: it grows with the highs.
+double StepEnergy(const std::vector<float>& x, size_t from) {
+    double sum = 0;
+    for (size_t i = from + 1; i < x.size(); ++i) sum += double(x[i] - x[i - 1]) * (x[i] - x[i - 1]);
+    return sum;
+}
+
+TEST_F(MixerTest, AMuffledVoiceLosesItsHighsAndKeepsItsBody) {
+    const std::shared_ptr<const AudioClip> noise = NoiseClip();
+    auto render = [&](float muffle) {
+        AudioMixer fresh;
+        AudibleVoice voice = Flat(noise, 0.5f);
+        voice.muffle = muffle;
+        fresh.SetVoices({&voice, 1}, ear);
+        return Render(fresh, Rate / 4).left;
+    };
+    const std::vector<float> clear = render(0);
+    const std::vector<float> half = render(0.5f);
+    const std::vector<float> walled = render(1);
+    const size_t settled = Rate / 50;
+    // Each step of muffle dulls it more; through a wall the highs are down by over 20 dB.
+    EXPECT_LT(StepEnergy(half, settled), StepEnergy(clear, settled));
+    EXPECT_LT(StepEnergy(walled, settled), StepEnergy(half, settled));
+    EXPECT_LT(StepEnergy(walled, settled), StepEnergy(clear, settled) / 100);
+    EXPECT_GT(Peak(walled, settled), 0.01f);  // dull, not gone
+    // A clear voice is the clip itself.
+    EXPECT_NEAR(clear.back(), 0.5f * noise->samples[clear.size() - 1], 1e-4f);
+}
+
+TEST_F(MixerTest, LoudMomentsAreDuckedUnderTheCeilingAndTheMixComesBack) {
+    AudioMixer mixer({.ceiling = 0.93f, .busThreshold = 0.7f, .busReleaseSeconds = 0.3f});
+    std::vector<AudibleVoice> crowd;
+    for (int i = 0; i < 8; ++i) {
+        AudibleVoice voice = Flat(tone, 1);
+        voice.source = &Source(true);
+        crowd.push_back(voice);
+    }
+    mixer.SetVoices(crowd, ear);
+    const Stereo loud = Render(mixer, Rate / 2);
+    EXPECT_LE(Peak(loud.left), 0.93f);
+    EXPECT_LE(Peak(loud.right), 0.93f);
+    EXPECT_GT(Peak(loud.left, Rate / 100), 0.6f);  // ducked, not silenced
+
+    AudibleVoice quiet = Flat(tone, 0.3f);
+    quiet.source = &Source(true);
+    mixer.SetVoices({&quiet, 1}, ear);
+    Render(mixer, 2 * Rate);  // the crowd fades, the bus recovers
+    EXPECT_NEAR(Peak(Render(mixer, Rate / 10).left), 0.3f, 0.01f);
+}
+
 }  // namespace
 }  // namespace Engine

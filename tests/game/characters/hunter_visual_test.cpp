@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "game/services/audio_occlusion.h"
 #include "tests/game/characters/character_scene.h"
 
 namespace CharacterTest {
@@ -16,6 +17,14 @@ protected:
 
     HunterRig rig = MakeHunter({.skin = 2});
 };
+
+TEST_F(HunterVisualTest, ItsStepsAndVoiceCarryAndAreDulledThroughWalls) {
+    const auto* occlusion = Visual().GetGameObject().GetComponent<Shadehold::AudioOcclusion>();
+    ASSERT_NE(occlusion, nullptr);
+    for (AudioSource* source : {rig.steps, rig.sound})
+        EXPECT_EQ(source->MinDistance(), HunterVisual::StepsFullDistance);
+    EXPECT_EQ(Visual().SkinIndex(), 2);
+}
 
 TEST_F(HunterVisualTest, OnlyTheChosenSkinShows) {
     EXPECT_FALSE(rig.skins[0]->GetGameObject().ActiveSelf());
