@@ -77,6 +77,6 @@ void BM_CharactersFrame(benchmark::State& state) {
     state.counters["characters"] = survivors + 1;
     state.counters["restarts"] = restarts;
 }
-BENCHMARK(BM_CharactersFrame)->Arg(8)->Arg(25)->Arg(50)->Arg(100)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_CharactersFrame)->Arg(8)->Arg(25)->Arg(50)->Arg(100)->Arg(200)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -394,6 +394,10 @@ void PhysicsWorld::RunStage(FrameStage) {
     for (size_t i = 0; i < _bodies.size(); ++i) _targeted[i] = SyncBody(*_bodies[i], true);
 
     _bullet->world.stepSimulation(deltaTime, 0, deltaTime);
+    // Bullet re-inserts the resting tree's leaves a few a step for a hundred steps after
+    // anything settles into it, which undoes the rebuild below and leaves every query on a
+    // worse tree; the rebuild is what keeps that tree in shape.
+    _bullet->broadphase.m_fixedleft = 0;
 
     // Parents first, so a body under another moved body (a ragdoll's limbs) lands where its
     // own simulation put it; every pose is read back once all are written.

@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "engine/physics/physics_internal.h"
 #include "engine/physics/physics_world.h"
@@ -188,7 +189,87 @@ struct RayWalk final : btBroadphaseRayCallback {
         return true;
     }
 
-    void Run(BulletWorld& bullet) { bullet.broadphase.rayTest(from, to, *this); }
+    void Run(BulletWorld& bullet) {
+        if (all) {
+            bullet.broadphase.rayTest(from, to, *this);
+        } else {
+            WalkNearestFirst(bullet.broadphase);
+        }
+    }
+
+    // Both broadphase trees at once, nearer boxes first, skipping every box the segment
+    // reaches only beyond the closest hit so far. Bullet's own walk keeps the bound it
+    // started with and visits the whole segment.
+    void WalkNearestFirst(const btDbvtBroadphase& broadphase) {
+        NodeStack stack;
+        Push(stack, broadphase.m_sets[0].m_root, broadphase.m_sets[1].m_root);
+        while (!stack.Empty()) {
+            const NodeStack::Entry top = stack.Pop();
+            if (closest.object && !(top.entry < closest.fraction)) continue;
+            if (top.node->isleaf()) {
+                process(static_cast<const btBroadphaseProxy*>(top.node->data));
+            } else {
+                Push(stack, top.node->childs[0], top.node->childs[1]);
+            }
+        }
+    }
+
+    // Depth-first, so it holds about one entry per level of the deeper tree; deeper trees
+    // than the inline part fits spill to the heap.
+    struct NodeStack {
+        struct Entry {
+            const btDbvtNode* node;
+            btScalar entry;
+        };
+        bool Empty() const { return size == 0; }
+        void Push(Entry entry) {
+            if (size < kInline) {
+                inline_[size] = entry;
+            } else {
+                spill.push_back(entry);
+            }
+            ++size;
+        }
+        Entry Pop() {
+            --size;
+            if (size < kInline) return inline_[size];
+            Entry entry = spill.back();
+            spill.pop_back();
+            return entry;
+        }
+        static constexpr int kInline = 64;
+        Entry inline_[kInline];
+        int size = 0;
+        std::vector<Entry> spill;
+    };
+
+    // Whether the segment reaches the node's box before the closest hit; `entry` is where.
+    bool Reaches(const btDbvtNode* node, btScalar& entry) const {
+        if (!node) return false;
+        const btVector3 bounds[2] = {node->volume.Mins(), node->volume.Maxs()};
+        return btRayAabb2(from, m_rayDirectionInverse, m_signs, bounds, entry, 0,
+                          closest.object ? closest.fraction : m_lambda_max);
+    }
+
+    // Pushes those of the two nodes the segment reaches, the nearer last so it is taken first.
+    void Push(NodeStack& stack, const btDbvtNode* a, const btDbvtNode* b) const {
+        btScalar entryA = 0, entryB = 0;
+        const bool reachesA = Reaches(a, entryA);
+        const bool reachesB = Reaches(b, entryB);
+        if (reachesA && reachesB) {
+            if (entryA < entryB) {
+                stack.Push({b, entryB});
+                stack.Push({a, entryA});
+            } else {
+                stack.Push({a, entryA});
+                stack.Push({b, entryB});
+            }
+        } else if (reachesA) {
+            stack.Push({a, entryA});
+        } else if (reachesB) {
+            stack.Push({b, entryB});
+        }
+    }
 
     btVector3 from, to;
     int mask;
