@@ -2,10 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
 #include <string>
+#include <vector>
 
 #include "engine/core/runtime.h"
 #include "engine/physics/character_controller.h"
+#include "engine/physics/physics_world.h"
 #include "physics_test_util.h"
 
 using namespace Engine;
@@ -196,6 +199,61 @@ TEST(Raycast, EmptyWorldAndZeroDirectionHitNothing) {
     EXPECT_FALSE(Physics::Raycast({0, 0, 0}, {0, 0, 0}, hit));
     EXPECT_FALSE(Physics::Raycast({0, 0, 0}, {0, 0, 1}, hit, 0));
     EXPECT_TRUE(Physics::Raycast({0, 0, 0}, {0, 0, 1}));
+}
+
+}  // namespace
+
+namespace {
+
+// A maze of long thin walls at every angle (whose bounding boxes are entered long before the
+// walls themselves), half of them moved every step (so they sit in Bullet's tree of moving
+// objects) and half resting, with characters among them: the first hit is the nearest of
+// all hits, masks and all, on every ray.
+TEST(Raycast, FirstHitIsTheNearestOfAllHitsAmongMovingAndRestingColliders) {
+    Runtime runtime;
+    std::mt19937 random(5);
+    std::uniform_real_distribution<float> place(-15, 15), length(2, 9), unit(-1, 1);
+    std::vector<GameObject*> moving;
+    for (int i = 0; i < 120; ++i) {
+        GameObject& box = MakeBox("box", {place(random), place(random) * 0.1f, place(random)},
+                                  {length(random), 3, 0.3f},
+                                  i % 3 == 0 ? Layers::Hunter : Layers::Default);
+        box.GetTransform().SetRotation(Math::Euler(0, place(random) * 12, 0));
+        if (i % 2 == 0) moving.push_back(&box);
+    }
+    for (int i = 0; i < 20; ++i) {
+        GameObject& character = GameObject::Create("character");
+        character.SetLayer(Layers::Survivor);
+        character.GetTransform().SetPosition({place(random), 0, place(random)});
+        character.AddComponent<CharacterController>(
+            CharacterControllerDef{.radius = 0.4f, .height = 1.8f, .center = {0, 0.9f, 0}});
+    }
+    auto& world = runtime.GetService<PhysicsWorld>();
+    int rays = 0, hits = 0;
+    for (int step = 0; step < 12; ++step) {
+        for (GameObject* box : moving) {
+            box->GetTransform().SetPosition(box->GetTransform().Position() +
+                                            Vector3(unit(random), 0, unit(random)) * 0.05f);
+        }
+        world.RunStage(FrameStage::Simulate);
+        for (int i = 0; i < 40; ++i, ++rays) {
+            const Vector3 origin{place(random), place(random) * 0.1f, place(random)};
+            const Vector3 direction{unit(random), unit(random) * 0.2f, unit(random)};
+            const int mask = i % 2 ? Physics::DefaultRaycastLayers : ~Layers::MaskOf(Layers::Hunter);
+            const float reach = i % 4 < 2 ? Physics::Infinity : 12.0f;
+            SCOPED_TRACE(::testing::Message() << "step " << step << " ray " << i);
+            RaycastHit first;
+            const bool found = Physics::Raycast(origin, direction, first, reach, mask);
+            const std::vector<RaycastHit> all = Physics::RaycastAll(origin, direction, reach, mask);
+            ASSERT_EQ(found, !all.empty());
+            if (!found) continue;
+            ++hits;
+            EXPECT_NEAR(first.distance, all.front().distance, 1e-4f);
+            EXPECT_NEAR(glm::length(first.point - all.front().point), 0, 1e-3f);
+        }
+    }
+    EXPECT_GT(hits, rays / 4) << "most rays meet something";
+    EXPECT_LT(hits, rays) << "some rays meet nothing";
 }
 
 }  // namespace
