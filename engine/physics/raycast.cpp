@@ -13,6 +13,7 @@
 
 #include "engine/physics/physics_internal.h"
 #include "engine/physics/physics_world.h"
+#include "engine/physics/rigidbody.h"
 
 namespace Engine {
 namespace Detail {
@@ -150,6 +151,8 @@ bool RayEntersShape(const btCollisionObject& object, const btVector3& from, cons
 // The broadphase walk along the segment [from, to], testing every collider on it that the
 // query accepts. Closest mode keeps the nearest hit and skips colliders whose box the
 // segment reaches only beyond it; otherwise every hit is kept.
+}  // namespace
+
 struct RayWalk final : btBroadphaseRayCallback {
     struct Hit {
         const btCollisionObject* object = nullptr;
@@ -169,10 +172,16 @@ struct RayWalk final : btBroadphaseRayCallback {
     }
 
     bool process(const btBroadphaseProxy* proxy) override {
-        const auto* object = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+        Consider(static_cast<const btCollisionObject*>(proxy->m_clientObject), proxy->m_aabbMin,
+                 proxy->m_aabbMax);
+        return true;
+    }
+
+    // Tests one collider's object, whose box is [lo, hi].
+    bool Consider(const btCollisionObject* object, const btVector3& lo, const btVector3& hi) {
         if (!QueryAccepts(object, mask, triggers)) return true;
         if (!all && closest.object) {
-            const btVector3 bounds[2] = {proxy->m_aabbMin, proxy->m_aabbMax};
+            const btVector3 bounds[2] = {lo, hi};
             btScalar entry = 0;
             if (!btRayAabb2(from, m_rayDirectionInverse, m_signs, bounds, entry, 0,
                             closest.fraction)) {
@@ -193,23 +202,31 @@ struct RayWalk final : btBroadphaseRayCallback {
         if (all) {
             bullet.broadphase.rayTest(from, to, *this);
         } else {
-            WalkNearestFirst(bullet.broadphase);
+            WalkNearestFirst(bullet.broadphase.m_sets[0].m_root, bullet.broadphase.m_sets[1].m_root,
+                             Leaves::Proxies);
         }
     }
 
-    // Both broadphase trees at once, nearer boxes first, skipping every box the segment
-    // reaches only beyond the closest hit so far. Bullet's own walk keeps the bound it
-    // started with and visits the whole segment.
-    void WalkNearestFirst(const btDbvtBroadphase& broadphase) {
+    // What the leaves of a walked tree hold.
+    enum class Leaves { Proxies, Objects };
+
+    // Two trees at once, nearer boxes first, skipping every box the segment reaches only
+    // beyond the closest hit so far. Bullet's own walk keeps the bound it started with and
+    // visits the whole segment.
+    void WalkNearestFirst(const btDbvtNode* rootA, const btDbvtNode* rootB, Leaves leaves) {
         NodeStack stack;
-        Push(stack, broadphase.m_sets[0].m_root, broadphase.m_sets[1].m_root);
+        Push(stack, rootA, rootB);
         while (!stack.Empty()) {
             const NodeStack::Entry top = stack.Pop();
             if (closest.object && !(top.entry < closest.fraction)) continue;
-            if (top.node->isleaf()) {
-                process(static_cast<const btBroadphaseProxy*>(top.node->data));
+            const btDbvtNode& node = *top.node;
+            if (node.isinternal()) {
+                Push(stack, node.childs[0], node.childs[1]);
+            } else if (leaves == Leaves::Proxies) {
+                process(static_cast<const btBroadphaseProxy*>(node.data));
             } else {
-                Push(stack, top.node->childs[0], top.node->childs[1]);
+                Consider(static_cast<const btCollisionObject*>(node.data), node.volume.Mins(),
+                         node.volume.Maxs());
             }
         }
     }
@@ -278,7 +295,6 @@ struct RayWalk final : btBroadphaseRayCallback {
     Hit closest;
 };
 
-}  // namespace
 }  // namespace Detail
 
 using Detail::FromBt;
@@ -286,14 +302,50 @@ using Detail::ToBt;
 
 bool PhysicsWorld::Raycast(Vector3 origin, Vector3 direction, RaycastHit& hit, float maxDistance,
                            int layerMask, QueryTriggers triggers) const {
+    return Closest(origin, direction, hit, maxDistance, layerMask, triggers,
+                   [this](Detail::RayWalk& walk) { walk.Run(*_bullet); });
+}
+
+bool PhysicsWorld::RaycastLevel(Vector3 origin, Vector3 direction, RaycastHit& hit,
+                                float maxDistance, int layerMask, QueryTriggers triggers) const {
+    return Closest(origin, direction, hit, maxDistance, layerMask, triggers,
+                   [this](Detail::RayWalk& walk) {
+                       walk.WalkNearestFirst(_bullet->level.m_root, nullptr,
+                                             Detail::RayWalk::Leaves::Objects);
+                       for (const Rigidbody* body : _bodies) {
+                           const btCollisionObject* object = body->_rigidBody.get();
+                           if (const btBroadphaseProxy* proxy = object->getBroadphaseHandle())
+                               walk.process(proxy);
+                       }
+                   });
+}
+
+bool Collider::Raycast(Vector3 origin, Vector3 direction, RaycastHit& hit,
+                       float maxDistance) const {
+    return _world && _world->RaycastCollider(*this, origin, direction, hit, maxDistance);
+}
+
+bool PhysicsWorld::RaycastCollider(const Collider& collider, Vector3 origin, Vector3 direction,
+                                   RaycastHit& hit, float maxDistance) const {
+    const btCollisionObject* object = ObjectOf(collider);
+    if (!object || object->getUserPointer() != &collider) return false;
+    return Closest(origin, direction, hit, maxDistance, Layers::Everything, QueryTriggers::Collide,
+                   [object](Detail::RayWalk& walk) {
+                       const btBroadphaseProxy& proxy = *object->getBroadphaseHandle();
+                       walk.Consider(object, proxy.m_aabbMin, proxy.m_aabbMax);
+                   });
+}
+
+template <class Walk>
+bool PhysicsWorld::Closest(Vector3 origin, Vector3 direction, RaycastHit& hit, float maxDistance,
+                           int layerMask, QueryTriggers triggers, const Walk& walkLeg) const {
     Vector3 unit = Math::Normalize(direction);
     float length = 0;
     if (unit == Vector3(0) || !Detail::ClipRay(*_bullet, origin, unit, maxDistance, length)) {
         return false;
     }
-    // Indoors most rays stop early, and the broadphase walks the whole segment it is given:
-    // a short first leg visits far fewer colliders. The second leg starts a little before
-    // the seam; a collider it starts inside was entered on the first leg.
+    // Indoors most rays stop early: a short first leg is walked first. The second leg starts
+    // a little before the seam; a collider it starts inside was entered on the first leg.
     constexpr float firstLeg = 6;
     constexpr float overlap = 0.05f;
     float start = 0;
@@ -301,7 +353,7 @@ bool PhysicsWorld::Raycast(Vector3 origin, Vector3 direction, RaycastHit& hit, f
         if (end <= start) continue;
         Detail::RayWalk walk(ToBt(origin + unit * start), ToBt(origin + unit * end), layerMask,
                              triggers, nullptr);
-        walk.Run(*_bullet);
+        walkLeg(walk);
         if (walk.closest.object) {
             hit.collider = Detail::ColliderOf(walk.closest.object);
             hit.distance = start + walk.closest.fraction * (end - start);

@@ -9,6 +9,7 @@
 #include "engine/core/runtime.h"
 #include "engine/physics/character_controller.h"
 #include "engine/physics/physics_world.h"
+#include "engine/physics/rigidbody.h"
 #include "physics_test_util.h"
 
 using namespace Engine;
@@ -254,6 +255,99 @@ TEST(Raycast, FirstHitIsTheNearestOfAllHitsAmongMovingAndRestingColliders) {
     }
     EXPECT_GT(hits, rays / 4) << "most rays meet something";
     EXPECT_LT(hits, rays) << "some rays meet nothing";
+}
+
+}  // namespace
+
+namespace {
+
+// Along +z from (0, 1, 0): a character at z = 2, a trigger at z = 3, a crate (a rigid body)
+// at z = 5 and a wall at z = 8.
+class LevelRayScene : public ::testing::Test {
+protected:
+    LevelRayScene() {
+        character = &GameObject::Create("character");
+        character->SetLayer(Layers::Survivor);
+        character->GetTransform().SetPosition({0, 0, 2});
+        character->AddComponent<CharacterController>(
+            CharacterControllerDef{.radius = 0.4f, .height = 1.8f, .center = {0, 0.9f, 0}});
+        trigger = &MakeBox("trigger", {0, 1, 3}, {2, 2, 0.2f}, Layers::Default, true);
+        crate = &MakeBox("crate", {0, 1, 5}, {1, 1, 1});
+        crate->AddComponent<Rigidbody>(RigidbodyDef{.isKinematic = true});
+        wall = &MakeBox("wall", {0, 1, 8}, {4, 4, 0.2f});
+        Physics::SyncTransforms();
+    }
+    static const char* FirstOnLevel(float maxDistance = Physics::Infinity,
+                                    QueryTriggers triggers = QueryTriggers::Ignore) {
+        RaycastHit hit;
+        if (!Physics::RaycastLevel({0, 1, 0}, {0, 0, 1}, hit, maxDistance,
+                                   Physics::DefaultRaycastLayers, triggers)) {
+            return nullptr;
+        }
+        return hit.GetGameObject()->Name().c_str();
+    }
+    Runtime runtime;
+    GameObject* character = nullptr;
+    GameObject* trigger = nullptr;
+    GameObject* crate = nullptr;
+    GameObject* wall = nullptr;
+};
+
+TEST_F(LevelRayScene, SeesTheLevelAndBodiesButNoCharacter) {
+    RaycastHit hit;
+    ASSERT_TRUE(Physics::Raycast({0, 1, 0}, {0, 0, 1}, hit));
+    EXPECT_EQ(hit.GetGameObject(), character);
+    EXPECT_STREQ(FirstOnLevel(), "crate");
+    EXPECT_STREQ(FirstOnLevel(Physics::Infinity, QueryTriggers::Collide), "trigger");
+    EXPECT_EQ(FirstOnLevel(4.4f), nullptr) << "the crate's face is at 4.5";
+    crate->SetActive(false);
+    EXPECT_STREQ(FirstOnLevel(), "wall");
+}
+
+TEST_F(LevelRayScene, FollowsMovedDisabledAndResizedWalls) {
+    crate->SetActive(false);
+    wall->SetActive(false);
+    GameObject& door = MakeBox("door", {10, 1, 20}, {4, 4, 0.2f});
+    Physics::SyncTransforms();
+    RaycastHit hit;
+    EXPECT_FALSE(Physics::RaycastLevel({0, 1, 0}, {0, 0, 1}, hit));
+    door.GetTransform().SetPosition({0, 1, 20});  // slides into the ray's way
+    Physics::SyncTransforms();
+    ASSERT_TRUE(Physics::RaycastLevel({0, 1, 0}, {0, 0, 1}, hit));
+    EXPECT_NEAR(hit.distance, 19.9f, 1e-3f);
+    door.GetComponent<BoxCollider>()->SetSize({4, 4, 2});
+    ASSERT_TRUE(Physics::RaycastLevel({0, 1, 0}, {0, 0, 1}, hit));
+    EXPECT_NEAR(hit.distance, 19, 1e-3f);
+    door.GetComponent<Collider>()->SetEnabled(false);
+    EXPECT_FALSE(Physics::RaycastLevel({0, 1, 0}, {0, 0, 1}, hit));
+    door.GetComponent<Collider>()->SetEnabled(true);
+    EXPECT_TRUE(Physics::RaycastLevel({0, 1, 0}, {0, 0, 1}, hit));
+}
+
+TEST_F(LevelRayScene, OneColliderAloneIsHitWhereTheWorldRayHitsIt) {
+    struct Case {
+        Vector3 origin;
+        bool hits;
+    };
+    const Collider& target = *character->GetComponent<Collider>();
+    for (const Case& each : {Case{{0, 1, -30}, true}, Case{{0.3f, 1.5f, 0}, true},
+                             Case{{0.45f, 1, 0}, false}, Case{{0, 1, 2}, false}}) {
+        SCOPED_TRACE(::testing::Message() << each.origin.x << ", " << each.origin.z);
+        RaycastHit alone, inWorld;
+        EXPECT_EQ(target.Raycast(each.origin, {0, 0, 1}, alone), each.hits);
+        if (!each.hits) continue;
+        ASSERT_TRUE(Physics::Raycast(each.origin, {0, 0, 1}, inWorld));
+        EXPECT_EQ(alone.collider, inWorld.collider);
+        EXPECT_EQ(alone.distance, inWorld.distance);
+        EXPECT_EQ(alone.normal, inWorld.normal);
+    }
+    const Collider& gate = *trigger->GetComponent<Collider>();
+    RaycastHit hit;
+    EXPECT_TRUE(gate.Raycast({0, 1, 0}, {0, 0, 1}, hit)) << "a trigger alone is hit too";
+    EXPECT_NEAR(hit.distance, 2.9f, 1e-4f);
+    EXPECT_FALSE(gate.Raycast({0, 1, 0}, {0, 0, 1}, hit, 2.8f));
+    character->GetComponent<Collider>()->SetEnabled(false);
+    EXPECT_FALSE(target.Raycast({0, 1, -30}, {0, 0, 1}, hit));
 }
 
 }  // namespace
