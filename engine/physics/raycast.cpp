@@ -177,6 +177,17 @@ struct RayWalk final : btBroadphaseRayCallback {
         return true;
     }
 
+    // The same for a proxy off the walked trees: skipped at once when the segment misses its
+    // box (or meets it only beyond the closest hit).
+    void ProcessIfReached(const btBroadphaseProxy& proxy) {
+        const btVector3 bounds[2] = {proxy.m_aabbMin, proxy.m_aabbMax};
+        btScalar entry = 0;
+        if (btRayAabb2(from, m_rayDirectionInverse, m_signs, bounds, entry, 0,
+                       closest.object ? closest.fraction : m_lambda_max)) {
+            process(&proxy);
+        }
+    }
+
     // Tests one collider's object, whose box is [lo, hi].
     bool Consider(const btCollisionObject* object, const btVector3& lo, const btVector3& hi) {
         if (!QueryAccepts(object, mask, triggers)) return true;
@@ -315,7 +326,7 @@ bool PhysicsWorld::RaycastLevel(Vector3 origin, Vector3 direction, RaycastHit& h
                        for (const Rigidbody* body : _bodies) {
                            const btCollisionObject* object = body->_rigidBody.get();
                            if (const btBroadphaseProxy* proxy = object->getBroadphaseHandle())
-                               walk.process(proxy);
+                               walk.ProcessIfReached(*proxy);
                        }
                    });
 }
