@@ -99,14 +99,20 @@ END {
         if (!printed++) printf "\n%-58s %s\n", "side by side (CPU)", "ours / raw"
         printf "%-58s %.3f\n", key " / " other, seconds[key] / seconds[other]
     }
-    smallest = ""
-    for (key in crowd) if (smallest == "" || crowd[key] < crowd[smallest]) smallest = key
+    # Crowds: within each family (the name up to its first "/") the run with the fewest
+    # characters is the base.
+    for (key in crowd) {
+        family = key; sub(/\/.*/, "", family)
+        if (!(family in smallest) || crowd[key] < crowd[smallest[family]]) smallest[family] = key
+    }
     for (i = 1; i <= count; ++i) {
         key = order[i]
-        if (!(key in crowd) || key == smallest || seconds[smallest] <= 0) continue
-        if (!crowded++) printf "\n%-58s %s\n", "a character in a crowd (CPU per character)", "/ smallest"
-        printf "%-58s %.3f\n", key " / " smallest,
-               (seconds[key] / crowd[key]) / (seconds[smallest] / crowd[smallest])
+        if (!(key in crowd)) continue
+        family = key; sub(/\/.*/, "", family)
+        base = smallest[family]
+        if (crowd[key] <= crowd[base] || seconds[base] <= 0) continue
+        if (!crowded++) printf "\n%-58s %s\n", "a character in a crowd (CPU per character)", "/ fewest"
+        printf "%-58s %.3f\n", key " / " base, (seconds[key] / crowd[key]) / (seconds[base] / crowd[base])
     }
 }
 ' "$json_dir"/*.json
