@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # Runs every benchmark executable under BUILD_DIR/bench/*/ and prints their results as one
-# table: benchmark, wall and CPU time per iteration, label and user counters. Each executable
+# table: benchmark, wall and CPU time per iteration, label and user counters, then the ratios of
+# the pairs measured side by side (ours against raw, and a character's cost in the largest crowd
+# against the smallest), by CPU time. Each executable
 # writes JSON (the CSV form keeps only the first family's counters); awk reads it, as the
 # machine need not have a JSON tool. Extra arguments go to every executable, e.g.
 # --benchmark_filter=LevelFrame. Fails when an executable or a benchmark fails.
@@ -51,7 +53,7 @@ FNR == 1 { in_list = 0 }
 !in_list { next }
 /^ *\{/ {
     name = real = cpu = unit = label = counters = error = statistic = ""
-    repetitions = 0
+    repetitions = characters = 0
     next
 }
 /^ *"[a-z_A-Z0-9]+": / {
@@ -66,6 +68,7 @@ FNR == 1 { in_list = 0 }
     else if (key == "aggregate_name") statistic = value
     else if (key == "repetitions") repetitions = value + 0
     else if (!(key in known)) counters = counters sprintf("%s=%s ", key, human(value))
+    if (key == "characters") characters = value + 0
     next
 }
 /^ *\}/ {
@@ -75,7 +78,42 @@ FNR == 1 { in_list = 0 }
     if (error != "") { printf "%-58s  ERROR: %s\n", name, error; next }
     printf "%-58s %11s %-2s %11s %-2s  %-14s %s\n", name, plain(real), unit, plain(cpu), unit,
            label, counters
+    key = name; sub(/_mean$/, "", key)
+    seconds[key] = cpu * scale[unit]
+    order[++count] = key
+    if (characters > 0) crowd[key] = characters
     name = ""
+}
+BEGIN { scale["ns"] = 1e-9; scale["us"] = 1e-6; scale["ms"] = 1e-3; scale["s"] = 1 }
+# A pair is a benchmark with "/ours" (or the layer build) and its raw twin of the same name.
+function twin(key,    other) {
+    other = key
+    if (sub(/\/ours/, "/raw", other) || sub(/^BM_LayerBuild/, "BM_RawBuild", other)) return other
+    return ""
+}
+END {
+    printed = 0
+    for (i = 1; i <= count; ++i) {
+        key = order[i]; other = twin(key)
+        if (other == "" || !(other in seconds) || seconds[other] <= 0) continue
+        if (!printed++) printf "\n%-58s %s\n", "side by side (CPU)", "ours / raw"
+        printf "%-58s %.3f\n", key " / " other, seconds[key] / seconds[other]
+    }
+    # Crowds: within each family (the name up to its first "/") the run with the fewest
+    # characters is the base.
+    for (key in crowd) {
+        family = key; sub(/\/.*/, "", family)
+        if (!(family in smallest) || crowd[key] < crowd[smallest[family]]) smallest[family] = key
+    }
+    for (i = 1; i <= count; ++i) {
+        key = order[i]
+        if (!(key in crowd)) continue
+        family = key; sub(/\/.*/, "", family)
+        base = smallest[family]
+        if (crowd[key] <= crowd[base] || seconds[base] <= 0) continue
+        if (!crowded++) printf "\n%-58s %s\n", "a character in a crowd (CPU per character)", "/ fewest"
+        printf "%-58s %.3f\n", key " / " base, (seconds[key] / crowd[key]) / (seconds[base] / crowd[base])
+    }
 }
 ' "$json_dir"/*.json
 

@@ -2,7 +2,8 @@
 // bots, all active, with everything they do in a frame (brains, bodies, navigation agents and
 // queries, physics step with the triggers, raycasts, animation, particles, audio). Goals:
 // 8 survivors and the hunter within 0.15 ms a frame, 100 survivors within 1.5 ms, linear in
-// between. A round whose hunter has killed more than a few survivors is played again from the
+// between; up to 200 survivors a character should cost at most 1.3 times what it costs among
+// 8 (the table's crowd ratios). A round whose hunter has killed more than a few survivors is played again from the
 // start (outside the timing), so the count stays what it says.
 //
 // The folder is not named after game/characters: it would count as the game layer, which may
@@ -77,6 +78,6 @@ void BM_CharactersFrame(benchmark::State& state) {
     state.counters["characters"] = survivors + 1;
     state.counters["restarts"] = restarts;
 }
-BENCHMARK(BM_CharactersFrame)->Arg(8)->Arg(25)->Arg(50)->Arg(100)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_CharactersFrame)->Arg(8)->Arg(25)->Arg(50)->Arg(100)->Arg(200)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -1,7 +1,8 @@
 // Our physics layer against the raw Bullet calls it wraps, on the same level: a 40 × 40 m
 // floor (a box) with 60 box walls and 10 characters. The raw side is written as a careful
 // Bullet user would: resting objects asleep, the layer's box margins, exact rays (Bullet's
-// GJK ray test) that skip the caster's own capsule. Before any timing each pair is run
+// broadphase walk, then the slab test in each box's frame) that skip the caster's own
+// capsule, and the same tree history as the layer's. Before any timing each pair is run
 // side by side and must agree (hits, distances, positions); a pair that does not is skipped
 // with the first difference as its error.
 
@@ -177,8 +178,14 @@ struct NotMe : Closest {
 // see them, so static and character objects never pair in the broadphase.
 constexpr int kQueryGroup = 1 << 30;
 
+enum class RawRay { Slab, Gjk, Default };
+
+// Which broadphase trees the raw level queries: the ones the layer's history leaves (rebuilt
+// once everything has settled, then as Bullet keeps them for a few steps), or freshly rebuilt.
+enum class RawTrees { SameHistory, Fresh };
+
 struct RawLevel {
-    RawLevel() {
+    explicit RawLevel(RawTrees trees = RawTrees::SameHistory) {
         world.setGravity(btVector3(0, -9.81f, 0));
         world.setForceUpdateAllAabbs(false);
         floorShape = MakeBox(btVector3(20, 0.5f, 20));
@@ -206,6 +213,7 @@ struct RawLevel {
         for (int i = 0; i < 3; ++i) world.stepSimulation(0.02f, 0);
         broadphase.optimize();
         for (int i = 3; i < 10; ++i) world.stepSimulation(0.02f, 0);
+        if (trees == RawTrees::Fresh) broadphase.optimize();
     }
     ~RawLevel() {
         for (auto& object : statics) world.removeCollisionObject(object.get());
@@ -228,17 +236,67 @@ struct RawLevel {
         world.addCollisionObject(object.get(), group, kQueryGroup);
         statics.push_back(std::move(object));
     }
-    // A masked closest hit that skips the caster's own capsule, with Bullet's exact ray test
-    // (or its default one, which can stop short of a box); the distance along the segment,
-    // or a negative value for no hit.
+    // A masked closest hit that skips the caster's own capsule; the distance along the
+    // segment, or a negative value for no hit. Slab: Bullet's broadphase walk, then the exact
+    // slab test in each box's own frame (capsules by Bullet's GJK ray test), as a careful
+    // user would write it. Gjk: Bullet's exact ray test for every shape, which is far slower.
+    // Default: Bullet's default ray test, which can stop short of a box.
     float Ray(const btVector3& from, const btVector3& to, int mask,
-              const btCollisionObject* self = nullptr, bool exact = true) const {
+              const btCollisionObject* self = nullptr, RawRay kind = RawRay::Slab) {
+        if (kind == RawRay::Slab) return SlabRay(from, to, mask, self);
         NotMe<btCollisionWorld::ClosestRayResultCallback> callback(self, from, to);
         callback.m_collisionFilterGroup = kQueryGroup;
         callback.m_collisionFilterMask = mask;
-        if (exact) callback.m_flags |= btTriangleRaycastCallback::kF_UseGjkConvexCastRaytest;
+        if (kind == RawRay::Gjk)
+            callback.m_flags |= btTriangleRaycastCallback::kF_UseGjkConvexCastRaytest;
         world.rayTest(from, to, callback);
         return callback.hasHit() ? callback.m_closestHitFraction * (to - from).length() : -1;
+    }
+    float SlabRay(const btVector3& from, const btVector3& to, int mask,
+                  const btCollisionObject* self) {
+        struct Walk final : btBroadphaseRayCallback {
+            Walk(const btVector3& from, const btVector3& to, int mask,
+                 const btCollisionObject* self)
+                : from(from), to(to), mask(mask), self(self) {
+                const btVector3 delta = to - from;
+                for (int axis = 0; axis < 3; ++axis) {
+                    m_rayDirectionInverse[axis] =
+                        delta[axis] != 0 ? 1 / delta[axis] : BT_LARGE_FLOAT;
+                    m_signs[axis] = m_rayDirectionInverse[axis] < 0;
+                }
+                m_lambda_max = 1;
+            }
+            bool process(const btBroadphaseProxy* proxy) override {
+                const auto* object = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+                if (object == self || (proxy->m_collisionFilterGroup & mask) == 0) return true;
+                const btTransform& pose = object->getWorldTransform();
+                const btCollisionShape* shape = object->getCollisionShape();
+                if (shape->getShapeType() != BOX_SHAPE_PROXYTYPE) {
+                    NotMe<btCollisionWorld::ClosestRayResultCallback> single(self, from, to);
+                    single.m_flags |= btTriangleRaycastCallback::kF_UseGjkConvexCastRaytest;
+                    btCollisionWorld::rayTestSingle(
+                        btTransform(btQuaternion::getIdentity(), from),
+                        btTransform(btQuaternion::getIdentity(), to),
+                        const_cast<btCollisionObject*>(object), shape, pose, single);
+                    if (single.hasHit()) fraction = std::min(fraction, single.m_closestHitFraction);
+                    return true;
+                }
+                const btVector3 half = static_cast<const btBoxShape*>(shape)->getHalfExtentsWithMargin();
+                const btVector3 localFrom = pose.invXform(from);
+                if (btOutcode(localFrom, half) == 0) return true;  // starts inside
+                btScalar entry = fraction;
+                btVector3 normal;
+                if (btRayAabb(localFrom, pose.invXform(to), -half, half, entry, normal))
+                    fraction = std::min(fraction, entry);
+                return true;
+            }
+            btVector3 from, to;
+            int mask;
+            const btCollisionObject* self;
+            btScalar fraction = 2;
+        } walk(from, to, mask, self);
+        broadphase.rayTest(from, to, walk);
+        return walk.fraction <= 1 ? walk.fraction * (to - from).length() : -1;
     }
     float Sweep(const btCollisionObject& self, const btVector3& from, const btVector3& to) const {
         NotMe<btCollisionWorld::ClosestConvexResultCallback> callback(&self, from, to);
@@ -364,20 +422,30 @@ Verdict Judge(const RayCheck& rays, std::string error) {
     return {error.empty() ? rays.error : error, rays.roundedEdges};
 }
 
-// Every benchmark ray, both sides, both ray lengths.
+// Every benchmark ray, both sides, both ray lengths. The slab rays are as exact as ours, so
+// they must agree to a tenth of a millimetre on every ray, on either tree.
+template <RawRay kind, RawTrees trees>
 Verdict RaysAgree() {
     OurLevel ours;
-    RawLevel raw;
+    RawLevel raw(trees);
     RayCheck check(ours);
     const std::vector<Ray> rays = MakeRays();
     for (int i = 0; i < kRays; ++i) {
         const Ray& ray = rays[size_t(i)];
-        float rawHit =
-            raw.Ray(ToBt(ray.origin), ToBt(ray.origin + ray.direction * 60.0f), kSightMask);
-        check.Compare("ray", i, ray.direction, OurRay(ray.origin, ray.direction, 60, kSightMask),
-                      rawHit);
-        check.Compare("unlimited ray", i, ray.direction,
-                      OurRay(ray.origin, ray.direction, Physics::Infinity, kSightMask), rawHit);
+        float rawHit = raw.Ray(ToBt(ray.origin), ToBt(ray.origin + ray.direction * 60.0f),
+                               kSightMask, nullptr, kind);
+        RaycastHit limited = OurRay(ray.origin, ray.direction, 60, kSightMask);
+        RaycastHit unlimited = OurRay(ray.origin, ray.direction, Physics::Infinity, kSightMask);
+        if (kind == RawRay::Slab) {
+            for (const RaycastHit& hit : {limited, unlimited}) {
+                if ((hit.distance < 0) != (rawHit < 0) || std::abs(hit.distance - rawHit) > 1e-4f)
+                    return {fmt::format("ray {}: ours {:.5f} m, raw {:.5f} m (negative: no hit)",
+                                        i, hit.distance, rawHit)};
+            }
+            continue;
+        }
+        check.Compare("ray", i, ray.direction, limited, rawHit);
+        check.Compare("unlimited ray", i, ray.direction, unlimited, rawHit);
     }
     return Judge(check, {});
 }
@@ -483,7 +551,7 @@ bool Agree(benchmark::State& state, Verdict (*check)()) {
 }
 
 void OurRaycast(benchmark::State& state, float length) {
-    if (!Agree(state, RaysAgree)) return;
+    if (!Agree(state, RaysAgree<RawRay::Slab, RawTrees::SameHistory>)) return;
     OurLevel level;
     const std::vector<Ray> rays = MakeRays();
     size_t i = 0;
@@ -498,22 +566,39 @@ void OurRaycast(benchmark::State& state, float length) {
 BENCHMARK_CAPTURE(OurRaycast, unlimited, Physics::Infinity)->Name("Raycast/ours/unlimited");
 BENCHMARK_CAPTURE(OurRaycast, 60m, 60.0f)->Name("Raycast/ours/60m");
 
-void RawRaycast(benchmark::State& state, bool exact) {
-    if (exact && !Agree(state, RaysAgree)) return;
-    RawLevel level;
+void RawRaycast(benchmark::State& state, RawRay kind, RawTrees trees) {
+    if (kind == RawRay::Slab && trees == RawTrees::Fresh &&
+        !Agree(state, RaysAgree<RawRay::Slab, RawTrees::Fresh>)) {
+        return;
+    }
+    if (kind == RawRay::Slab && trees == RawTrees::SameHistory &&
+        !Agree(state, RaysAgree<RawRay::Slab, RawTrees::SameHistory>)) {
+        return;
+    }
+    if (kind == RawRay::Gjk && !Agree(state, RaysAgree<RawRay::Gjk, RawTrees::SameHistory>))
+        return;
+    RawLevel level(trees);
     const std::vector<Ray> rays = MakeRays();
     size_t i = 0;
     int hits = 0;
     for (auto _ : state) {
         const Ray& ray = rays[i++ % rays.size()];
         btVector3 from = ToBt(ray.origin);
-        hits += level.Ray(from, from + ToBt(ray.direction) * 60, kSightMask, nullptr, exact) >= 0;
+        hits += level.Ray(from, from + ToBt(ray.direction) * 60, kSightMask, nullptr, kind) >= 0;
     }
     benchmark::DoNotOptimize(hits);
 }
-BENCHMARK_CAPTURE(RawRaycast, exact, true)->Name("Raycast/raw/60m");
-// For scale only: Bullet's default ray test, whose answers are not checked (some are wrong).
-BENCHMARK_CAPTURE(RawRaycast, default, false)->Name("Raycast/raw-default/60m");
+// The fair pair: the careful raw ray on the tree the same history leaves, and on a fresh one.
+BENCHMARK_CAPTURE(RawRaycast, slab, RawRay::Slab, RawTrees::SameHistory)
+    ->Name("Raycast/raw/60m");
+BENCHMARK_CAPTURE(RawRaycast, slab_fresh, RawRay::Slab, RawTrees::Fresh)
+    ->Name("Raycast/raw-fresh-tree/60m");
+// For scale only: Bullet's exact ray test, and its default one, whose answers are not checked
+// (some are wrong).
+BENCHMARK_CAPTURE(RawRaycast, gjk, RawRay::Gjk, RawTrees::SameHistory)
+    ->Name("Raycast/raw-gjk/60m");
+BENCHMARK_CAPTURE(RawRaycast, default, RawRay::Default, RawTrees::SameHistory)
+    ->Name("Raycast/raw-default/60m");
 
 // One short step (0.1 m), in directions that often run into walls.
 void OurMove(benchmark::State& state) {

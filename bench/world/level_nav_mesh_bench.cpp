@@ -41,7 +41,11 @@ const LevelPlan& Plan(int which) {
     return plans[size_t(which)];
 }
 
+// Defined beside the raw build below.
+void WarmAllocator();
+
 void BM_LayerBuild(benchmark::State& state) {
+    WarmAllocator();
     const LevelPlan& plan = Plan(int(state.range(0)));
     const auto source = Shadehold::Content::NavMeshSourceOf(plan);
     const auto settings = Shadehold::Content::LevelNavMeshSettings(plan);
@@ -192,9 +196,30 @@ std::string MeshesDiffer(const dtNavMesh& ours, const dtNavMesh& raw) {
     return {};
 }
 
+// The builds' large buffers come from the C allocator, which hands out fresh pages (each a
+// page fault) until the first large free raises its threshold for reusing freed memory.
+// Whichever side ran first paid for that, about a tenth of a small level's build; both
+// sides start from the allocator state a running game has: every level built once, on
+// both sides, before anything is timed.
+void WarmAllocator() {
+    static const bool warm = [] {
+        for (int which : {0, 1}) {
+            const LevelPlan& plan = Plan(which);
+            const auto source = Shadehold::Content::NavMeshSourceOf(plan);
+            const auto settings = Shadehold::Content::LevelNavMeshSettings(plan);
+            Engine::Runtime runtime;
+            runtime.GetService<Engine::NavMesh>().Build(source, settings);
+            BuildRaw(source, settings);
+        }
+        return true;
+    }();
+    benchmark::DoNotOptimize(warm);
+}
+
 // Our build through the layer against the raw one. Both are first built once and compared;
 // a level whose meshes differ is skipped with the difference.
 void BM_RawBuild(benchmark::State& state) {
+    WarmAllocator();
     const LevelPlan& plan = Plan(int(state.range(0)));
     const auto source = Shadehold::Content::NavMeshSourceOf(plan);
     const auto settings = Shadehold::Content::LevelNavMeshSettings(plan);

@@ -24,14 +24,51 @@ bool Blocks(const btCollisionObject* object, const btCollisionObject* self, cons
     return (layers & (1u << (collider->Layer() & 31))) != 0;
 }
 
+// Whether the capsule `self` (upright, its centre going from `from` to `to`) may come within
+// touching distance of `object`. Bullet's boxes around two round capsules overlap long before
+// the capsules touch, and each such pair costs a GJK cast (or contact test); in a crowd most
+// candidates are other characters' upright capsules, which are ruled out here from the
+// distance of their axes. A pair kept is tested exactly as before, and one ruled out stays
+// a centimetre clear of touching, where Bullet finds no contact either.
+bool MayTouch(const btCapsuleShape& self, const btVector3& from, const btVector3& to,
+              const btCollisionObject& object) {
+    const btCollisionShape* shape = object.getCollisionShape();
+    if (shape->getShapeType() != CAPSULE_SHAPE_PROXYTYPE) return true;
+    const auto& other = static_cast<const btCapsuleShape&>(*shape);
+    const btTransform& pose = object.getWorldTransform();
+    if (other.getUpAxis() != 1 || self.getUpAxis() != 1 ||
+        !(pose.getBasis() == btMatrix3x3::getIdentity())) {
+        return true;
+    }
+    constexpr btScalar clearance = 0.01f;
+    const btScalar reach = self.getRadius() + other.getRadius() + clearance;
+    const btVector3 start = from - pose.getOrigin();
+    const btVector3 delta = to - from;
+    // The nearest the moving axis comes to the other's, on the ground plane ...
+    const btScalar flat = delta.x() * delta.x() + delta.z() * delta.z();
+    btScalar t = 0;
+    if (flat > 0) {
+        t = std::clamp(-(start.x() * delta.x() + start.z() * delta.z()) / flat, btScalar(0),
+                       btScalar(1));
+    }
+    const btScalar x = start.x() + t * delta.x(), z = start.z() + t * delta.z();
+    if (x * x + z * z > reach * reach) return false;
+    // ... and along the height: the two axes' spans apart.
+    const btScalar y0 = start.y(), y1 = start.y() + delta.y();
+    const btScalar nearest = y0 * y1 <= 0 ? 0 : std::min(std::abs(y0), std::abs(y1));
+    return nearest - (self.getHalfHeight() + other.getHalfHeight()) <= reach;
+}
+
 struct Sweep final : btCollisionWorld::ClosestConvexResultCallback {
     Sweep(const btVector3& from, const btVector3& to, const btCollisionObject* self,
-          const GameObject* owner, uint32_t layers, const btVector3& direction)
-        : ClosestConvexResultCallback(from, to), self(self), owner(owner), layers(layers),
-          direction(direction) {}
+          const btCapsuleShape& shape, const GameObject* owner, uint32_t layers,
+          const btVector3& direction)
+        : ClosestConvexResultCallback(from, to), self(self), shape(shape), owner(owner),
+          layers(layers), direction(direction) {}
     bool needsCollision(btBroadphaseProxy* proxy) const override {
-        return Blocks(static_cast<const btCollisionObject*>(proxy->m_clientObject), self, owner,
-                      layers);
+        const auto* object = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+        return Blocks(object, self, owner, layers) &&
+               MayTouch(shape, m_convexFromWorld, m_convexToWorld, *object);
     }
     btScalar addSingleResult(btCollisionWorld::LocalConvexResult& result, bool normalInWorld) override {
         btVector3 normal = normalInWorld ? result.m_hitNormalLocal
@@ -42,17 +79,20 @@ struct Sweep final : btCollisionWorld::ClosestConvexResultCallback {
         return ClosestConvexResultCallback::addSingleResult(result, true);
     }
     const btCollisionObject* self;
+    const btCapsuleShape& shape;
     const GameObject* owner;
     uint32_t layers;
     btVector3 direction;
 };
 
 struct Overlap final : btCollisionWorld::ContactResultCallback {
-    Overlap(const btCollisionObject* self, const GameObject* owner, uint32_t layers)
-        : self(self), owner(owner), layers(layers) {}
+    Overlap(const btCollisionObject* self, const btCapsuleShape& shape, const GameObject* owner,
+            uint32_t layers)
+        : self(self), shape(shape), owner(owner), layers(layers) {}
     bool needsCollision(btBroadphaseProxy* proxy) const override {
-        return Blocks(static_cast<const btCollisionObject*>(proxy->m_clientObject), self, owner,
-                      layers);
+        const auto* object = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+        const btVector3& at = self->getWorldTransform().getOrigin();
+        return Blocks(object, self, owner, layers) && MayTouch(shape, at, at, *object);
     }
     btScalar addSingleResult(btManifoldPoint& point, const btCollisionObjectWrapper* wrapper0, int,
                              int, const btCollisionObjectWrapper*, int, int) override {
@@ -65,6 +105,7 @@ struct Overlap final : btCollisionWorld::ContactResultCallback {
         return 0;
     }
     const btCollisionObject* self;
+    const btCapsuleShape& shape;
     const GameObject* owner;
     uint32_t layers;
     float deepest = 1e-4f;  // shallower overlaps are contact, not penetration
@@ -107,7 +148,8 @@ Vector3 CharacterController::Depenetrate(Vector3 centre) {
     uint32_t layers = ~_world->_ignoredLayers[Layer() & 31];
     for (int i = 0; i < kIterations; ++i) {
         self.getWorldTransform().setOrigin(ToBt(centre));
-        Overlap overlap(&self, &GetGameObject(), layers);
+        Overlap overlap(&self, static_cast<const btCapsuleShape&>(*_shape), &GetGameObject(),
+                        layers);
         world.contactTest(&self, overlap);
         if (overlap.deepest <= 1e-4f) break;
         centre += FromBt(overlap.push) * (overlap.deepest + 0.001f);
@@ -120,7 +162,7 @@ int CharacterController::Move(Vector3 displacement) {
     _world->SyncCollider(*this);  // a transform set directly moves the capsule first
     btCollisionObject& self = *_object;
     btDiscreteDynamicsWorld& world = _world->Bullet().world;
-    const auto* shape = static_cast<const btConvexShape*>(_shape.get());
+    const auto* shape = static_cast<const btCapsuleShape*>(_shape.get());
     const uint32_t layers = ~_world->_ignoredLayers[Layer() & 31];
 
     // Only something else moving (or the capsule being placed) can leave it overlapping:
@@ -139,7 +181,7 @@ int CharacterController::Move(Vector3 displacement) {
         Vector3 direction = remaining / length;
         btTransform from(btQuaternion::getIdentity(), ToBt(centre));
         btTransform to(btQuaternion::getIdentity(), ToBt(centre + remaining));
-        Sweep sweep(from.getOrigin(), to.getOrigin(), &self, &GetGameObject(), layers,
+        Sweep sweep(from.getOrigin(), to.getOrigin(), &self, *shape, &GetGameObject(), layers,
                     ToBt(direction));
         world.convexSweepTest(shape, from, to, sweep);
         if (!sweep.hasHit()) {

@@ -18,9 +18,11 @@
 #include "engine/core/component.h"
 #include "engine/math/bounds.h"
 #include "engine/math/math.h"
+#include "engine/physics/physics.h"
 
 class btCollisionShape;
 class btCollisionObject;
+struct btDbvtNode;
 
 namespace Engine {
 
@@ -45,6 +47,10 @@ public:
     // World-space box around the shape; zero-sized when the collider is not in the world.
     Bounds GetBounds() const;
     bool IsInWorld() const { return _world != nullptr; }
+    // This collider alone on the ray, as Physics::Raycast would see it whatever its layer or
+    // trigger flag; false when it is not in the world or the ray misses it.
+    bool Raycast(Vector3 origin, Vector3 direction, RaycastHit& hit,
+                 float maxDistance = Physics::Infinity) const;
 
 protected:
     Collider(bool trigger, Vector3 center, bool upright = false);
@@ -65,6 +71,7 @@ private:
     PhysicsWorld* _world = nullptr;  // set while in the world
     std::unique_ptr<btCollisionShape> _shape;
     std::unique_ptr<btCollisionObject> _object;  // own object when not moved by a body
+    btDbvtNode* _levelLeaf = nullptr;            // its box in the world's level tree
     Rigidbody* _body = nullptr;
     Vector3 _shapeScale{0};
     Vector3 _cachedPosition{0};

@@ -33,6 +33,11 @@ bool Physics::Raycast(Vector3 origin, Vector3 direction, float maxDistance, int 
     return World().Raycast(origin, direction, hit, maxDistance, layerMask, triggers);
 }
 
+bool Physics::RaycastLevel(Vector3 origin, Vector3 direction, RaycastHit& hit, float maxDistance,
+                           int layerMask, QueryTriggers triggers) {
+    return World().RaycastLevel(origin, direction, hit, maxDistance, layerMask, triggers);
+}
+
 std::vector<RaycastHit> Physics::RaycastAll(Vector3 origin, Vector3 direction, float maxDistance,
                                             int layerMask, QueryTriggers triggers) {
     return World().RaycastAll(origin, direction, maxDistance, layerMask, triggers);

@@ -53,6 +53,13 @@ public:
                                               int layerMask = DefaultRaycastLayers,
                                               QueryTriggers triggers = QueryTriggers::Ignore);
 
+    // As Raycast, but character controllers are not seen: only the level's colliders and
+    // the rigid bodies, walked without the characters' boxes, so a crowd costs it nothing.
+    // With Collider::Raycast on the character looked at, it answers a line of sight.
+    static bool RaycastLevel(Vector3 origin, Vector3 direction, RaycastHit& hit,
+                             float maxDistance = Infinity, int layerMask = DefaultRaycastLayers,
+                             QueryTriggers triggers = QueryTriggers::Ignore);
+
     static Vector3 Gravity();
     static void SetGravity(Vector3 gravity);
     // Moves every collider and kinematic body to its transform now instead of at the next step.

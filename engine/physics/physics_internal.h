@@ -66,6 +66,9 @@ struct BulletWorld {
     btSequentialImpulseConstraintSolver solver;
     btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &configuration};
     PairFilter filter;
+    // The boxes of the colliders without a body that are not characters, each leaf holding
+    // the collider's object: what queries without characters walk.
+    btDbvt level;
 };
 
 }  // namespace Engine::Detail

@@ -177,11 +177,26 @@ void PhysicsWorld::AddStandalone(Collider& collider) {
     collider._cachedScale = pose.scale;
     _bullet->world.addCollisionObject(&object, btBroadphaseProxy::DefaultFilter,
                                       btBroadphaseProxy::AllFilter);
+    AddToLevel(collider);
     if (!collider._trigger) ++_solidMotion;
     _rebalanceIn = kRebalanceDelay;
 }
 
+void PhysicsWorld::AddToLevel(Collider& collider) {
+    const btBroadphaseProxy* proxy = collider._object->getBroadphaseHandle();
+    if (collider._upright || !proxy) return;
+    collider._levelLeaf = _bullet->level.insert(
+        btDbvtVolume::FromMM(proxy->m_aabbMin, proxy->m_aabbMax), collider._object.get());
+}
+
+void PhysicsWorld::RemoveFromLevel(Collider& collider) {
+    if (!collider._levelLeaf) return;
+    _bullet->level.remove(collider._levelLeaf);
+    collider._levelLeaf = nullptr;
+}
+
 void PhysicsWorld::RemoveStandalone(Collider& collider) {
+    RemoveFromLevel(collider);
     if (collider._object && collider._object->getBroadphaseHandle()) {
         _bullet->world.removeCollisionObject(collider._object.get());
         _rebalanceIn = kRebalanceDelay;
@@ -308,6 +323,11 @@ void PhysicsWorld::SyncCollider(Collider& collider) {
     object.setWorldTransform(placed);
     object.setInterpolationWorldTransform(placed);
     _bullet->world.updateSingleAabb(&object);
+    if (collider._levelLeaf) {
+        const btBroadphaseProxy* proxy = object.getBroadphaseHandle();
+        btDbvtVolume box = btDbvtVolume::FromMM(proxy->m_aabbMin, proxy->m_aabbMax);
+        _bullet->level.update(collider._levelLeaf, box);
+    }
     if (!collider._trigger) {
         ++_solidMotion;
         // Bodies asleep on or against it would hang in the air or stay in its way.
@@ -394,6 +414,10 @@ void PhysicsWorld::RunStage(FrameStage) {
     for (size_t i = 0; i < _bodies.size(); ++i) _targeted[i] = SyncBody(*_bodies[i], true);
 
     _bullet->world.stepSimulation(deltaTime, 0, deltaTime);
+    // Bullet re-inserts the resting tree's leaves a few a step for a hundred steps after
+    // anything settles into it, which undoes the rebuild below and leaves every query on a
+    // worse tree; the rebuild is what keeps that tree in shape.
+    _bullet->broadphase.m_fixedleft = 0;
 
     // Parents first, so a body under another moved body (a ragdoll's limbs) lands where its
     // own simulation put it; every pose is read back once all are written.
@@ -421,7 +445,10 @@ void PhysicsWorld::RunStage(FrameStage) {
     }
     // Colliders that stop moving drift into Bullet's tree of resting objects one insertion at
     // a time, which leaves it lopsided and every ray slower; rebuild both trees once settled.
-    if (_rebalanceIn > 0 && --_rebalanceIn == 0) _bullet->broadphase.optimize();
+    if (_rebalanceIn > 0 && --_rebalanceIn == 0) {
+        _bullet->broadphase.optimize();
+        _bullet->level.optimizeTopDown();
+    }
     GatherPairs();
     ReportPairs();
 }

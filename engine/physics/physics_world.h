@@ -36,6 +36,7 @@ class CharacterController;
 namespace Detail {
 struct BulletWorld;
 struct PairFilter;
+struct RayWalk;
 }  // namespace Detail
 
 class PhysicsWorld final : public Service {
@@ -53,6 +54,9 @@ public:
                  int layerMask, QueryTriggers triggers) const;
     std::vector<RaycastHit> RaycastAll(Vector3 origin, Vector3 direction, float maxDistance,
                                        int layerMask, QueryTriggers triggers) const;
+    // As Raycast, without the character controllers: see Physics::RaycastLevel.
+    bool RaycastLevel(Vector3 origin, Vector3 direction, RaycastHit& hit, float maxDistance,
+                      int layerMask, QueryTriggers triggers) const;
 
     Vector3 Gravity() const { return _gravity; }
     void SetGravity(Vector3 gravity);
@@ -100,6 +104,16 @@ private:
     void Deliver(const Pair& pair, Report report);
     static void Notify(Collider& self, Collider& other, Report report);
     bool NeedsPair(const Collider& a, const Collider& b) const;
+    // The closest hit along the ray, in two legs, each walked by `walkLeg`.
+    template <class Walk>
+    bool Closest(Vector3 origin, Vector3 direction, RaycastHit& hit, float maxDistance,
+                 int layerMask, QueryTriggers triggers, const Walk& walkLeg) const;
+    bool RaycastCollider(const Collider& collider, Vector3 origin, Vector3 direction,
+                         RaycastHit& hit, float maxDistance) const;
+    // Keeps the collider's box in the level tree (colliders without a body that are not
+    // characters), which queries without characters walk.
+    void AddToLevel(Collider& collider);
+    void RemoveFromLevel(Collider& collider);
     bool LayersCollide(int layerA, int layerB) const;
 
     // The Bullet object that carries this collider now (its own or its body's), or null.

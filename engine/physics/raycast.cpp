@@ -9,9 +9,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "engine/physics/physics_internal.h"
 #include "engine/physics/physics_world.h"
+#include "engine/physics/rigidbody.h"
 
 namespace Engine {
 namespace Detail {
@@ -149,6 +151,8 @@ bool RayEntersShape(const btCollisionObject& object, const btVector3& from, cons
 // The broadphase walk along the segment [from, to], testing every collider on it that the
 // query accepts. Closest mode keeps the nearest hit and skips colliders whose box the
 // segment reaches only beyond it; otherwise every hit is kept.
+}  // namespace
+
 struct RayWalk final : btBroadphaseRayCallback {
     struct Hit {
         const btCollisionObject* object = nullptr;
@@ -168,10 +172,27 @@ struct RayWalk final : btBroadphaseRayCallback {
     }
 
     bool process(const btBroadphaseProxy* proxy) override {
-        const auto* object = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+        Consider(static_cast<const btCollisionObject*>(proxy->m_clientObject), proxy->m_aabbMin,
+                 proxy->m_aabbMax);
+        return true;
+    }
+
+    // The same for a proxy off the walked trees: skipped at once when the segment misses its
+    // box (or meets it only beyond the closest hit).
+    void ProcessIfReached(const btBroadphaseProxy& proxy) {
+        const btVector3 bounds[2] = {proxy.m_aabbMin, proxy.m_aabbMax};
+        btScalar entry = 0;
+        if (btRayAabb2(from, m_rayDirectionInverse, m_signs, bounds, entry, 0,
+                       closest.object ? closest.fraction : m_lambda_max)) {
+            process(&proxy);
+        }
+    }
+
+    // Tests one collider's object, whose box is [lo, hi].
+    bool Consider(const btCollisionObject* object, const btVector3& lo, const btVector3& hi) {
         if (!QueryAccepts(object, mask, triggers)) return true;
         if (!all && closest.object) {
-            const btVector3 bounds[2] = {proxy->m_aabbMin, proxy->m_aabbMax};
+            const btVector3 bounds[2] = {lo, hi};
             btScalar entry = 0;
             if (!btRayAabb2(from, m_rayDirectionInverse, m_signs, bounds, entry, 0,
                             closest.fraction)) {
@@ -188,7 +209,95 @@ struct RayWalk final : btBroadphaseRayCallback {
         return true;
     }
 
-    void Run(BulletWorld& bullet) { bullet.broadphase.rayTest(from, to, *this); }
+    void Run(BulletWorld& bullet) {
+        if (all) {
+            bullet.broadphase.rayTest(from, to, *this);
+        } else {
+            WalkNearestFirst(bullet.broadphase.m_sets[0].m_root, bullet.broadphase.m_sets[1].m_root,
+                             Leaves::Proxies);
+        }
+    }
+
+    // What the leaves of a walked tree hold.
+    enum class Leaves { Proxies, Objects };
+
+    // Two trees at once, nearer boxes first, skipping every box the segment reaches only
+    // beyond the closest hit so far. Bullet's own walk keeps the bound it started with and
+    // visits the whole segment.
+    void WalkNearestFirst(const btDbvtNode* rootA, const btDbvtNode* rootB, Leaves leaves) {
+        NodeStack stack;
+        Push(stack, rootA, rootB);
+        while (!stack.Empty()) {
+            const NodeStack::Entry top = stack.Pop();
+            if (closest.object && !(top.entry < closest.fraction)) continue;
+            const btDbvtNode& node = *top.node;
+            if (node.isinternal()) {
+                Push(stack, node.childs[0], node.childs[1]);
+            } else if (leaves == Leaves::Proxies) {
+                process(static_cast<const btBroadphaseProxy*>(node.data));
+            } else {
+                Consider(static_cast<const btCollisionObject*>(node.data), node.volume.Mins(),
+                         node.volume.Maxs());
+            }
+        }
+    }
+
+    // Depth-first, so it holds about one entry per level of the deeper tree; deeper trees
+    // than the inline part fits spill to the heap.
+    struct NodeStack {
+        struct Entry {
+            const btDbvtNode* node;
+            btScalar entry;
+        };
+        bool Empty() const { return size == 0; }
+        void Push(Entry entry) {
+            if (size < kInline) {
+                inline_[size] = entry;
+            } else {
+                spill.push_back(entry);
+            }
+            ++size;
+        }
+        Entry Pop() {
+            --size;
+            if (size < kInline) return inline_[size];
+            Entry entry = spill.back();
+            spill.pop_back();
+            return entry;
+        }
+        static constexpr int kInline = 64;
+        Entry inline_[kInline];
+        int size = 0;
+        std::vector<Entry> spill;
+    };
+
+    // Whether the segment reaches the node's box before the closest hit; `entry` is where.
+    bool Reaches(const btDbvtNode* node, btScalar& entry) const {
+        if (!node) return false;
+        const btVector3 bounds[2] = {node->volume.Mins(), node->volume.Maxs()};
+        return btRayAabb2(from, m_rayDirectionInverse, m_signs, bounds, entry, 0,
+                          closest.object ? closest.fraction : m_lambda_max);
+    }
+
+    // Pushes those of the two nodes the segment reaches, the nearer last so it is taken first.
+    void Push(NodeStack& stack, const btDbvtNode* a, const btDbvtNode* b) const {
+        btScalar entryA = 0, entryB = 0;
+        const bool reachesA = Reaches(a, entryA);
+        const bool reachesB = Reaches(b, entryB);
+        if (reachesA && reachesB) {
+            if (entryA < entryB) {
+                stack.Push({b, entryB});
+                stack.Push({a, entryA});
+            } else {
+                stack.Push({a, entryA});
+                stack.Push({b, entryB});
+            }
+        } else if (reachesA) {
+            stack.Push({a, entryA});
+        } else if (reachesB) {
+            stack.Push({b, entryB});
+        }
+    }
 
     btVector3 from, to;
     int mask;
@@ -197,7 +306,6 @@ struct RayWalk final : btBroadphaseRayCallback {
     Hit closest;
 };
 
-}  // namespace
 }  // namespace Detail
 
 using Detail::FromBt;
@@ -205,14 +313,50 @@ using Detail::ToBt;
 
 bool PhysicsWorld::Raycast(Vector3 origin, Vector3 direction, RaycastHit& hit, float maxDistance,
                            int layerMask, QueryTriggers triggers) const {
+    return Closest(origin, direction, hit, maxDistance, layerMask, triggers,
+                   [this](Detail::RayWalk& walk) { walk.Run(*_bullet); });
+}
+
+bool PhysicsWorld::RaycastLevel(Vector3 origin, Vector3 direction, RaycastHit& hit,
+                                float maxDistance, int layerMask, QueryTriggers triggers) const {
+    return Closest(origin, direction, hit, maxDistance, layerMask, triggers,
+                   [this](Detail::RayWalk& walk) {
+                       walk.WalkNearestFirst(_bullet->level.m_root, nullptr,
+                                             Detail::RayWalk::Leaves::Objects);
+                       for (const Rigidbody* body : _bodies) {
+                           const btCollisionObject* object = body->_rigidBody.get();
+                           if (const btBroadphaseProxy* proxy = object->getBroadphaseHandle())
+                               walk.ProcessIfReached(*proxy);
+                       }
+                   });
+}
+
+bool Collider::Raycast(Vector3 origin, Vector3 direction, RaycastHit& hit,
+                       float maxDistance) const {
+    return _world && _world->RaycastCollider(*this, origin, direction, hit, maxDistance);
+}
+
+bool PhysicsWorld::RaycastCollider(const Collider& collider, Vector3 origin, Vector3 direction,
+                                   RaycastHit& hit, float maxDistance) const {
+    const btCollisionObject* object = ObjectOf(collider);
+    if (!object || object->getUserPointer() != &collider) return false;
+    return Closest(origin, direction, hit, maxDistance, Layers::Everything, QueryTriggers::Collide,
+                   [object](Detail::RayWalk& walk) {
+                       const btBroadphaseProxy& proxy = *object->getBroadphaseHandle();
+                       walk.Consider(object, proxy.m_aabbMin, proxy.m_aabbMax);
+                   });
+}
+
+template <class Walk>
+bool PhysicsWorld::Closest(Vector3 origin, Vector3 direction, RaycastHit& hit, float maxDistance,
+                           int layerMask, QueryTriggers triggers, const Walk& walkLeg) const {
     Vector3 unit = Math::Normalize(direction);
     float length = 0;
     if (unit == Vector3(0) || !Detail::ClipRay(*_bullet, origin, unit, maxDistance, length)) {
         return false;
     }
-    // Indoors most rays stop early, and the broadphase walks the whole segment it is given:
-    // a short first leg visits far fewer colliders. The second leg starts a little before
-    // the seam; a collider it starts inside was entered on the first leg.
+    // Indoors most rays stop early: a short first leg is walked first. The second leg starts
+    // a little before the seam; a collider it starts inside was entered on the first leg.
     constexpr float firstLeg = 6;
     constexpr float overlap = 0.05f;
     float start = 0;
@@ -220,7 +364,7 @@ bool PhysicsWorld::Raycast(Vector3 origin, Vector3 direction, RaycastHit& hit, f
         if (end <= start) continue;
         Detail::RayWalk walk(ToBt(origin + unit * start), ToBt(origin + unit * end), layerMask,
                              triggers, nullptr);
-        walk.Run(*_bullet);
+        walkLeg(walk);
         if (walk.closest.object) {
             hit.collider = Detail::ColliderOf(walk.closest.object);
             hit.distance = start + walk.closest.fraction * (end - start);

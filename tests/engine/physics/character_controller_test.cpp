@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+
 #include "engine/core/runtime.h"
 #include "engine/physics/character_controller.h"
 #include "engine/physics/physics.h"
@@ -137,6 +140,53 @@ TEST_F(Character, IgnoredLayersPassThrough) {
     controller->Move({0, 0, -3});
     EXPECT_GT(Position().z, 2.1f + kRadius - 1e-3f);
     (void)wall;
+}
+
+// The distance between two upright capsules' cores (each 1.8 tall, radius 0.4), from the
+// positions of their feet.
+float CoreDistance(Vector3 a, Vector3 b) {
+    const float core = 1.8f - 2 * kRadius;  // the two half cores together
+    const float flat = glm::length(Vector3(a.x - b.x, 0, a.z - b.z));
+    const float gap = std::max(0.0f, std::abs(a.y - b.y) - core);
+    return std::sqrt(flat * flat + gap * gap);
+}
+
+// Another character in the way, or just clear of it: to the side (x) and above (y).
+TEST_F(Character, OtherCharactersBlockOnlyWhereTheyTouch) {
+    struct Case {
+        Vector3 offset;
+        bool blocks;
+    };
+    for (const Case& each : {Case{{0, 0, 0}, true}, Case{{0.5f, 0, 0}, true},
+                             Case{{0.79f, 0, 0}, true}, Case{{0.82f, 0, 0}, false},
+                             Case{{0, 1.75f, 0}, true}, Case{{0, 1.85f, 0}, false}}) {
+        SCOPED_TRACE(::testing::Message() << each.offset.x << ", " << each.offset.y);
+        body->GetTransform().SetPosition({0, 0, 0});
+        GameObject& other = GameObject::Create("other");
+        other.GetTransform().SetPosition(Vector3(0, 0, 2) + each.offset);
+        other.AddComponent<CharacterController>(CharacterControllerDef{
+            .radius = kRadius, .height = 1.8f, .center = {0, 0.9f, 0}, .skinWidth = kSkin});
+        const Vector3 there = other.GetTransform().Position();
+        for (int i = 0; i < 40; ++i) {
+            controller->Move({0, 0, 0.1f});
+            ASSERT_GE(CoreDistance(Position(), there), 2 * kRadius - 1e-3f) << "step " << i;
+        }
+        if (each.blocks) {
+            EXPECT_NE(Position(), Vector3(0, 0, 4));
+        } else {
+            EXPECT_NEAR(glm::length(Position() - Vector3(0, 0, 4)), 0, 1e-4f);
+        }
+        DestroyImmediate(other);
+    }
+}
+
+TEST_F(Character, PushedOutOfAnotherCharacterPlacedIntoIt) {
+    GameObject& other = GameObject::Create("other");
+    other.GetTransform().SetPosition({0.6f, 0, 0});  // 0.2 into the capsule
+    other.AddComponent<CharacterController>(CharacterControllerDef{
+        .radius = kRadius, .height = 1.8f, .center = {0, 0.9f, 0}, .skinWidth = kSkin});
+    controller->Move({0, 0, 0});
+    EXPECT_GE(CoreDistance(Position(), other.GetTransform().Position()), 2 * kRadius - 1e-3f);
 }
 
 }  // namespace

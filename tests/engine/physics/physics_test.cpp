@@ -2,10 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
 #include <string>
+#include <vector>
 
 #include "engine/core/runtime.h"
 #include "engine/physics/character_controller.h"
+#include "engine/physics/physics_world.h"
+#include "engine/physics/rigidbody.h"
 #include "physics_test_util.h"
 
 using namespace Engine;
@@ -196,6 +200,154 @@ TEST(Raycast, EmptyWorldAndZeroDirectionHitNothing) {
     EXPECT_FALSE(Physics::Raycast({0, 0, 0}, {0, 0, 0}, hit));
     EXPECT_FALSE(Physics::Raycast({0, 0, 0}, {0, 0, 1}, hit, 0));
     EXPECT_TRUE(Physics::Raycast({0, 0, 0}, {0, 0, 1}));
+}
+
+}  // namespace
+
+namespace {
+
+// A maze of long thin walls at every angle (whose bounding boxes are entered long before the
+// walls themselves), half of them moved every step (so they sit in Bullet's tree of moving
+// objects) and half resting, with characters among them: the first hit is the nearest of
+// all hits, masks and all, on every ray.
+TEST(Raycast, FirstHitIsTheNearestOfAllHitsAmongMovingAndRestingColliders) {
+    Runtime runtime;
+    std::mt19937 random(5);
+    std::uniform_real_distribution<float> place(-15, 15), length(2, 9), unit(-1, 1);
+    std::vector<GameObject*> moving;
+    for (int i = 0; i < 120; ++i) {
+        GameObject& box = MakeBox("box", {place(random), place(random) * 0.1f, place(random)},
+                                  {length(random), 3, 0.3f},
+                                  i % 3 == 0 ? Layers::Hunter : Layers::Default);
+        box.GetTransform().SetRotation(Math::Euler(0, place(random) * 12, 0));
+        if (i % 2 == 0) moving.push_back(&box);
+    }
+    for (int i = 0; i < 20; ++i) {
+        GameObject& character = GameObject::Create("character");
+        character.SetLayer(Layers::Survivor);
+        character.GetTransform().SetPosition({place(random), 0, place(random)});
+        character.AddComponent<CharacterController>(
+            CharacterControllerDef{.radius = 0.4f, .height = 1.8f, .center = {0, 0.9f, 0}});
+    }
+    auto& world = runtime.GetService<PhysicsWorld>();
+    int rays = 0, hits = 0;
+    for (int step = 0; step < 12; ++step) {
+        for (GameObject* box : moving) {
+            box->GetTransform().SetPosition(box->GetTransform().Position() +
+                                            Vector3(unit(random), 0, unit(random)) * 0.05f);
+        }
+        world.RunStage(FrameStage::Simulate);
+        for (int i = 0; i < 40; ++i, ++rays) {
+            const Vector3 origin{place(random), place(random) * 0.1f, place(random)};
+            const Vector3 direction{unit(random), unit(random) * 0.2f, unit(random)};
+            const int mask = i % 2 ? Physics::DefaultRaycastLayers : ~Layers::MaskOf(Layers::Hunter);
+            const float reach = i % 4 < 2 ? Physics::Infinity : 12.0f;
+            SCOPED_TRACE(::testing::Message() << "step " << step << " ray " << i);
+            RaycastHit first;
+            const bool found = Physics::Raycast(origin, direction, first, reach, mask);
+            const std::vector<RaycastHit> all = Physics::RaycastAll(origin, direction, reach, mask);
+            ASSERT_EQ(found, !all.empty());
+            if (!found) continue;
+            ++hits;
+            EXPECT_NEAR(first.distance, all.front().distance, 1e-4f);
+            EXPECT_NEAR(glm::length(first.point - all.front().point), 0, 1e-3f);
+        }
+    }
+    EXPECT_GT(hits, rays / 4) << "most rays meet something";
+    EXPECT_LT(hits, rays) << "some rays meet nothing";
+}
+
+}  // namespace
+
+namespace {
+
+// Along +z from (0, 1, 0): a character at z = 2, a trigger at z = 3, a crate (a rigid body)
+// at z = 5 and a wall at z = 8.
+class LevelRayScene : public ::testing::Test {
+protected:
+    LevelRayScene() {
+        character = &GameObject::Create("character");
+        character->SetLayer(Layers::Survivor);
+        character->GetTransform().SetPosition({0, 0, 2});
+        character->AddComponent<CharacterController>(
+            CharacterControllerDef{.radius = 0.4f, .height = 1.8f, .center = {0, 0.9f, 0}});
+        trigger = &MakeBox("trigger", {0, 1, 3}, {2, 2, 0.2f}, Layers::Default, true);
+        crate = &MakeBox("crate", {0, 1, 5}, {1, 1, 1});
+        crate->AddComponent<Rigidbody>(RigidbodyDef{.isKinematic = true});
+        wall = &MakeBox("wall", {0, 1, 8}, {4, 4, 0.2f});
+        Physics::SyncTransforms();
+    }
+    static const char* FirstOnLevel(float maxDistance = Physics::Infinity,
+                                    QueryTriggers triggers = QueryTriggers::Ignore) {
+        RaycastHit hit;
+        if (!Physics::RaycastLevel({0, 1, 0}, {0, 0, 1}, hit, maxDistance,
+                                   Physics::DefaultRaycastLayers, triggers)) {
+            return nullptr;
+        }
+        return hit.GetGameObject()->Name().c_str();
+    }
+    Runtime runtime;
+    GameObject* character = nullptr;
+    GameObject* trigger = nullptr;
+    GameObject* crate = nullptr;
+    GameObject* wall = nullptr;
+};
+
+TEST_F(LevelRayScene, SeesTheLevelAndBodiesButNoCharacter) {
+    RaycastHit hit;
+    ASSERT_TRUE(Physics::Raycast({0, 1, 0}, {0, 0, 1}, hit));
+    EXPECT_EQ(hit.GetGameObject(), character);
+    EXPECT_STREQ(FirstOnLevel(), "crate");
+    EXPECT_STREQ(FirstOnLevel(Physics::Infinity, QueryTriggers::Collide), "trigger");
+    EXPECT_EQ(FirstOnLevel(4.4f), nullptr) << "the crate's face is at 4.5";
+    crate->SetActive(false);
+    EXPECT_STREQ(FirstOnLevel(), "wall");
+}
+
+TEST_F(LevelRayScene, FollowsMovedDisabledAndResizedWalls) {
+    crate->SetActive(false);
+    wall->SetActive(false);
+    GameObject& door = MakeBox("door", {10, 1, 20}, {4, 4, 0.2f});
+    Physics::SyncTransforms();
+    RaycastHit hit;
+    EXPECT_FALSE(Physics::RaycastLevel({0, 1, 0}, {0, 0, 1}, hit));
+    door.GetTransform().SetPosition({0, 1, 20});  // slides into the ray's way
+    Physics::SyncTransforms();
+    ASSERT_TRUE(Physics::RaycastLevel({0, 1, 0}, {0, 0, 1}, hit));
+    EXPECT_NEAR(hit.distance, 19.9f, 1e-3f);
+    door.GetComponent<BoxCollider>()->SetSize({4, 4, 2});
+    ASSERT_TRUE(Physics::RaycastLevel({0, 1, 0}, {0, 0, 1}, hit));
+    EXPECT_NEAR(hit.distance, 19, 1e-3f);
+    door.GetComponent<Collider>()->SetEnabled(false);
+    EXPECT_FALSE(Physics::RaycastLevel({0, 1, 0}, {0, 0, 1}, hit));
+    door.GetComponent<Collider>()->SetEnabled(true);
+    EXPECT_TRUE(Physics::RaycastLevel({0, 1, 0}, {0, 0, 1}, hit));
+}
+
+TEST_F(LevelRayScene, OneColliderAloneIsHitWhereTheWorldRayHitsIt) {
+    struct Case {
+        Vector3 origin;
+        bool hits;
+    };
+    const Collider& target = *character->GetComponent<Collider>();
+    for (const Case& each : {Case{{0, 1, -30}, true}, Case{{0.3f, 1.5f, 0}, true},
+                             Case{{0.45f, 1, 0}, false}, Case{{0, 1, 2}, false}}) {
+        SCOPED_TRACE(::testing::Message() << each.origin.x << ", " << each.origin.z);
+        RaycastHit alone, inWorld;
+        EXPECT_EQ(target.Raycast(each.origin, {0, 0, 1}, alone), each.hits);
+        if (!each.hits) continue;
+        ASSERT_TRUE(Physics::Raycast(each.origin, {0, 0, 1}, inWorld));
+        EXPECT_EQ(alone.collider, inWorld.collider);
+        EXPECT_EQ(alone.distance, inWorld.distance);
+        EXPECT_EQ(alone.normal, inWorld.normal);
+    }
+    const Collider& gate = *trigger->GetComponent<Collider>();
+    RaycastHit hit;
+    EXPECT_TRUE(gate.Raycast({0, 1, 0}, {0, 0, 1}, hit)) << "a trigger alone is hit too";
+    EXPECT_NEAR(hit.distance, 2.9f, 1e-4f);
+    EXPECT_FALSE(gate.Raycast({0, 1, 0}, {0, 0, 1}, hit, 2.8f));
+    character->GetComponent<Collider>()->SetEnabled(false);
+    EXPECT_FALSE(target.Raycast({0, 1, -30}, {0, 0, 1}, hit));
 }
 
 }  // namespace
