@@ -1,6 +1,7 @@
 #include "game/characters/hunter/hunter_ai.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "engine/core/game_object.h"
 #include "engine/core/random.h"
@@ -142,9 +143,15 @@ void HunterAI::ChooseTargetSurvivor() {
             candidates.push_back(survivor);
         }
     }
-    std::stable_sort(candidates.begin(), candidates.end(), [&](Survivor* a, Survivor* b) {
-        return GetDistanceToSurvivor(*a) > GetDistanceToSurvivor(*b);
-    });
+    // Farthest first; each distance measured once.
+    std::vector<std::pair<float, Survivor*>> byDistance;
+    byDistance.reserve(candidates.size());
+    for (Survivor* survivor : candidates) {
+        byDistance.emplace_back(GetDistanceToSurvivor(*survivor), survivor);
+    }
+    std::stable_sort(byDistance.begin(), byDistance.end(),
+                     [](const auto& a, const auto& b) { return a.first > b.first; });
+    for (size_t i = 0; i < candidates.size(); ++i) candidates[i] = byDistance[i].second;
     _prevTargetSurvivor = _targetSurvivor;
     Survivor* player = PlayerBody();
 
@@ -180,8 +187,9 @@ void HunterAI::ChooseNearestSeeingTarget(const std::vector<Survivor*>& list) {
     if (!chosen) return;
     const float d0 = GetDistanceToSurvivor(*chosen);
     for (Survivor* candidate : list) {
-        if (candidate != _targetSurvivor.Get() && CanSeeSurvivor(*candidate) &&
-            GetDistanceToSurvivor(*candidate) < d0) {
+        // The distance first: it is cheap, the sight ray is not.
+        if (candidate != _targetSurvivor.Get() && GetDistanceToSurvivor(*candidate) < d0 &&
+            CanSeeSurvivor(*candidate)) {
             _targetSurvivor = candidate;
         }
     }
