@@ -1,5 +1,7 @@
 #include "game/level_flow/props/footprint_trail.h"
 
+#include <algorithm>
+
 #include "engine/core/game_object.h"
 #include "engine/effects/particle_system.h"
 
@@ -7,8 +9,15 @@ namespace Shadehold::Effects {
 
 void FootprintTrail::OnCreate() {
     ++_renderOrder;
-    if (auto* particles = GetComponent<Engine::ParticleSystem>())
-        particles->SetSortingOrder(_renderOrder);
+    auto* particles = GetComponent<Engine::ParticleSystem>();
+    if (!particles) return;
+    particles->SetSortingOrder(_renderOrder);
+    particles->SetStartLifetime({PrintLifetime, PrintLifetime});
+    particles->SetStartSize({PrintSize, PrintSize});
+    particles->SetStartColor(PrintColor);
+    // As many prints a second as the budget holds over a print's life, at most the authored rate.
+    const float budgetRate = float(particles->MaxParticles()) / PrintLifetime;
+    particles->SetRateOverTime(std::min(particles->RateOverTime(), budgetRate));
 }
 
 }  // namespace Shadehold::Effects
