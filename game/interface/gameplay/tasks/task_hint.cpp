@@ -42,10 +42,10 @@ void TaskHint::Initialize(std::span<GameplayTask* const> tasks, Engine::Transfor
 }
 
 std::string TaskHint::FaceText(const std::string& taskName) {
-    constexpr std::string_view The = "the ";
-    const size_t at = taskName.find(The);
-    const bool wordStart = at != std::string::npos && (at == 0 || taskName[at - 1] == ' ');
-    const std::string thing = wordStart ? taskName.substr(at + The.size()) : taskName;
+    // The word "the", not the letters inside "Soothe" or "theatre".
+    size_t at = taskName.rfind("the ", 0) == 0 ? 0 : taskName.find(" the ");
+    if (at != std::string::npos && at > 0) ++at;
+    const std::string thing = at == std::string::npos ? taskName : taskName.substr(at + 4);
     return "Face the " + thing;
 }
 
