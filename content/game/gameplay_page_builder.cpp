@@ -120,7 +120,15 @@ Engine::Template PowerUpButtonTemplate() {
                                            Color::White());
             Text& count = MakeText("Count", parent, Pin({1, 0}, {-4, 4}, {60, 44}), "", 32,
                                    TextAlignment::BottomRight);
-            Text& timer = MakeText("Timer", parent, Pin({0.5f, 1}, {0, 48}, {140, 44}), "", 32);
+            // Left of the button, beside the column: never under the next button up.
+            Text& timer = MakeText("Timer", parent,
+                                   Place{.anchorMin = {0, 0.5f},
+                                         .anchorMax = {0, 0.5f},
+                                         .pivot = {1, 0.5f},
+                                         .position = {-10, 0},
+                                         .size = {130, 48}},
+                                   "", 34, TextAlignment::Right);
+            timer.SetOutlined(true);
             timer.GetGameObject().SetActive(false);  // shown while a run is followed
             root.AddComponent<Power::PowerUpButton>(
                 Power::PowerUpButtonDef{.timerText = &timer,

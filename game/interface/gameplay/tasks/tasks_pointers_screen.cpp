@@ -122,12 +122,18 @@ void TasksPointersScreen::OnLateUpdate() {
     Engine::Camera* camera = _camera.Get();
     if (!player || !camera) return;
     _shown.clear();
+    _shownArrows.clear();
     for (size_t i = 0; i < _task.size(); ++i) {
         DrawTask(_task[i].Get(), _pointers[i].Get(), _arrows[i].Get(), player->GetTransform(),
                  *camera);
     }
     if (_showExit) DrawExitPointer(player->GetTransform(), *camera);
-    SpreadLabels();
+    if (RectTransform* own = _rectTransform.Get()) {
+        // Labels first: a task in view matters more than one out of it.
+        std::vector<Engine::UI::Rect> taken = OtherTexts(*own);
+        SpreadLabels(*own, taken);
+        SpreadArrows(*own, taken);
+    }
 }
 
 bool TasksPointersScreen::IsHiddenFromCamera(const Engine::Camera& camera, Vector3 point) {
@@ -200,8 +206,9 @@ void TasksPointersScreen::PlaceLabel(TaskPointer& pointer, Vector3 pointerPoint,
 }
 
 void TasksPointersScreen::PlaceArrow(RectTransform& arrow, Vector3 pointerPoint,
-                                     const Engine::Transform& player) const {
+                                     const Engine::Transform& player) {
     SetShown(&arrow, true);
+    _shownArrows.push_back(&arrow);
     Vector3 direction = HorizontalDirection(player.Position(), pointerPoint);
     // Positive to the player's right; the arrow's +X starts pointing up the screen.
     float angle = Engine::Math::SignedAngle(player.Forward(), direction, Engine::Math::Up);
@@ -277,12 +284,36 @@ std::vector<Rect> TasksPointersScreen::OtherTexts(const RectTransform& screen) c
     return taken;
 }
 
-void TasksPointersScreen::SpreadLabels() {
-    const RectTransform* screen = _rectTransform.Get();
-    if (!screen || _shown.empty()) return;
+void TasksPointersScreen::SpreadArrows(const RectTransform& screen, std::vector<Rect>& taken) {
+    const Vector2 size(screen.Width(), screen.Height());
+    for (RectTransform* arrow : _shownArrows) {
+        const Rect box = InUnitsOf(screen, *arrow);
+        const Vector3 right = arrow->Right();
+        // Along the edge it stands on: up and down the sides, left and right at top and bottom.
+        const Vector2 along = std::abs(right.x) >= std::abs(right.y) ? Vector2(0, box.size.y + 6)
+                                                                     : Vector2(box.size.x + 6, 0);
+        const Vector2 lo = _arrowsOffset, hi = size - _arrowsOffset;
+        const Vector2 at = arrow->AnchoredPosition();
+        constexpr int Steps = 10;
+        for (int k = 0; k <= 2 * Steps; ++k) {
+            // 0, +1, -1, +2, -2, ...
+            const float step = float((k + 1) / 2) * (k % 2 ? 1.0f : -1.0f);
+            const Vector2 shift = along * step;
+            const Vector2 moved = at + shift;
+            if (k > 0 && (moved.x < lo.x || moved.x > hi.x || moved.y < lo.y || moved.y > hi.y)) continue;
+            const Rect candidate{.min = box.min + shift, .size = box.size};
+            if (!IsFree(candidate, taken)) continue;
+            arrow->SetAnchoredPosition(moved);
+            taken.push_back(candidate);
+            break;
+        }
+    }
+}
+
+void TasksPointersScreen::SpreadLabels(const RectTransform& screen, std::vector<Rect>& taken) {
+    if (_shown.empty()) return;
     std::stable_sort(_shown.begin(), _shown.end(),
                      [](const ShownLabel& a, const ShownLabel& b) { return a.distance < b.distance; });
-    std::vector<Rect> taken = OtherTexts(*screen);
     for (const ShownLabel& shown : _shown) {
         TaskPointer& pointer = *shown.pointer;
         RectTransform* label = RectTransform::Of(pointer);
@@ -291,14 +322,14 @@ void TasksPointersScreen::SpreadLabels() {
         if (name) name->GetGameObject().SetActive(true);
         // The label's parts as they stand: the distance and icon always, the name when whole.
         Engine::UI::Text* distance = pointer.DistanceField();
-        std::optional<Rect> brief = distance ? TextInk(*screen, *distance) : std::nullopt;
+        std::optional<Rect> brief = distance ? TextInk(screen, *distance) : std::nullopt;
         Engine::UI::Image* iconImage = pointer.PointerIcon();
         if (const RectTransform* icon = iconImage ? RectTransform::Of(*iconImage) : nullptr) {
-            const Rect mark = InUnitsOf(*screen, *icon);
+            const Rect mark = InUnitsOf(screen, *icon);
             brief = brief ? Union(*brief, mark) : mark;
         }
         std::optional<Rect> whole = brief;
-        if (std::optional<Rect> ink = name ? TextInk(*screen, *name) : std::nullopt) {
+        if (std::optional<Rect> ink = name ? TextInk(screen, *name) : std::nullopt) {
             whole = whole ? Union(*whole, *ink) : *ink;
         }
         if (!whole || !brief) continue;

@@ -15,7 +15,8 @@
 // Labels read as a person needs them: a label with a wall or a character between the camera
 // and its point is hidden, and labels never cover one another nor the page's other texts. The
 // nearest keep their place first; one in the way of those stacks a step up, else shortens to
-// its icon and distance, else is left out this frame.
+// its icon and distance, else is left out this frame. Arrows slide along their edge off the
+// page's texts and off one another.
 
 #include <span>
 #include <vector>
@@ -105,12 +106,16 @@ private:
     // hides it when something stands in front of the point.
     void PlaceLabel(TaskPointer& pointer, Engine::Vector3 pointerPoint, Engine::Vector3 target,
                     const Engine::Transform& player, const Engine::Camera& camera);
-    // Keeps this frame's labels off one another and off the page's other texts.
-    void SpreadLabels();
+    // Keeps this frame's labels off one another and the page's other texts; adds where they
+    // stand to `taken`.
+    void SpreadLabels(const Engine::UI::RectTransform& screen, std::vector<Engine::UI::Rect>& taken);
+    // Slides this frame's arrows along their edge off what is `taken` and one another, a step
+    // at a time within the offsets.
+    void SpreadArrows(const Engine::UI::RectTransform& screen, std::vector<Engine::UI::Rect>& taken);
     // The page's texts outside this screen, in this screen's units.
     std::vector<Engine::UI::Rect> OtherTexts(const Engine::UI::RectTransform& screen) const;
     void PlaceArrow(Engine::UI::RectTransform& arrow, Engine::Vector3 pointerPoint,
-                    const Engine::Transform& player) const;
+                    const Engine::Transform& player);
     TaskPointer* MakePointer();
 
     Engine::Template _taskPointerTemplate;
@@ -129,6 +134,7 @@ private:
     Engine::Ref<Engine::GameObject> _levelExit;
     Engine::Ref<TaskHint> _taskHint;
     std::vector<ShownLabel> _shown;  // this frame's labels
+    std::vector<Engine::UI::RectTransform*> _shownArrows;  // this frame's arrows, in task order
 };
 
 }  // namespace Shadehold::UserInterface::Gameplay::Tasks
