@@ -445,13 +445,18 @@ Gameplay::GameplayPage& BuildGameplayPage(Transform& canvas, const GameplayPageS
     keyBanner.SetColor({0.55f, 1, 0.45f, 1});
 
     RectTransform& countdownRect =
-        MakeRect("Countdown", &pageRect, Pin(Vector2(0.5f), {0, 0}, {600, 400}));
-    Text& countdownText = MakeText("Text", &countdownRect, Stretch(), "", 220);
+        MakeRect("Countdown", &pageRect, Pin(Vector2(0.5f), {0, 0}, {1000, 400}));
+    // A dark plate under the number: it reads on the pale wallpaper while it fades.
+    MakeOverlayImage("Plate", &countdownRect, Pin(Vector2(0.5f), {0, 0}, {380, 380}),
+                     {0, 0, 0, 0.6f})
+        .SetSprite("plate");
+    Text& countdownText = MakeText("Text", &countdownRect, Stretch(), "", 240);
     countdownText.SetOutlined(true);  // white on a pale wall reads only with its dark ring
     auto& countdown = countdownRect.GetGameObject().AddComponent<Gameplay::GameCountdown>(
         Gameplay::GameCountdownDef{
             .group = &countdownRect.GetGameObject().AddComponent<CanvasGroup>(),
-            .text = &countdownText});
+            .text = &countdownText,
+            .phraseFontSize = 120});
 
     // The hunter's nearness: a steady dark red glow from the edges, the pulse over it.
     Image& alarmGlow = MakeOverlayImage("AlarmGlow", &pageRect, Stretch(), {0.6f, 0, 0, 0});

@@ -165,6 +165,12 @@ void ProgressRing(IconCanvas& c) {
     c.Ring({0.5f, 0.5f}, 0.42f, 0.07f, White);
 }
 
+// A round plate that darkens what is behind a big number, its edge soft.
+void Plate(IconCanvas& c) {
+    c.Circle({0.5f, 0.5f}, 0.48f, White.WithAlpha(0.5f));
+    c.Circle({0.5f, 0.5f}, 0.42f, White);
+}
+
 // The ring's two edges, drawn over its fill: the whole ring reads before it fills.
 void ProgressTrack(IconCanvas& c) {
     c.Ring({0.5f, 0.5f}, 0.455f, 0.012f, Ink.WithAlpha(0.9f));
@@ -452,6 +458,7 @@ const std::vector<IconArt>& IconTable() {
         {"joystick_knob", Icon, JoystickKnob},
         {"alarm_vignette", {256, 256}, AlarmVignette},
         {"progress_ring", {128, 128}, ProgressRing},
+        {"plate", {128, 128}, Plate},
         {"progress_track", {128, 128}, ProgressTrack},
         {"blood_screen", {256, 256}, BloodScreen},
         {"row_default",
