@@ -484,6 +484,10 @@ void UiRenderer::ArrangeLabels(std::vector<ScreenLabel>& labels, int width, int 
     std::vector<UI::Rect> boxes;
     std::vector<size_t> order;
     for (size_t i = labels.size(); i-- > 0;) {
+        // A name whose point is off the view stays off it: pulled in, it would tell of
+        // someone not in sight.
+        const Vector2 at = labels[i].position;
+        if (at.x < 0 || at.y < 0 || at.x > float(width) || at.y > float(height)) continue;
         const std::optional<UI::Rect> ink =
             InkBounds(_state->LayOut(labels[i]), labels[i].position, {1, 0}, {0, 1});
         if (!ink) continue;

@@ -34,7 +34,8 @@ public:
 
     // Moves labels so that none covers another or a text of the interface: the nearest keep
     // their place first, the others stack over them; one with no room left is taken out. A
-    // label over the side of the view is moved in whole.
+    // label over the side of the view is moved in whole; one whose point is off the view is
+    // taken out.
     // `labels` come far first, as the scene renderer collects them.
     void ArrangeLabels(std::vector<ScreenLabel>& labels, int width, int height);
 

@@ -219,6 +219,19 @@ TEST_F(UiRendererTest, ArrangedLabelsNeverCoverEachOtherNorTheInterfacesText) {
     }
 }
 
+TEST_F(UiRendererTest, ALabelOverTheSideIsMovedInWholeAndOneOffTheViewGoes) {
+    ASSERT_TRUE(GlTest::Context(Side, Side) && Renderer());
+    std::vector<ScreenLabel> labels{
+        {.text = "Edge", .position = {Side - 2, 30}, .pixelHeight = 10, .distance = 4},
+        {.text = "Gone", .position = {Side + 20, 30}, .pixelHeight = 10, .distance = 4}};
+    Renderer()->ArrangeLabels(labels, Side, Side);
+    ASSERT_EQ(labels.size(), 1u);
+    EXPECT_EQ(labels[0].text, "Edge");
+    const std::vector<HudEntry> entries = Renderer()->Inventory(labels, Side);
+    ASSERT_EQ(entries.size(), 1u);
+    EXPECT_LE(entries[0].topLeft.x + entries[0].size.x, float(Side) + 0.01f) << "all of it in view";
+}
+
 TEST_F(UiRendererTest, WorldLabelsReadOnLightAndOnDark) {
     for (Color background : {Color::White(), Color::Black()}) {
         OffscreenGlContext* context = GlTest::Context(Side, Side);
