@@ -27,8 +27,7 @@ AlarmScreen::AlarmScreen(AlarmScreenDef def)
 
 void AlarmScreen::ShowNearness(float distance) {
     _nearness = _distance > 0 ? std::clamp(1 - distance / _distance, 0.0f, 1.0f) : 0.0f;
-    // Squared: faint far off, deep at the end, as fear grows.
-    if (Engine::UI::Image* glow = _glowImage.Get()) glow->SetAlpha(_glowMaxAlpha * _nearness * _nearness);
+    if (Engine::UI::Image* glow = _glowImage.Get()) glow->SetAlpha(_glowMaxAlpha * _nearness);
     if (Engine::UI::Image* image = _alarmImage.Get()) {
         const float scale = _farScale + (1 - _farScale) * _nearness;
         image->GetTransform().SetLocalScale(Vector3(scale, scale, 1));

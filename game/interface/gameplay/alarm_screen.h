@@ -31,7 +31,7 @@ struct AlarmScreenDef {
     bool ignoreWalls = false;  // true: distance alone raises the alarm
     float maxAlpha = 0.5f;     // peak alpha of the pulse
     Engine::UI::Image* glowImage = nullptr;  // the steady glow; may be absent
-    float glowMaxAlpha = 0.45f;              // its alpha with the hunter at touching distance
+    float glowMaxAlpha = 0.4f;  // its alpha with the hunter at touching distance, in line to 0
     float farScale = 1.8f;  // the pulse image's scale with the hunter at the radius (1 at touch)
 };
 

@@ -236,6 +236,9 @@ namespace {
 
 using Engine::UI::Rect;
 
+// A picture larger than this share of the screen is an overlay, not a control to keep clear of.
+constexpr float OverlayShare = 0.2f;
+
 // A rectangle's screen corners in the units of `screen` (from its bottom-left corner).
 Rect InUnitsOf(const RectTransform& screen, const RectTransform& rect) {
     const auto base = screen.WorldCorners();
@@ -275,11 +278,18 @@ std::vector<Rect> TasksPointersScreen::OtherTexts(const RectTransform& screen) c
     std::vector<Rect> taken;
     const auto* canvas = GetGameObject().GetComponentInParent<Engine::UI::Canvas>();
     if (!canvas) return taken;
+    const float screenArea = screen.Width() * screen.Height();
     Engine::UI::VisitWidgets(*canvas, [&](const Engine::UI::WidgetView& view) {
-        const auto* text = dynamic_cast<const Engine::UI::Text*>(view.graphic);
-        if (!text || view.alpha * text->DrawColor().a <= 0.01f) return;
+        if (!view.graphic || view.alpha * view.graphic->DrawColor().a <= 0.01f) return;
         if (view.rect->IsChildOf(GetTransform())) return;
-        if (std::optional<Rect> ink = TextInk(screen, *text)) taken.push_back(*ink);
+        if (const auto* text = dynamic_cast<const Engine::UI::Text*>(view.graphic)) {
+            if (std::optional<Rect> ink = TextInk(screen, *text)) taken.push_back(*ink);
+            return;
+        }
+        // The controls' pictures (the joystick's ring, the buttons); not the overlays that
+        // cover the screen.
+        const Rect box = InUnitsOf(screen, *view.rect);
+        if (box.size.x * box.size.y < OverlayShare * screenArea) taken.push_back(box);
     });
     return taken;
 }

@@ -16,7 +16,7 @@
 // and its point is hidden, and labels never cover one another nor the page's other texts. The
 // nearest keep their place first; one in the way of those stacks a step up, else shortens to
 // its icon and distance, else is left out this frame. Arrows slide along their edge off the
-// page's texts and off one another.
+// page's texts and controls and off one another.
 
 #include <span>
 #include <vector>
@@ -112,7 +112,7 @@ private:
     // Slides this frame's arrows along their edge off what is `taken` and one another, a step
     // at a time within the offsets.
     void SpreadArrows(const Engine::UI::RectTransform& screen, std::vector<Engine::UI::Rect>& taken);
-    // The page's texts outside this screen, in this screen's units.
+    // The page's texts and control pictures outside this screen, in this screen's units.
     std::vector<Engine::UI::Rect> OtherTexts(const Engine::UI::RectTransform& screen) const;
     void PlaceArrow(Engine::UI::RectTransform& arrow, Engine::Vector3 pointerPoint,
                     const Engine::Transform& player);
