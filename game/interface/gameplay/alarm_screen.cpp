@@ -22,14 +22,22 @@ AlarmScreen::AlarmScreen(AlarmScreenDef def)
       _ignoreWalls(def.ignoreWalls),
       _maxAlpha(def.maxAlpha),
       _glowImage(def.glowImage),
+      _glowDistance(def.glowDistance),
+      _glowMinAlpha(def.glowMinAlpha),
       _glowMaxAlpha(def.glowMaxAlpha),
       _farScale(def.farScale) {}
 
 void AlarmScreen::ShowNearness(float distance) {
-    _nearness = _distance > 0 ? std::clamp(1 - distance / _distance, 0.0f, 1.0f) : 0.0f;
-    if (Engine::UI::Image* glow = _glowImage.Get()) glow->SetAlpha(_glowMaxAlpha * _nearness);
+    const auto nearness = [distance](float radius) {
+        return radius > 0 ? std::clamp(1 - distance / radius, 0.0f, 1.0f) : 0.0f;
+    };
+    _nearness = nearness(_glowDistance);
+    if (Engine::UI::Image* glow = _glowImage.Get()) {
+        glow->SetAlpha(_nearness > 0 ? _glowMinAlpha + (_glowMaxAlpha - _glowMinAlpha) * _nearness
+                                     : 0.0f);
+    }
     if (Engine::UI::Image* image = _alarmImage.Get()) {
-        const float scale = _farScale + (1 - _farScale) * _nearness;
+        const float scale = _farScale + (1 - _farScale) * nearness(_distance);
         image->GetTransform().SetLocalScale(Vector3(scale, scale, 1));
     }
 }

@@ -5,7 +5,8 @@
 //
 // The alarm grows with the hunter's nearness, walls or not, as its heartbeat does: the pulse's
 // image closes in from the screen's edges (drawn larger the farther the hunter is), and a steady
-// glow under it deepens from nothing at the radius to its peak at touching distance.
+// glow under it comes on at its own, wider radius (a clear first cue, about three seconds of
+// the hunter's run away) and deepens to its peak at touching distance.
 
 #include "engine/core/component.h"
 #include "engine/core/object.h"
@@ -31,7 +32,9 @@ struct AlarmScreenDef {
     bool ignoreWalls = false;  // true: distance alone raises the alarm
     float maxAlpha = 0.5f;     // peak alpha of the pulse
     Engine::UI::Image* glowImage = nullptr;  // the steady glow; may be absent
-    float glowMaxAlpha = 0.4f;  // its alpha with the hunter at touching distance, in line to 0
+    float glowDistance = 14;    // world units within which the glow shows
+    float glowMinAlpha = 0.12f;  // its alpha as the hunter comes within that
+    float glowMaxAlpha = 0.4f;   // its alpha with the hunter at touching distance
     float farScale = 1.8f;  // the pulse image's scale with the hunter at the radius (1 at touch)
 };
 
@@ -55,7 +58,7 @@ public:
         return position + Engine::Vector3(0, y, 0);
     }
 
-    // 0 at the radius and beyond, 1 with the hunter on the survivor.
+    // 0 at the glow's radius and beyond, 1 with the hunter on the survivor.
     float Nearness() const { return _nearness; }
     bool IsInitialized() const { return _initialized; }
     bool IsPulsing() const { return _screenTween.IsActive() && _screenTween.IsPlaying(); }
@@ -78,6 +81,8 @@ private:
     bool _ignoreWalls;
     float _maxAlpha;
     Engine::Ref<Engine::UI::Image> _glowImage;
+    float _glowDistance;
+    float _glowMinAlpha;
     float _glowMaxAlpha;
     float _farScale;
     float _nearness = 0;

@@ -181,7 +181,7 @@ TEST(AlarmScreen, GrowsWithTheHuntersNearnessThroughWallsToo) {
     Image& glow = UiTest::MakeImage("Glow", test.canvas, {0, 0}, {100, 100});
     glow.SetColor({1, 0, 0, 0});
     AlarmScreen& alarm = test.image->GetGameObject().AddComponent<AlarmScreen>(
-        AlarmScreenDef{.alarmImage = test.image, .distance = 10, .glowImage = &glow});
+        AlarmScreenDef{.alarmImage = test.image, .distance = 10, .glowImage = &glow, .glowDistance = 10});
     test.AddWall(1);
     alarm.Initialize(test.survivor, test.hunter);
     float lastGlow = -1, lastScale = 1e9f;
@@ -194,6 +194,7 @@ TEST(AlarmScreen, GrowsWithTheHuntersNearnessThroughWallsToo) {
             EXPECT_FLOAT_EQ(alarm.Nearness(), 0);
             EXPECT_FLOAT_EQ(glow.Alpha(), 0);
         } else {
+            EXPECT_GE(glow.Alpha(), 0.12f) << "on at once, clear from the first";
             EXPECT_GT(glow.Alpha(), lastGlow);
             EXPECT_LT(scale, lastScale);
         }
