@@ -296,26 +296,35 @@ std::vector<Rect> TasksPointersScreen::OtherTexts(const RectTransform& screen) c
 
 void TasksPointersScreen::SpreadArrows(const RectTransform& screen, std::vector<Rect>& taken) {
     const Vector2 size(screen.Width(), screen.Height());
+    const Vector2 lo = _arrowsOffset, hi = size - _arrowsOffset;
     for (RectTransform* arrow : _shownArrows) {
         const Rect box = InUnitsOf(screen, *arrow);
         const Vector3 right = arrow->Right();
-        // Along the edge it stands on: up and down the sides, left and right at top and bottom.
-        const Vector2 along = std::abs(right.x) >= std::abs(right.y) ? Vector2(0, box.size.y + 6)
-                                                                     : Vector2(box.size.x + 6, 0);
-        const Vector2 lo = _arrowsOffset, hi = size - _arrowsOffset;
+        // Along the edge it stands on (up and down the sides, left and right at the top and
+        // bottom) and, when the edge is full there, a step in towards the middle.
+        const bool side = std::abs(right.x) >= std::abs(right.y);
+        const Vector2 along = side ? Vector2(0, box.size.y + 6) : Vector2(box.size.x + 6, 0);
+        const Vector2 inward = side ? Vector2(right.x > 0 ? -(box.size.x + 6) : box.size.x + 6, 0)
+                                    : Vector2(0, right.y > 0 ? -(box.size.y + 6) : box.size.y + 6);
         const Vector2 at = arrow->AnchoredPosition();
-        constexpr int Steps = 10;
-        for (int k = 0; k <= 2 * Steps; ++k) {
-            // 0, +1, -1, +2, -2, ...
-            const float step = float((k + 1) / 2) * (k % 2 ? 1.0f : -1.0f);
-            const Vector2 shift = along * step;
-            const Vector2 moved = at + shift;
-            if (k > 0 && (moved.x < lo.x || moved.x > hi.x || moved.y < lo.y || moved.y > hi.y)) continue;
-            const Rect candidate{.min = box.min + shift, .size = box.size};
-            if (!IsFree(candidate, taken)) continue;
-            arrow->SetAnchoredPosition(moved);
-            taken.push_back(candidate);
-            break;
+        constexpr int Steps = 10, Inward = 4;
+        bool placed = false;
+        for (int m = 0; m <= Inward && !placed; ++m) {
+            for (int k = 0; k <= 2 * Steps; ++k) {
+                // 0, +1, -1, +2, -2, ...
+                const float step = float((k + 1) / 2) * (k % 2 ? 1.0f : -1.0f);
+                const Vector2 shift = along * step + inward * float(m);
+                const Vector2 moved = at + shift;
+                if (k + m > 0 &&
+                    (moved.x < lo.x || moved.x > hi.x || moved.y < lo.y || moved.y > hi.y))
+                    continue;
+                const Rect candidate{.min = box.min + shift, .size = box.size};
+                if (!IsFree(candidate, taken)) continue;
+                arrow->SetAnchoredPosition(moved);
+                taken.push_back(candidate);
+                placed = true;
+                break;
+            }
         }
     }
 }

@@ -110,7 +110,7 @@ private:
     // stand to `taken`.
     void SpreadLabels(const Engine::UI::RectTransform& screen, std::vector<Engine::UI::Rect>& taken);
     // Slides this frame's arrows along their edge off what is `taken` and one another, a step
-    // at a time within the offsets.
+    // at a time within the offsets, and a step in from the edge where it is full.
     void SpreadArrows(const Engine::UI::RectTransform& screen, std::vector<Engine::UI::Rect>& taken);
     // The page's texts and control pictures outside this screen, in this screen's units.
     std::vector<Engine::UI::Rect> OtherTexts(const Engine::UI::RectTransform& screen) const;
