@@ -145,8 +145,13 @@ HunterSkin& BuildSkin(GameObject& root, const SkinLook& look, const CharacterAni
     };
     add("Torso", MeshKind::Box, {0, h * 0.62f, 0}, {look.width, h * 0.4f, 0.35f}, hide);
     add("Head", MeshKind::Sphere, {0, h, 0.05f}, Vector3(0.36f), hide);
-    add("EyeL", MeshKind::Sphere, {-0.08f, h + 0.03f, 0.2f}, Vector3(0.06f), eyes);
-    add("EyeR", MeshKind::Sphere, {0.08f, h + 0.03f, 0.2f}, Vector3(0.06f), eyes);
+    add("EyeL", MeshKind::Sphere, {-0.08f, h + 0.03f, 0.2f}, Vector3(0.07f), eyes);
+    add("EyeR", MeshKind::Sphere, {0.08f, h + 0.03f, 0.2f}, Vector3(0.07f), eyes);
+    // A see-through halo round each eye: two lights in the dark, seen far before the body.
+    MaterialPtr glow = MakeMaterial(std::string(look.name) + " EyeGlow", look.eyes.WithAlpha(0.3f));
+    glow->emission = look.eyes;
+    add("EyeGlowL", MeshKind::Sphere, {-0.08f, h + 0.03f, 0.21f}, Vector3(0.2f), glow);
+    add("EyeGlowR", MeshKind::Sphere, {0.08f, h + 0.03f, 0.21f}, Vector3(0.2f), glow);
     add("ArmL", MeshKind::Capsule, {-look.width * 0.65f, h * 0.8f - arm * 0.5f, 0.1f},
         {0.14f, arm, 0.14f}, hide);
     add("ArmR", MeshKind::Capsule, {look.width * 0.65f, h * 0.8f - arm * 0.5f, 0.1f},

@@ -1,13 +1,10 @@
 #include "content/desktop/game_frame_drawer.h"
 
 #include <algorithm>
-#include <unordered_map>
 
 #include "content/game/game_assets.h"
 #include "content/icons/icon_art.h"
 #include "content/poses/character_poses.h"
-#include "engine/graphics/scene_renderer.h"
-#include "engine/graphics/ui_renderer.h"
 #include "engine/render/camera.h"
 #include "game/level_flow/level_so.h"
 #include "game/level_flow/levels_manager.h"
@@ -16,58 +13,65 @@ namespace Shadehold::Desktop {
 
 namespace {
 
-class GameFrameDrawer final : public Engine::FrameDrawer {
-public:
-    GameFrameDrawer(std::unique_ptr<Engine::SceneRenderer> scene,
-                    std::unique_ptr<Engine::UiRenderer> interface,
-                    const Content::GameAssets* assets)
-        : _scene(std::move(scene)), _interface(std::move(interface)), _clear(BackgroundColour) {
-        _scene->SetPoseHook(Content::CharacterPose);
-        if (!assets) return;
-        for (const Content::LevelPlan& plan : assets->levels) {
-            const Content::LevelLighting& light = plan.lighting;
-            _airs.emplace(plan.id, Engine::SceneAtmosphere{.ambient = light.ambient,
-                                                           .fogColor = light.fogColor,
-                                                           .fogDensity = light.fogDensity});
-        }
-    }
-
-    void Draw(int width, int height) override {
-        const Engine::Camera* camera = Engine::Camera::Main();
-        if (!camera) {
-            _clear.Draw(width, height);
-        } else {
-            _scene->SetAtmosphere(CurrentAir());
-            _scene->Draw(*camera, width, height);
-            std::vector<Engine::ScreenLabel> labels =
-                _scene->CollectScreenLabels(*camera, width, height, true);
-            // A name stays readable far off and never fills the view close up.
-            const float smallest = float(height) / 60, largest = float(height) / 24;
-            for (Engine::ScreenLabel& label : labels)
-                label.pixelHeight = std::clamp(label.pixelHeight, smallest, largest);
-            _interface->DrawLabels(labels, width, height);
-        }
-        _interface->Draw(width, height);
-    }
-
-private:
-    Engine::SceneAtmosphere CurrentAir() const {
-        auto* launcher = LevelOrganization::LevelsManager::Instance();
-        const LevelOrganization::LevelSO* level = launcher ? launcher->CurrentLevelSO() : nullptr;
-        const auto found = level ? _airs.find(level->ID()) : _airs.end();
-        return found != _airs.end() ? found->second : Engine::SceneAtmosphere{};
-    }
-
-    std::unique_ptr<Engine::SceneRenderer> _scene;
-    std::unique_ptr<Engine::UiRenderer> _interface;
-    Engine::ClearDrawer _clear;
-    std::unordered_map<std::string, Engine::SceneAtmosphere> _airs;
-};
+// Names are whole up to here and fade to the faintest at the far end (world units).
+constexpr float NameFadeStart = 10, NameFadeEnd = 30, FaintestName = 0.45f;
 
 }  // namespace
 
-std::unique_ptr<Engine::FrameDrawer> MakeGameFrameDrawer(const Content::GameAssets* assets,
-                                                         std::string& error) {
+GameFrameDrawer::GameFrameDrawer(std::unique_ptr<Engine::SceneRenderer> scene,
+                                 std::unique_ptr<Engine::UiRenderer> interface,
+                                 const Content::GameAssets* assets)
+    : _scene(std::move(scene)), _interface(std::move(interface)), _clear(BackgroundColour) {
+    _scene->SetPoseHook(Content::CharacterPose);
+    if (!assets) return;
+    for (const Content::LevelPlan& plan : assets->levels) {
+        const Content::LevelLighting& light = plan.lighting;
+        _airs.emplace(plan.id, Engine::SceneAtmosphere{.ambient = light.ambient,
+                                                       .fogColor = light.fogColor,
+                                                       .fogDensity = light.fogDensity});
+    }
+}
+
+float GameFrameDrawer::NameAlpha(float distance) {
+    const float t = std::clamp((distance - NameFadeStart) / (NameFadeEnd - NameFadeStart), 0.0f, 1.0f);
+    return 1 - t * (1 - FaintestName);
+}
+
+void GameFrameDrawer::Draw(int width, int height) {
+    _height = height;
+    _labels.clear();
+    const Engine::Camera* camera = Engine::Camera::Main();
+    if (!camera) {
+        _clear.Draw(width, height);
+    } else {
+        _scene->SetAtmosphere(CurrentAir());
+        _scene->Draw(*camera, width, height);
+        _labels = _scene->CollectScreenLabels(*camera, width, height, true);
+        // A name stays readable far off and never fills the view close up.
+        const float smallest = float(height) / 45, largest = float(height) / 24;
+        for (Engine::ScreenLabel& label : _labels) {
+            label.pixelHeight = std::clamp(label.pixelHeight, smallest, largest);
+            label.color.a *= NameAlpha(label.distance);
+        }
+        _interface->ArrangeLabels(_labels, width, height);
+        _interface->DrawLabels(_labels, width, height);
+    }
+    _interface->Draw(width, height);
+}
+
+std::vector<Engine::HudEntry> GameFrameDrawer::Hud() {
+    return _interface->Inventory(_labels, _height);
+}
+
+Engine::SceneAtmosphere GameFrameDrawer::CurrentAir() const {
+    auto* launcher = LevelOrganization::LevelsManager::Instance();
+    const LevelOrganization::LevelSO* level = launcher ? launcher->CurrentLevelSO() : nullptr;
+    const auto found = level ? _airs.find(level->ID()) : _airs.end();
+    return found != _airs.end() ? found->second : Engine::SceneAtmosphere{};
+}
+
+std::unique_ptr<GameFrameDrawer> MakeGameFrameDrawer(const Content::GameAssets* assets,
+                                                     std::string& error) {
     std::unique_ptr<Engine::SceneRenderer> scene = Engine::SceneRenderer::Create(error);
     if (!scene) return nullptr;
     std::unique_ptr<Engine::UiRenderer> interface = Engine::UiRenderer::Create(error);

@@ -2,6 +2,8 @@
 
 #include <fmt/format.h>
 
+#include <nlohmann/json.hpp>
+
 #include <charconv>
 #include <climits>
 #include <cmath>
@@ -16,6 +18,7 @@
 #include "content/game/game.h"
 #include "engine/core/runtime.h"
 #include "engine/core/scene.h"
+#include "engine/data/data_file.h"
 #include "engine/input/input.h"
 #include "engine/input/screen.h"
 #include "engine/platform/offscreen_gl_context.h"
@@ -145,6 +148,25 @@ bool ParseScreenSize(const std::string& text, int& width, int& height, std::stri
     return true;
 }
 
+std::string HudJson(const std::vector<Engine::HudEntry>& entries) {
+    nlohmann::ordered_json widgets = nlohmann::ordered_json::array();
+    // Whole pixels: a box is read by eye and by tests, not to a hundredth.
+    const auto pixels = [](float value) { return std::lround(value); };
+    for (const Engine::HudEntry& entry : entries) {
+        widgets.push_back({{"kind", entry.kind},
+                           {"name", entry.name},
+                           {"text", entry.text},
+                           {"x", pixels(entry.topLeft.x)},
+                           {"y", pixels(entry.topLeft.y)},
+                           {"w", pixels(entry.size.x)},
+                           {"h", pixels(entry.size.y)}});
+    }
+    // Replaced, not refused: a text with a broken byte must not lose the whole file.
+    return nlohmann::ordered_json{{"widgets", widgets}}.dump(
+               1, '\t', false, nlohmann::ordered_json::error_handler_t::replace) +
+           "\n";
+}
+
 ScreenshotOutcome TakeScreenshot(const ScreenshotRequest& request,
                                  const std::filesystem::path& assetsFolder) {
     if (request.mode != "hide" && request.mode != "seek") {
@@ -160,6 +182,9 @@ ScreenshotOutcome TakeScreenshot(const ScreenshotRequest& request,
     }
     if (request.out.empty() || !CanWrite(request.out)) {
         return Refused(fmt::format("cannot write '{}'", request.out.string()));
+    }
+    if (!request.hud.empty() && !CanWrite(request.hud)) {
+        return Refused(fmt::format("cannot write '{}'", request.hud.string()));
     }
 
     HeadlessRun run(request.seed);
@@ -184,13 +209,20 @@ ScreenshotOutcome TakeScreenshot(const ScreenshotRequest& request,
 
     Engine::OffscreenGlContext* context = OffscreenContext(request.width, request.height, error);
     if (!context) return Failed("no offscreen OpenGL context: " + error);
-    std::unique_ptr<Engine::FrameDrawer> drawer = MakeGameFrameDrawer(&assets, error);
+    std::unique_ptr<GameFrameDrawer> drawer = MakeGameFrameDrawer(&assets, error);
     if (!drawer) return Failed("cannot draw: " + error);
     drawer->Draw(request.width, request.height);
     const Engine::RgbaImage image = context->ReadPixels();
     if (!Engine::WritePng(image, request.out, error)) return Refused(error);
+    std::string written = request.out.string();
+    if (!request.hud.empty()) {
+        if (std::optional<std::string> problem = Engine::WriteDataFile(request.hud, HudJson(drawer->Hud()))) {
+            return Refused(fmt::format("cannot write '{}': {}", request.hud.string(), *problem));
+        }
+        written += " and " + request.hud.string();
+    }
     return {.exitCode = 0,
-            .message = fmt::format("{}: {} x {}, {} at {} s", request.out.string(), request.width,
+            .message = fmt::format("{}: {} x {}, {} at {} s", written, request.width,
                                    request.height, request.levelId, request.atSeconds)};
 }
 

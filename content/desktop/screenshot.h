@@ -8,6 +8,9 @@
 #include <cstdint>
 #include <filesystem>
 #include <string>
+#include <vector>
+
+#include "engine/graphics/hud_entry.h"
 
 namespace Shadehold::Desktop {
 
@@ -19,6 +22,10 @@ struct ScreenshotRequest {
     std::filesystem::path out{};
     int width = 1280;
     int height = 720;
+    // When set, also a JSON file of what the frame shows: every visible widget and name over
+    // the world, {"widgets": [{"kind", "name", "text", "x", "y", "w", "h"}]} in the frame's
+    // pixels from the top left.
+    std::filesystem::path hud{};
 };
 
 struct ScreenshotOutcome {
@@ -34,6 +41,9 @@ inline constexpr int MaximumScreenSide = 8192;
 // Parses "WxH" (each side 1..MaximumScreenSide); false with `error` (one line, naming the
 // option) when it is not that.
 bool ParseScreenSize(const std::string& text, int& width, int& height, std::string& error);
+
+// The HUD file's text for these entries.
+std::string HudJson(const std::vector<Engine::HudEntry>& entries);
 
 ScreenshotOutcome TakeScreenshot(const ScreenshotRequest& request,
                                  const std::filesystem::path& assetsFolder);

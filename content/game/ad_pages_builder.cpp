@@ -9,7 +9,12 @@
 #include "engine/core/runtime.h"
 #include "engine/input/screen.h"
 #include "engine/ui/canvas.h"
+#include "game/interface/finish/finish_page.h"
+#include "game/interface/gameplay/gameplay_page.h"
+#include "game/interface/gameplay/power/power_ups_screen.h"
+#include "game/interface/ui_system.h"
 #include "game/level_flow/core/do_not_destroy_on_load.h"
+#include "game/power_ups/power_up.h"
 #include "game/services/ads/ads_settings_asset.h"
 #include "game/services/ads/adv_controller.h"
 #include "game/services/ads/banner_controller.h"
@@ -52,17 +57,40 @@ AdPages::AdPages(AdPagesDef def)
       _title(def.title),
       _notice(def.notice),
       _closeButton(def.closeButton),
-      _banner(def.banner) {}
+      _banner(def.banner),
+      _purpose(def.purpose),
+      _ui(def.ui) {}
 
 void AdPages::OnCreate() {
     if (Engine::UI::Button* close = _closeButton.Get())
         close->OnClick.Add(this, &AdPages::OnCloseClick);
+    if (UserInterface::UISystem* ui = _ui.Get()) {
+        if (auto* page = ui->GameplayPage(); page && page->PowerUpsScreen())
+            page->PowerUpsScreen()->OnPowerUpChoose.Add(this, &AdPages::OnPowerUpChosen);
+        if (auto* finish = ui->FinishPage()) {
+            finish->OnBonusTimeClick.Add(this, &AdPages::OnBonusTimeChosen);
+            finish->OnBonusMoneyClick.Add(this, &AdPages::OnBonusMoneyChosen);
+        }
+    }
     Follow();
 }
 
 void AdPages::OnDestroy() {
     if (Engine::UI::Button* close = _closeButton.Get())
         close->OnClick.Remove(this, &AdPages::OnCloseClick);
+    if (UserInterface::UISystem* ui = _ui.Get()) {
+        if (auto* page = ui->GameplayPage(); page && page->PowerUpsScreen())
+            page->PowerUpsScreen()->OnPowerUpChoose.Remove(this, &AdPages::OnPowerUpChosen);
+        if (auto* finish = ui->FinishPage()) {
+            finish->OnBonusTimeClick.Remove(this, &AdPages::OnBonusTimeChosen);
+            finish->OnBonusMoneyClick.Remove(this, &AdPages::OnBonusMoneyChosen);
+        }
+    }
+}
+
+void AdPages::OnPowerUpChosen(PowerUps::PowerUp& powerUp) {
+    _reward = fmt::format("For one {}", powerUp.Name());
+    if (!powerUp.Description().empty()) _reward += ": " + powerUp.Description();
 }
 
 void AdPages::OnUpdate() {
@@ -90,12 +118,16 @@ void AdPages::Follow() {
                                            ? "Rewarded advertisement"
                                            : "Advertisement");
         SetTextIfChanged(_notice.Get(), NoticeText(*network));
+        SetTextIfChanged(_purpose.Get(),
+                         display.format == Engine::AdFormat::Rewarded ? _reward : std::string());
         if (Engine::UI::Button* close = _closeButton.Get()) {
             const bool closable = network->SecondsUntilClosable() <= 0;
             if (close->GetGameObject().ActiveSelf() != closable)
                 close->GetGameObject().SetActive(closable);
         }
     }
+    // An offer counts for the ad it leads to, not for a later one.
+    if (!showing) _reward.clear();
     const Engine::SimulatedBanner* banner = network ? network->BannerOnScreen() : nullptr;
     if (Engine::UI::Image* strip = _banner.Get()) {
         if (strip->GetGameObject().ActiveSelf() != (banner != nullptr))
@@ -104,7 +136,7 @@ void AdPages::Follow() {
     }
 }
 
-AdPages& BuildAdPages() {
+AdPages& BuildAdPages(UserInterface::UISystem* ui) {
     GameObject& root = GameObject::CreateWith<Engine::UI::RectTransform>("AdPages");
     root.AddComponent<Core::DoNotDestroyOnLoad>();
     root.AddComponent<Engine::UI::Canvas>().SetSortingOrder(AdPagesSortingOrder);
@@ -115,7 +147,10 @@ AdPages& BuildAdPages() {
     Engine::Transform* inside = &page.GetTransform();
     Engine::UI::Text& title =
         MakeText("Title", inside, Pin({0.5f, 0.5f}, {0, 300}, {1000, 120}), "Advertisement", 72);
-    MakeText("Body", inside, Pin({0.5f, 0.5f}, {0, 120}, {1000, 100}),
+    Engine::UI::Text& purpose =
+        MakeText("Purpose", inside, Pin({0.5f, 0.5f}, {0, 180}, {1000, 110}), "", 44);
+    purpose.SetColor(NoticeColor);
+    MakeText("Body", inside, Pin({0.5f, 0.5f}, {0, 60}, {1000, 100}),
              "A placeholder of the simulated ad network", 40);
     Engine::UI::Text& notice =
         MakeText("Notice", inside, Pin({0.5f, 0.5f}, {0, -80}, {1000, 100}), "", 52);
@@ -136,7 +171,9 @@ AdPages& BuildAdPages() {
                                                  .title = &title,
                                                  .notice = &notice,
                                                  .closeButton = &close,
-                                                 .banner = &banner});
+                                                 .banner = &banner,
+                                                 .purpose = &purpose,
+                                                 .ui = ui});
 }
 
 void BuildAds(const Brightkit::Ads::AdsSettingsAsset& ads, UserInterface::UISystem& ui,
@@ -164,7 +201,7 @@ void BuildAds(const Brightkit::Ads::AdsSettingsAsset& ads, UserInterface::UISyst
                                                                 .levelsManager = &levels,
                                                                 .gameAdsManager = &policy,
                                                                 .advController = &advController});
-    BuildAdPages();
+    BuildAdPages(&ui);
 }
 
 }  // namespace Shadehold::Content

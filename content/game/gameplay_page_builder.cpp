@@ -18,6 +18,7 @@
 #include "game/interface/gameplay/power/power_ups_screen.h"
 #include "game/interface/gameplay/survivor_status_frame.h"
 #include "game/interface/gameplay/survivors_status_panel.h"
+#include "game/interface/gameplay/tasks/task_hint.h"
 #include "game/interface/gameplay/tasks/task_pointer.h"
 #include "game/interface/gameplay/tasks/task_row.h"
 #include "game/interface/gameplay/tasks/tasks_list.h"
@@ -46,13 +47,14 @@ constexpr Color Clear{0, 0, 0, 0};
 constexpr Color Dim{0, 0, 0, 0.75f};
 
 constexpr Vector2 StatusFrameSize{72, 72};
-constexpr Vector2 CardSize{300, 440};
+constexpr Vector2 CardSize{300, 580};
 constexpr Vector2 PowerButtonSize{140, 140};
 constexpr Vector2 TaskRowSize{600, 40};  // the longest task name on one line
 constexpr float TaskRowSpacing = 2;
 constexpr int TaskRowsShown = 5;  // the most active tasks a level has
 constexpr Vector2 TaskPointerSize{320, 130};
 constexpr Vector2 ArrowSize{90, 60};
+constexpr float RingSide = 150;  // the task progress ring round the middle of the view
 constexpr Vector2 LeaderRowSize{900, 96};
 constexpr int LeaderRowsShown = 8;  // a level's survivors at most
 
@@ -85,11 +87,22 @@ Engine::Template PowerUpCardTemplate() {
             auto& button = root.AddComponent<Button>();
             button.SetTargetGraphic(&face);
             Transform* parent = &root.GetTransform();
-            Image& icon = MakeOverlayImage("Icon", parent, Pin({0.5f, 1}, {0, -40}, {220, 220}),
+            Image& icon = MakeOverlayImage("Icon", parent, Pin({0.5f, 1}, {0, -24}, {170, 170}),
                                            Color::White());
-            Text& title = MakeText("Title", parent, Pin({0.5f, 0}, {0, 40}, {280, 100}), "", 40);
-            root.AddComponent<Power::PowerUpCard>(
-                Power::PowerUpCardDef{.titleText = &title, .icon = &icon, .button = &button});
+            Text& title = MakeText("Title", parent, Pin({0.5f, 1}, {0, -200}, {280, 64}), "", 42);
+            title.SetOutlined(true);
+            Text& line = MakeText("Description", parent, Pin({0.5f, 1}, {0, -272}, {272, 160}),
+                                  "", 30, TextAlignment::Top);
+            // The pick is paid for with an ad: said on the card, before the tap.
+            RectTransform& cost = MakeRect("AdCost", parent, Pin({0.5f, 0}, {0, 20}, {280, 100}));
+            Image& mark = MakeOverlayImage("AdMark", &cost, Pin({0.5f, 1}, {0, 0}, {56, 56}),
+                                           Color::White());
+            mark.SetSprite("ad_mark");
+            Text& notice = MakeText("Notice", &cost, Pin({0.5f, 0}, {0, 0}, {280, 40}),
+                                    "Watch an ad", 28);
+            notice.SetColor({1, 0.85f, 0.2f, 1});
+            root.AddComponent<Power::PowerUpCard>(Power::PowerUpCardDef{
+                .titleText = &title, .icon = &icon, .button = &button, .descriptionText = &line});
         },
         &MakeRectTransform);
 }
@@ -107,7 +120,15 @@ Engine::Template PowerUpButtonTemplate() {
                                            Color::White());
             Text& count = MakeText("Count", parent, Pin({1, 0}, {-4, 4}, {60, 44}), "", 32,
                                    TextAlignment::BottomRight);
-            Text& timer = MakeText("Timer", parent, Pin({0.5f, 1}, {0, 48}, {140, 44}), "", 32);
+            // Left of the button, beside the column: never under the next button up.
+            Text& timer = MakeText("Timer", parent,
+                                   Place{.anchorMin = {0, 0.5f},
+                                         .anchorMax = {0, 0.5f},
+                                         .pivot = {1, 0.5f},
+                                         .position = {-10, 0},
+                                         .size = {130, 48}},
+                                   "", 34, TextAlignment::Right);
+            timer.SetOutlined(true);
             timer.GetGameObject().SetActive(false);  // shown while a run is followed
             root.AddComponent<Power::PowerUpButton>(
                 Power::PowerUpButtonDef{.timerText = &timer,
@@ -230,12 +251,13 @@ Tasks::TasksList& BuildTasksList(Transform* parent) {
         Tasks::TasksListDef{.taskRowTemplate = TaskRowTemplate()});
 }
 
-Tasks::TasksPointersScreen& BuildTasksPointers(Transform* parent) {
+Tasks::TasksPointersScreen& BuildTasksPointers(Transform* parent, Tasks::TaskHint& hint) {
     RectTransform& screen = MakeRect("TasksPointersScreen", parent, Stretch());
     return screen.GetGameObject().AddComponent<Tasks::TasksPointersScreen>(
         Tasks::TasksPointersScreenDef{.taskPointerTemplate = TaskPointerTemplate(),
                                       .directionArrow = DirectionArrowTemplate(),
-                                      .arrowsOffset = {70, 120}});
+                                      .arrowsOffset = {230, 300},
+                                      .taskHint = &hint});
 }
 
 UserInterface::LeaderBoard& BuildLeaderBoard(Transform* parent, ShapeLayout& shape,
@@ -294,8 +316,9 @@ Power::PowerUpsScreen& BuildPowerUpsScreen(Transform* parent, ShapeLayout& shape
     Text& title =
         MakeText("Title", inside, Pin({0.5f, 1}, {0, -360}, {900, 120}), "Choose a power-up", 64);
     shape.AddLandscapePlace(*RectTransform::Of(title), Pin({0.5f, 1}, {0, -60}, {900, 120}));
-    RectTransform& cards = MakeRect("Cards", inside, Pin(Vector2(0.5f), {0, 60}, {1000, 460}));
-    shape.AddLandscapePlace(cards, Pin(Vector2(0.5f), {0, 20}, {1000, 460}));
+    RectTransform& cards =
+        MakeRect("Cards", inside, Pin(Vector2(0.5f), {0, 60}, {1000, CardSize.y + 20}));
+    shape.AddLandscapePlace(cards, Pin(Vector2(0.5f), {0, 10}, {1000, CardSize.y + 20}));
     cards.GetGameObject().AddComponent<StackLayout>(StackLayoutDef{.spacing = 30});
     Button& skip =
         MakeLabelledButton("Skip", inside, Pin({0.5f, 0}, {0, 260}, {400, 130}), "Skip", Panel);
@@ -319,20 +342,26 @@ Gameplay::TutorialScreen& BuildTutorial(Transform* parent, ShapeLayout& shape,
     shape.AddLandscapePlace(*RectTransform::Of(move), Pin({0, 0}, {40, 440}, {480, 100}));
     MakeText("Look", &tutorial.GetTransform(), Pin({1, 0.5f}, {-60, 0}, {480, 200}),
              "Swipe to look around", 44);
-    Text& hint = MakeText("Hint", &tutorial.GetTransform(), Pin({0.5f, 1}, {0, -420}, {900, 200}),
-                          "Hide from the hunter and finish the tasks.\nTap to start", 48);
-    shape.AddLandscapePlace(*RectTransform::Of(hint), Pin({0.5f, 1}, {0, -200}, {840, 200}));
+    // Clear of the banners (which show as the level starts, while this still fades) and of the
+    // task list.
+    Text& hint = MakeText("Hint", &tutorial.GetTransform(), Pin(Vector2(0.5f), {0, 200}, {900, 200}),
+                          std::string(HideTutorialHint), 48);
+    shape.AddLandscapePlace(*RectTransform::Of(hint), Pin(Vector2(0.5f), {0, -250}, {840, 200}));
     return tutorial.AddComponent<Gameplay::TutorialScreen>(
         Gameplay::TutorialScreenDef{.canvasGroup = &tutorial.AddComponent<CanvasGroup>(),
                                     .levelMin = settings.tutorialLevelMin,
-                                    .levelMax = settings.tutorialLevelMax});
+                                    .levelMax = settings.tutorialLevelMax,
+                                    .hint = &hint,
+                                    .hideHint = std::string(HideTutorialHint),
+                                    .seekHint = std::string(SeekTutorialHint)});
 }
 
-Graphic& BuildBanner(const char* name, Transform* parent, ShapeLayout& shape,
-                     const char* wording) {
+Text& BuildBanner(const char* name, Transform* parent, ShapeLayout& shape, const char* wording) {
     Text& banner = MakeText(name, parent, Pin(Vector2(0.5f), {0, 380}, {960, 180}), wording, 96);
-    // Under the status frames and the task list, clear of the joystick and the power-ups.
-    shape.AddLandscapePlace(*RectTransform::Of(banner), Pin(Vector2(0.5f), {0, -120}, {800, 180}));
+    banner.SetOutlined(true);
+    // Under the status frames and the task list, over the task ring and its hint, clear of the
+    // joystick and the power-ups.
+    shape.AddLandscapePlace(*RectTransform::Of(banner), Pin(Vector2(0.5f), {0, 180}, {600, 180}));
     banner.GetGameObject().SetActive(false);
     return banner;
 }
@@ -362,7 +391,15 @@ Gameplay::GameplayPage& BuildGameplayPage(Transform& canvas, const GameplayPageS
 
     Text& aliveCount = MakeText("AliveCount", &pageRect, Pin({0, 1}, {40, -50}, {260, 90}), "", 56,
                                 TextAlignment::Left);
+    aliveCount.SetOutlined(true);
     Text& timer = MakeText("Timer", &pageRect, Pin({0.5f, 1}, {0, -50}, {300, 110}), "", 80);
+    timer.SetOutlined(true);
+    // Time won, beside the timer: rises from here and fades.
+    Text& bonusTime =
+        MakeText("BonusTime", &pageRect, Pin({0.5f, 1}, {250, -70}, {200, 80}), "", 56);
+    bonusTime.SetColor({0.55f, 1, 0.45f, 1});
+    bonusTime.SetOutlined(true);
+    bonusTime.GetGameObject().SetActive(false);
     RectTransform& statusRow =
         MakeRect("SurvivorsStatusPanel", &pageRect, Pin({0.5f, 1}, {0, -180}, {1000, 90}));
     statusRow.GetGameObject().AddComponent<StackLayout>(StackLayoutDef{.spacing = 12});
@@ -370,33 +407,64 @@ Gameplay::GameplayPage& BuildGameplayPage(Transform& canvas, const GameplayPageS
         Gameplay::SurvivorsStatusPanelDef{.statusFrameTemplate = StatusFrameTemplate()});
 
     Tasks::TasksList& tasksList = BuildTasksList(&pageRect);
-    // Under the overlays: a label never hides the offer, the tutorial or the results.
-    Tasks::TasksPointersScreen& pointers = BuildTasksPointers(&pageRect);
 
-    // Above the joystick's area, below the banners.
-    Image& taskProgress = MakeOverlayImage("TaskProgressBar", &pageRect,
-                                           Pin({0.5f, 0}, {0, 660}, {640, 36}), Color::Green());
-    shape.AddLandscapePlace(*RectTransform::Of(taskProgress), Pin({0.5f, 0}, {0, 200}, {640, 36}));
+    // The work on a task: a ring round the middle of the view, where the player looks, with
+    // the hint of what to do (or the task's name) just under it. Part of the controls, so it
+    // goes with them when the results or the kill scene come.
+    RectTransform& work = MakeRect("TaskWork", &baseUI, Stretch());
+    Image& taskProgress = MakeOverlayImage(
+        "TaskProgressBar", &work, Pin(Vector2(0.5f), {0, 0}, {RingSide, RingSide}), Color::Green());
+    taskProgress.SetSprite("progress_ring");
     taskProgress.SetType(ImageType::Filled);
-    taskProgress.SetFillMethod(FillMethod::Horizontal);
+    taskProgress.SetFillMethod(FillMethod::Radial360);
+    taskProgress.SetFillOrigin(2);  // from the top, clockwise, as a clock's hand
+    taskProgress.SetFillClockwise(true);
     taskProgress.SetFillAmount(0);
+    // Its edges over the fill, shown and hidden with it.
+    MakeOverlayImage("Track", &taskProgress.GetTransform(), Stretch(), Color::White())
+        .SetSprite("progress_track");
     taskProgress.GetGameObject().SetActive(false);
+    const Place hintPlace = Pin(Vector2(0.5f), {0, -(RingSide / 2 + 50)}, {900, 70});
+    Text& hintText = MakeText("TaskHint", &work, hintPlace, "", 44);
+    hintText.SetOutlined(true);
+    hintText.GetGameObject().SetActive(false);
+    Text& workingName = MakeText("TaskName", &work, hintPlace, "", 44);
+    workingName.SetOutlined(true);
+    workingName.SetColor({0.6f, 1, 0.6f, 1});
+    workingName.GetGameObject().SetActive(false);
+    auto& hint = work.GetGameObject().AddComponent<Tasks::TaskHint>(Tasks::TaskHintDef{
+        .hint = &hintText, .workingName = &workingName, .progressRing = &taskProgress});
+
+    // Under the overlays: a label never hides the offer, the tutorial or the results.
+    Tasks::TasksPointersScreen& pointers = BuildTasksPointers(&pageRect, hint);
 
     Graphic& startText = BuildBanner("StartText", &pageRect, shape, "Hide!");
     Graphic& levelPassedText = BuildBanner("LevelPassedText", &pageRect, shape, "Level passed");
+    Text& keyBanner = BuildBanner("KeyBanner", &pageRect, shape, "You have the key!\nFind the exit");
+    keyBanner.SetFontSize(56);
+    keyBanner.SetColor({0.55f, 1, 0.45f, 1});
 
     RectTransform& countdownRect =
-        MakeRect("Countdown", &pageRect, Pin(Vector2(0.5f), {0, 0}, {600, 400}));
-    Text& countdownText = MakeText("Text", &countdownRect, Stretch(), "", 220);
+        MakeRect("Countdown", &pageRect, Pin(Vector2(0.5f), {0, 0}, {1000, 400}));
+    // A dark plate under the number: it reads on the pale wallpaper while it fades.
+    MakeOverlayImage("Plate", &countdownRect, Pin(Vector2(0.5f), {0, 0}, {380, 380}),
+                     {0, 0, 0, 0.6f})
+        .SetSprite("plate");
+    Text& countdownText = MakeText("Text", &countdownRect, Stretch(), "", 240);
+    countdownText.SetOutlined(true);  // white on a pale wall reads only with its dark ring
     auto& countdown = countdownRect.GetGameObject().AddComponent<Gameplay::GameCountdown>(
         Gameplay::GameCountdownDef{
             .group = &countdownRect.GetGameObject().AddComponent<CanvasGroup>(),
-            .text = &countdownText});
+            .text = &countdownText,
+            .phraseFontSize = 120});
 
+    // The hunter's nearness: a steady dark red glow from the edges, the pulse over it.
+    Image& alarmGlow = MakeOverlayImage("AlarmGlow", &pageRect, Stretch(), {0.6f, 0, 0, 0});
+    alarmGlow.SetSprite("alarm_vignette");
     Image& alarmImage = MakeOverlayImage("AlarmScreen", &pageRect, Stretch(), {1, 0, 0, 0});
     alarmImage.SetSprite("alarm_vignette");
     auto& alarm = alarmImage.GetGameObject().AddComponent<Gameplay::AlarmScreen>(
-        Gameplay::AlarmScreenDef{.alarmImage = &alarmImage});
+        Gameplay::AlarmScreenDef{.alarmImage = &alarmImage, .glowImage = &alarmGlow});
     Image& blood = MakeOverlayImage("BloodScreen", &pageRect, Stretch(), {0.5f, 0, 0, 0});
     blood.SetSprite("blood_screen");
 
@@ -424,6 +492,8 @@ Gameplay::GameplayPage& BuildGameplayPage(Transform& canvas, const GameplayPageS
         .powerUpPanel = &powerPanel,
         .tutorialScreen = &tutorial,
         .taskProgressBar = &taskProgress,
+        .bonusTimeText = &bonusTime,
+        .keyBanner = &keyBanner,
     });
 }
 

@@ -8,6 +8,8 @@
 // alarm and blood, the task list top left under the alive count, the task labels and arrows
 // over the world, and over everything the power-up offer, the tutorial and the leaderboard.
 
+#include <string_view>
+
 #include "engine/core/transform.h"
 
 namespace Shadehold::GameData {
@@ -18,6 +20,12 @@ class GameplayPage;
 }
 
 namespace Shadehold::Content {
+
+// The tutorial's words to each role.
+inline constexpr std::string_view HideTutorialHint =
+    "Hide from the hunter and finish the tasks.\nTap to start";
+inline constexpr std::string_view SeekTutorialHint =
+    "You are the hunter: find and catch the survivors.\nTap to start";
 
 struct GameplayPageSettings {
     float showSkipButtonDelay = 2;  // real-time seconds before the offer's skip button shows

@@ -161,6 +161,22 @@ void JoystickKnob(IconCanvas& c) {
     c.Ring({0.5f, 0.5f}, 0.34f, 0.025f, Color{0.55f, 0.57f, 0.6f, 0.7f});
 }
 
+void ProgressRing(IconCanvas& c) {
+    c.Ring({0.5f, 0.5f}, 0.42f, 0.07f, White);
+}
+
+// A round plate that darkens what is behind a big number, its edge soft.
+void Plate(IconCanvas& c) {
+    c.Circle({0.5f, 0.5f}, 0.48f, White.WithAlpha(0.5f));
+    c.Circle({0.5f, 0.5f}, 0.42f, White);
+}
+
+// The ring's two edges, drawn over its fill: the whole ring reads before it fills.
+void ProgressTrack(IconCanvas& c) {
+    c.Ring({0.5f, 0.5f}, 0.455f, 0.012f, Ink.WithAlpha(0.9f));
+    c.Ring({0.5f, 0.5f}, 0.385f, 0.012f, Ink.WithAlpha(0.9f));
+}
+
 void AlarmVignette(IconCanvas& c) {
     c.RadialFade({0.5f, 0.5f}, 0.3f, 0.72f, White);
 }
@@ -441,6 +457,9 @@ const std::vector<IconArt>& IconTable() {
         {"joystick_ring", {256, 256}, JoystickRing},
         {"joystick_knob", Icon, JoystickKnob},
         {"alarm_vignette", {256, 256}, AlarmVignette},
+        {"progress_ring", {128, 128}, ProgressRing},
+        {"plate", {128, 128}, Plate},
+        {"progress_track", {128, 128}, ProgressTrack},
         {"blood_screen", {256, 256}, BloodScreen},
         {"row_default",
          {450, 48},

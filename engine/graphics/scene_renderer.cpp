@@ -335,6 +335,19 @@ bool IsOccluded(Vector2 pixels, float depth, int width, int height) {
     return drawn + Margin < depth;
 }
 
+// Whether anything drawn (a wall, a character) stands in front of any part of the label: its
+// middle, the two ends of its text and the foot of its line.
+bool IsCovered(const ScreenLabel& label, float depth, int width, int height) {
+    const float half = std::min(label.EstimatedWidth(), float(width) / 3) * 0.45f;
+    const float low = label.pixelHeight * 0.4f;
+    const Vector2 at = label.position;
+    for (Vector2 point : {at, at + Vector2(-half, 0), at + Vector2(half, 0), at - Vector2(0, low),
+                          at + Vector2(0, low)}) {
+        if (IsOccluded(point, depth, width, height)) return true;
+    }
+    return false;
+}
+
 }  // namespace
 
 std::vector<ScreenLabel> SceneRenderer::CollectScreenLabels(const Camera& camera, int width,
@@ -350,12 +363,14 @@ std::vector<ScreenLabel> SceneRenderer::CollectScreenLabels(const Camera& camera
         const Vector2 ndc = Vector2(clip) / clip.w;
         const Vector2 pixels((ndc.x + 1) * 0.5f * float(width), (ndc.y + 1) * 0.5f * float(height));
         const float pixelHeight = label->FontSize() * view.focal * 0.5f * float(height) / clip.w;
-        if (hideOccluded && IsOccluded(pixels, clip.z / clip.w * 0.5f + 0.5f, width, height))
+        ScreenLabel screen{.text = label->Text(),
+                           .position = pixels,
+                           .pixelHeight = pixelHeight,
+                           .color = label->GetColor(),
+                           .distance = clip.w};
+        if (hideOccluded && IsCovered(screen, clip.z / clip.w * 0.5f + 0.5f, width, height))
             continue;
-        found.push_back({clip.w, ScreenLabel{.text = label->Text(),
-                                             .position = pixels,
-                                             .pixelHeight = pixelHeight,
-                                             .color = label->GetColor()}});
+        found.push_back({clip.w, std::move(screen)});
     }
     std::stable_sort(found.begin(), found.end(),
                      [](const auto& a, const auto& b) { return a.first > b.first; });

@@ -57,8 +57,9 @@ public:
     // (viewport 0,0,width,height), clearing colour and depth first.
     void Draw(const Camera& camera, int width, int height);
     // The enabled TextLabel3D labels in front of the camera, projected to the screen, far first.
-    // With `hideOccluded` (right after Draw, from its depth buffer), labels behind a wall are
-    // left out, so a name never gives away someone hidden behind one.
+    // With `hideOccluded` (right after Draw, from its depth buffer), labels with anything in
+    // front of any part of them (a wall, a character) are left out, so a name never gives away
+    // someone hidden behind one nor draws over the body in front.
     std::vector<ScreenLabel> CollectScreenLabels(const Camera& camera, int width, int height,
                                                  bool hideOccluded = false) const;
 

@@ -12,6 +12,7 @@
 #include "engine/core/time.h"
 #include "engine/graphics/glyph_atlas.h"
 #include "engine/graphics/icon_library.h"
+#include "engine/ui/box_placement.h"
 #include "engine/graphics/shader_program.h"
 #include "engine/graphics/text_layout.h"
 #include "engine/graphics/ui_batcher.h"
@@ -101,9 +102,16 @@ public:
     // Quads of a laid-out text; `override` replaces every colour (outlines).
     void EmitText(const TextLayout& layout, Vector2 origin, Vector2 xAxis, Vector2 yAxis,
                   const UI::Text* owner, std::optional<Color> override);
+    // A dark ring of copies `ring` pixels round the text, faded with it.
+    void EmitOutline(const TextLayout& layout, Vector2 origin, Vector2 xAxis, Vector2 yAxis,
+                     float ring, float alpha);
     void DrawCaret(const UI::Text& text, const TextLayout& layout, const TextLayoutSettings& s,
                    const Frame& frame, Color colour);
     void DrawLabel(const ScreenLabel& label);
+
+    TextLayout LayOut(const UI::Text& text, const UI::WidgetView& view, Color colour) const;
+    TextLayout LayOut(const ScreenLabel& label) const;
+    void Collect(const UI::Canvas& canvas, int height, std::vector<HudEntry>& entries) const;
 };
 
 void UiRendererState::PrepareTextures() {
@@ -267,11 +275,21 @@ void UiRendererState::EmitText(const TextLayout& layout, Vector2 origin, Vector2
     }
 }
 
-void UiRendererState::DrawText(const UI::Text& text, const UI::WidgetView& view, Color colour) {
+void UiRendererState::EmitOutline(const TextLayout& layout, Vector2 origin, Vector2 xAxis,
+                                  Vector2 yAxis, float ring, float alpha) {
+    // A dark ring of copies under the text: it reads on a bright wall and on the dark alike.
+    const Color outline{0.02f, 0.02f, 0.03f, 0.85f * alpha};
+    for (int k = 0; k < 8; ++k) {
+        const float angle = float(k) * float(M_PI) / 4;
+        const Vector2 offset = xAxis * (std::cos(angle) * ring) + yAxis * (std::sin(angle) * ring);
+        EmitText(layout, origin + offset, xAxis, yAxis, nullptr, outline);
+    }
+}
+
+TextLayout UiRendererState::LayOut(const UI::Text& text, const UI::WidgetView& view,
+                                   Color colour) const {
     const Frame frame = FrameOf(view);
-    const float width = glm::length(frame.ex), height = glm::length(frame.ey);
-    if (width <= 0 || height <= 0) return;
-    TextLayoutSettings settings{.box = {width, height},
+    TextLayoutSettings settings{.box = {glm::length(frame.ex), glm::length(frame.ey)},
                                 .fontSize = text.FontSize(),
                                 .pixelsPerPoint = PixelsPerUnit(view),
                                 .color = colour,
@@ -283,9 +301,26 @@ void UiRendererState::DrawText(const UI::Text& text, const UI::WidgetView& view,
                                                ? sprite->size.x / sprite->size.y
                                                : 1.0f;
                                 }};
-    const TextLayout layout = LayOutText(*glyphs, text.Runs(), settings);
-    EmitText(layout, frame.origin, frame.ex / width, frame.ey / height, &text, std::nullopt);
-    DrawCaret(text, layout, settings, frame, colour);
+    return LayOutText(*glyphs, text.Runs(), settings);
+}
+
+void UiRendererState::DrawText(const UI::Text& text, const UI::WidgetView& view, Color colour) {
+    const Frame frame = FrameOf(view);
+    const float width = glm::length(frame.ex), height = glm::length(frame.ey);
+    if (width <= 0 || height <= 0) return;
+    const TextLayout layout = LayOut(text, view, colour);
+    const Vector2 xAxis = frame.ex / width, yAxis = frame.ey / height;
+    if (text.Outlined()) {
+        const float ring = std::max(1.5f, text.FontSize() * PixelsPerUnit(view) / 16);
+        EmitOutline(layout, frame.origin, xAxis, yAxis, ring, colour.a);
+    }
+    EmitText(layout, frame.origin, xAxis, yAxis, &text, std::nullopt);
+    DrawCaret(text, layout,
+              TextLayoutSettings{.box = {width, height},
+                                 .fontSize = text.FontSize(),
+                                 .pixelsPerPoint = PixelsPerUnit(view),
+                                 .alignment = text.Alignment()},
+              frame, colour);
 }
 
 void UiRendererState::DrawCaret(const UI::Text& text, const TextLayout& layout,
@@ -318,26 +353,84 @@ void UiRendererState::DrawCaret(const UI::Text& text, const TextLayout& layout,
                   {at(x + thickness, y0), uv, c});
 }
 
-void UiRendererState::DrawLabel(const ScreenLabel& label) {
-    if (label.text.empty() || !(label.pixelHeight > 0.5f) || label.color.a <= 0) return;
+TextLayout UiRendererState::LayOut(const ScreenLabel& label) const {
     UI::TextRun run;
     run.text = label.text;
     run.bold = true;
-    TextLayoutSettings settings{.box = {0, 0},
-                                .fontSize = label.pixelHeight,
-                                .color = label.color,
-                                .alignment = UI::TextAlignment::Center,
-                                .wrap = false};
-    const TextLayout layout = LayOutText(*glyphs, {run}, settings);
-    // A dark ring of copies under the text: it reads on a bright wall and on the dark alike.
-    const float r = std::max(1.0f, label.pixelHeight / 14);
-    const Color outline{0.02f, 0.02f, 0.03f, 0.85f};
-    for (int k = 0; k < 8; ++k) {
-        const float angle = float(k) * float(M_PI) / 4;
-        const Vector2 offset(std::cos(angle) * r, std::sin(angle) * r);
-        EmitText(layout, label.position + offset, {1, 0}, {0, 1}, nullptr, outline);
-    }
+    return LayOutText(*glyphs, {run},
+                      TextLayoutSettings{.box = {0, 0},
+                                         .fontSize = label.pixelHeight,
+                                         .color = label.color,
+                                         .alignment = UI::TextAlignment::Center,
+                                         .wrap = false});
+}
+
+void UiRendererState::DrawLabel(const ScreenLabel& label) {
+    if (label.text.empty() || !(label.pixelHeight > 0.5f) || label.color.a <= 0) return;
+    const TextLayout layout = LayOut(label);
+    EmitOutline(layout, label.position, {1, 0}, {0, 1}, std::max(1.0f, label.pixelHeight / 14),
+                label.color.a);
     EmitText(layout, label.position, {1, 0}, {0, 1}, nullptr, std::nullopt);
+}
+
+namespace {
+
+// The box of a laid-out text's quads on the screen, or nothing when it has no ink.
+std::optional<UI::Rect> InkBounds(const TextLayout& layout, Vector2 origin, Vector2 xAxis,
+                                  Vector2 yAxis) {
+    if (layout.quads.empty()) return std::nullopt;
+    Vector2 lo(INFINITY), hi(-INFINITY);
+    for (const LaidQuad& q : layout.quads) {
+        for (Vector2 corner : {q.min, q.max, Vector2(q.min.x, q.max.y), Vector2(q.max.x, q.min.y)}) {
+            const Vector2 at = origin + xAxis * corner.x + yAxis * corner.y;
+            lo = glm::min(lo, at);
+            hi = glm::max(hi, at);
+        }
+    }
+    return UI::Rect{.min = lo, .size = hi - lo};
+}
+
+HudEntry EntryOf(std::string kind, std::string name, std::string text, const UI::Rect& box,
+                 int height) {
+    return HudEntry{.kind = std::move(kind),
+                    .name = std::move(name),
+                    .text = std::move(text),
+                    .topLeft = {box.min.x, float(height) - box.Max().y},
+                    .size = box.size};
+}
+
+std::string WidgetName(const UI::RectTransform& rect) {
+    const Transform* parent = rect.Parent();
+    const std::string& own = rect.GetGameObject().Name();
+    return parent ? parent->GetGameObject().Name() + "/" + own : own;
+}
+
+}  // namespace
+
+void UiRendererState::Collect(const UI::Canvas& canvas, int height,
+                              std::vector<HudEntry>& entries) const {
+    UI::VisitWidgets(canvas, [&](const UI::WidgetView& view) {
+        if (!view.graphic || view.alpha <= 0) return;
+        Color colour = view.graphic->DrawColor();
+        colour.a *= view.alpha;
+        if (colour.a <= 0.01f) return;
+        if (const auto* text = dynamic_cast<const UI::Text*>(view.graphic)) {
+            const Frame frame = FrameOf(view);
+            const float width = glm::length(frame.ex), tall = glm::length(frame.ey);
+            if (width <= 0 || tall <= 0) return;
+            const std::optional<UI::Rect> ink = InkBounds(LayOut(*text, view, colour), frame.origin,
+                                                          frame.ex / width, frame.ey / tall);
+            if (ink) entries.push_back(EntryOf("text", WidgetName(*view.rect), text->GetText(), *ink, height));
+            return;
+        }
+        const auto* image = dynamic_cast<const UI::Image*>(view.graphic);
+        if (image && image->Type() == UI::ImageType::Filled && image->FillAmount() <= 0) return;
+        const auto& c = view.corners;
+        const Vector2 lo = glm::min(glm::min(c[0], c[1]), glm::min(c[2], c[3]));
+        const Vector2 hi = glm::max(glm::max(c[0], c[1]), glm::max(c[2], c[3]));
+        entries.push_back(EntryOf("image", WidgetName(*view.rect), image ? image->SpriteName() : "",
+                                  UI::Rect{.min = lo, .size = hi - lo}, height));
+    });
 }
 
 UiRenderer::UiRenderer(std::unique_ptr<UiRendererState> state) : _state(std::move(state)) {}
@@ -378,6 +471,60 @@ void UiRenderer::Draw(int width, int height) {
         for (const UI::Canvas* canvas : events->Canvases()) _state->DrawCanvas(*canvas);
     }
     _state->End();
+}
+
+void UiRenderer::ArrangeLabels(std::vector<ScreenLabel>& labels, int width, int height) {
+    std::vector<UI::Rect> taken;
+    for (const HudEntry& entry : Inventory({}, height)) {
+        if (entry.kind != "text") continue;
+        taken.push_back(UI::Rect{
+            .min = {entry.topLeft.x, float(height) - entry.topLeft.y - entry.size.y},
+            .size = entry.size});
+    }
+    std::vector<UI::Rect> boxes;
+    std::vector<size_t> order;
+    for (size_t i = labels.size(); i-- > 0;) {
+        // A name whose point is off the view stays off it: pulled in, it would tell of
+        // someone not in sight.
+        const Vector2 at = labels[i].position;
+        if (at.x < 0 || at.y < 0 || at.x > float(width) || at.y > float(height)) continue;
+        const std::optional<UI::Rect> ink =
+            InkBounds(_state->LayOut(labels[i]), labels[i].position, {1, 0}, {0, 1});
+        if (!ink) continue;
+        // A name at the side of the view is moved in whole rather than cut by the edge.
+        UI::Rect box = *ink;
+        box.min.x = std::max(std::min(box.min.x, float(width) - box.size.x), 0.0f);
+        labels[i].position.x += box.min.x - ink->min.x;
+        boxes.push_back(box);
+        order.push_back(i);
+    }
+    const std::vector<std::optional<Vector2>> places = UI::PlaceBoxes(boxes, std::move(taken));
+    std::vector<bool> keep(labels.size(), false);
+    for (size_t k = 0; k < order.size(); ++k) {
+        if (!places[k]) continue;
+        labels[order[k]].position += *places[k] - boxes[k].min;
+        keep[order[k]] = true;
+    }
+    std::vector<ScreenLabel> kept;
+    for (size_t i = 0; i < labels.size(); ++i) {
+        if (keep[i]) kept.push_back(std::move(labels[i]));
+    }
+    labels = std::move(kept);
+}
+
+std::vector<HudEntry> UiRenderer::Inventory(const std::vector<ScreenLabel>& labels, int height) {
+    std::vector<HudEntry> entries;
+    for (const ScreenLabel& label : labels) {
+        if (label.text.empty() || !(label.pixelHeight > 0.5f) || label.color.a <= 0.01f) continue;
+        if (auto ink = InkBounds(_state->LayOut(label), label.position, {1, 0}, {0, 1})) {
+            entries.push_back(EntryOf("label", "Label", label.text, *ink, height));
+        }
+    }
+    if (!Runtime::HasCurrent()) return entries;
+    if (auto* events = Runtime::Current().FindService<UI::EventSystem>()) {
+        for (const UI::Canvas* canvas : events->Canvases()) _state->Collect(*canvas, height, entries);
+    }
+    return entries;
 }
 
 void UiRenderer::DrawLabels(const std::vector<ScreenLabel>& labels, int width, int height) {

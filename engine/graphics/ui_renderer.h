@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/graphics/hud_entry.h"
 #include "engine/graphics/screen_label.h"
 
 namespace Engine {
@@ -30,6 +31,17 @@ public:
     // Over the bound framebuffer (no clear), viewport 0, 0, width, height.
     void Draw(int width, int height);
     void DrawLabels(const std::vector<ScreenLabel>& labels, int width, int height);
+
+    // Moves labels so that none covers another or a text of the interface: the nearest keep
+    // their place first, the others stack over them; one with no room left is taken out. A
+    // label over the side of the view is moved in whole; one whose point is off the view is
+    // taken out.
+    // `labels` come far first, as the scene renderer collects them.
+    void ArrangeLabels(std::vector<ScreenLabel>& labels, int width, int height);
+
+    // What Draw and DrawLabels would show now: every text with its ink's box, every image,
+    // every label, in drawing order. Nothing fully faded or without ink counts.
+    std::vector<HudEntry> Inventory(const std::vector<ScreenLabel>& labels, int height);
 
     // Draw calls made by the last Draw or DrawLabels.
     int LastDrawCalls() const;

@@ -39,6 +39,9 @@ public:
     void SetFontSize(float points) { _fontSize = points; }
     TextAlignment Alignment() const { return _alignment; }
     void SetAlignment(TextAlignment alignment) { _alignment = alignment; }
+    // A dark ring under the glyphs, so the text reads over a bright wall and the dark alike.
+    bool Outlined() const { return _outlined; }
+    void SetOutlined(bool outlined) { _outlined = outlined; }
     bool RichText() const { return _richText; }
     void SetRichText(bool rich);
 
@@ -57,6 +60,7 @@ private:
     float _fontSize = 36;
     TextAlignment _alignment = TextAlignment::Center;
     bool _richText = true;
+    bool _outlined = false;
     mutable bool _runsValid = false;
     mutable std::vector<TextRun> _runs;
 };

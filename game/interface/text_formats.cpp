@@ -38,4 +38,14 @@ std::string FormatCurrencyOf(int amount, int total) {
     return fmt::format("{}/{} <sprite=0>", amount, total);
 }
 
+std::string FormatBonusSeconds(float seconds) {
+    return fmt::format("+{} s", std::lround(seconds));
+}
+
+std::string FormatPowerUpLine(const std::string& description, bool infinite, float duration) {
+    const std::string span =
+        infinite ? std::string("until used") : fmt::format("for {} s", std::lround(duration));
+    return description.empty() ? span : description + " " + span;
+}
+
 }  // namespace Shadehold::UserInterface

@@ -22,4 +22,11 @@ std::string FormatCurrency(int amount);
 // "{0}/{1} <sprite=0>".
 std::string FormatCurrencyOf(int amount, int total);
 
+// "+{0} s": time won, whole seconds rounded half away from zero (15 → "+15 s").
+std::string FormatBonusSeconds(float seconds);
+
+// A power-up's line on its offer card: what it does, then how long ("Run faster for 10 s"),
+// or "until used" for one that waits for its moment. An empty description shows only the time.
+std::string FormatPowerUpLine(const std::string& description, bool infinite, float duration);
+
 }  // namespace Shadehold::UserInterface

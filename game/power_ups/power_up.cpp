@@ -9,6 +9,7 @@ PowerUp::PowerUp(PowerUpDef def)
     : _id(std::move(def.id)),
       _name(std::move(def.name)),
       _icon(std::move(def.icon)),
+      _description(std::move(def.description)),
       _infinite(def.infinite),
       _duration(def.duration) {
     if (_id.empty()) _id = _name;

@@ -24,6 +24,7 @@ struct PowerUpDef {
     std::string id{};       // store key of the count; empty: the asset's name
     std::string name{};     // shown on cards and buttons
     std::string icon{};     // sprite name
+    std::string description{};  // one line on the offer's card: what it does
     bool infinite = false;  // never runs out by time; stays on until something turns it off
     float duration = 0;     // seconds of engine clock
 };
@@ -44,6 +45,7 @@ public:
     const std::string& ID() const { return _id; }
     const std::string& Name() const { return _name; }
     const std::string& Icon() const { return _icon; }
+    const std::string& Description() const { return _description; }
     bool Infinite() const { return _infinite; }
     float Duration() const { return _duration; }
     // Seconds left: Duration − (now − activation time); negative once run out.
@@ -69,6 +71,7 @@ private:
     std::string _id;
     std::string _name;
     std::string _icon;
+    std::string _description;
     bool _infinite;
     float _duration;
     float _activateTime = 0;

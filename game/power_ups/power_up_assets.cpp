@@ -107,6 +107,8 @@ public:
                 .icon = in.String("icon"),
                 .infinite = in.Bool("infinite"),
             };
+            // The card's line is optional: a power-up without one is still offered.
+            if ((*list)[i].contains("description")) def.description = in.String("description");
             const size_t problemsBefore = _errors.Messages().size();
             def.duration = in.Float("duration", Duration);
             const bool durationRead = _errors.Messages().size() == problemsBefore;

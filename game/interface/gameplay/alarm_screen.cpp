@@ -1,5 +1,8 @@
 #include "game/interface/gameplay/alarm_screen.h"
 
+#include <algorithm>
+#include <limits>
+
 #include "engine/core/game_object.h"
 #include "engine/physics/physics.h"
 #include "engine/ui/image.h"
@@ -17,7 +20,27 @@ AlarmScreen::AlarmScreen(AlarmScreenDef def)
       _frequency(def.frequency),
       _distance(def.distance),
       _ignoreWalls(def.ignoreWalls),
-      _maxAlpha(def.maxAlpha) {}
+      _maxAlpha(def.maxAlpha),
+      _glowImage(def.glowImage),
+      _glowDistance(def.glowDistance),
+      _glowMinAlpha(def.glowMinAlpha),
+      _glowMaxAlpha(def.glowMaxAlpha),
+      _farScale(def.farScale) {}
+
+void AlarmScreen::ShowNearness(float distance) {
+    const auto nearness = [distance](float radius) {
+        return radius > 0 ? std::clamp(1 - distance / radius, 0.0f, 1.0f) : 0.0f;
+    };
+    _nearness = nearness(_glowDistance);
+    if (Engine::UI::Image* glow = _glowImage.Get()) {
+        glow->SetAlpha(_nearness > 0 ? _glowMinAlpha + (_glowMaxAlpha - _glowMinAlpha) * _nearness
+                                     : 0.0f);
+    }
+    if (Engine::UI::Image* image = _alarmImage.Get()) {
+        const float scale = _farScale + (1 - _farScale) * nearness(_distance);
+        image->GetTransform().SetLocalScale(Vector3(scale, scale, 1));
+    }
+}
 
 void AlarmScreen::Initialize(Characters::Survivor::Survivor* survivor,
                              Characters::Hunter::Hunter* hunter) {
@@ -31,12 +54,15 @@ void AlarmScreen::OnUpdate() {
     Characters::Survivor::Survivor* survivor = _survivor.Get();
     Characters::Hunter::Hunter* hunter = _hunter.Get();
     if (!survivor || !hunter) {
+        ShowNearness(std::numeric_limits<float>::infinity());
         StopScreenAnimation();
         return;
     }
     Vector3 survivorPosition = survivor->GetTransform().Position();
     Vector3 hunterPosition = hunter->GetTransform().Position();
-    if (Engine::Math::Distance(survivorPosition, hunterPosition) > _distance) {
+    const float distance = Engine::Math::Distance(survivorPosition, hunterPosition);
+    ShowNearness(distance);
+    if (distance > _distance) {
         StopScreenAnimation();
         return;
     }
@@ -79,6 +105,7 @@ void AlarmScreen::SetScreenAlpha(float alpha) {
 
 void AlarmScreen::OnDisable() {
     _initialized = false;
+    ShowNearness(std::numeric_limits<float>::infinity());
     StopScreenAnimation();
 }
 

@@ -9,7 +9,10 @@ namespace Shadehold::UserInterface::Gameplay {
 
 namespace Tweening = Engine::Tweening;
 
-GameCountdown::GameCountdown(GameCountdownDef def) : _group(def.group), _text(def.text) {}
+GameCountdown::GameCountdown(GameCountdownDef def)
+    : _group(def.group), _text(def.text), _phraseFontSize(def.phraseFontSize) {
+    if (Engine::UI::Text* text = _text.Get()) _numberFontSize = text->FontSize();
+}
 
 void GameCountdown::OnCreate() {
     if (Engine::UI::CanvasGroup* group = _group.Get()) group->SetAlpha(0);
@@ -29,6 +32,7 @@ void GameCountdown::PlayAnimation() {
     if (group) group->SetAlpha(1);
     if (Engine::UI::Text* text = _text.Get()) {
         text->SetText(last ? _finalPhrase : std::to_string(_seconds));
+        if (_phraseFontSize > 0) text->SetFontSize(last ? _phraseFontSize : _numberFontSize);
         text->SetColor(last ? _finalPhraseColor : Engine::Color::White());
     }
     Engine::Transform& transform = GetTransform();

@@ -21,6 +21,9 @@ namespace Shadehold::UserInterface::Gameplay {
 struct GameCountdownDef {
     Engine::UI::CanvasGroup* group = nullptr;  // the countdown's alpha
     Engine::UI::Text* text = nullptr;
+    // The final phrase's size, so a phrase stays on one line where a digit is large; 0: the
+    // text's own size.
+    float phraseFontSize = 0;
 };
 
 class GameCountdown : public Engine::Component {
@@ -52,6 +55,8 @@ private:
 
     Engine::Ref<Engine::UI::CanvasGroup> _group;
     Engine::Ref<Engine::UI::Text> _text;
+    float _phraseFontSize;
+    float _numberFontSize = 0;
     int _seconds = 0;
     std::string _finalPhrase;
     Engine::Color _finalPhraseColor = Engine::Color::Red();

@@ -8,10 +8,12 @@
 #include "engine/tween/tween.h"
 #include "engine/ui/graphic.h"
 #include "engine/ui/image.h"
+#include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
 #include "engine/ui/ui_tweens.h"
 #include "game/characters/survivor/survivor.h"
 #include "game/interface/gameplay/survivors_status_panel.h"
+#include "game/interface/gameplay/tasks/tasks_pointers_screen.h"
 #include "game/interface/text_formats.h"
 
 namespace Shadehold::UserInterface::Gameplay {
@@ -51,11 +53,54 @@ GameplayPage::GameplayPage(GameplayPageDef def)
       _powerUpsScreen(def.powerUpsScreen),
       _powerUpPanel(def.powerUpPanel),
       _tutorialScreen(def.tutorialScreen),
-      _taskProgressBar(def.taskProgressBar) {}
+      _taskProgressBar(def.taskProgressBar),
+      _bonusTimeText(def.bonusTimeText),
+      _keyBanner(def.keyBanner) {}
+
+void GameplayPage::OnCreate() {
+    if (Tasks::TasksPointersScreen* screen = _tasksPointersScreen.Get())
+        screen->OnExitMarked.Add(this, &GameplayPage::OnExitMarked);
+}
+
+void GameplayPage::OnDestroy() {
+    if (Tasks::TasksPointersScreen* screen = _tasksPointersScreen.Get())
+        screen->OnExitMarked.Remove(this, &GameplayPage::OnExitMarked);
+}
+
+void GameplayPage::OnExitMarked() {
+    AnimateFadeText(_keyBanner.Get());
+}
 
 void GameplayPage::SetTimerTime(float timeInSeconds) {
     if (Engine::UI::Text* text = _timerText.Get())
         text->SetText(FormatMinutesSeconds(timeInSeconds));
+    Engine::GameObject* timer = _timerGO.Get();
+    if (!timer || !timer->ActiveInHierarchy()) {
+        _lastTimerTime.reset();
+        return;
+    }
+    if (_lastTimerTime && timeInSeconds - *_lastTimerTime >= ShownBonusFrom) {
+        ShowBonusTime(timeInSeconds - *_lastTimerTime);
+    }
+    _lastTimerTime = timeInSeconds;
+}
+
+void GameplayPage::ShowBonusTime(float seconds) {
+    Engine::UI::Text* text = _bonusTimeText.Get();
+    Engine::UI::RectTransform* rect = text ? Engine::UI::RectTransform::Of(*text) : nullptr;
+    if (!rect) return;
+    if (!_bonusTimeHome) _bonusTimeHome = rect->AnchoredPosition();
+    Tweening::Kill(*text, false);
+    Tweening::Kill(*rect, false);
+    text->SetText(FormatBonusSeconds(seconds));
+    text->GetGameObject().SetActive(true);
+    text->SetAlpha(1);
+    rect->SetAnchoredPosition(*_bonusTimeHome);
+    Tweening::AnchorPosY(*rect, _bonusTimeHome->y + BonusRise, BonusRiseTime);
+    Engine::Ref<Engine::UI::Text> shown(text);
+    Tweening::Fade(*text, 0, BonusRiseTime).SetEase(Engine::Tweening::Ease::InQuad).OnComplete([shown] {
+        if (shown) shown->GetGameObject().SetActive(false);
+    });
 }
 
 void GameplayPage::ShowTimer(bool show) {
@@ -124,6 +169,9 @@ void GameplayPage::OnEnable() {
 void GameplayPage::OnDisable() {
     StopBanner(_levelPassedText.Get());
     StopBanner(_startText.Get());
+    StopBanner(_keyBanner.Get());
+    StopBanner(_bonusTimeText.Get());
+    _lastTimerTime.reset();
 }
 
 }  // namespace Shadehold::UserInterface::Gameplay

@@ -3,16 +3,19 @@
 // them out to the level logic, which drives them: the move joystick and the swipe area, the
 // remaining time, the alive count with one status frame per survivor, the alarm, the start
 // countdown, the start and level-passed banners, the tutorial, the blood screen of the kill
-// animation and the task progress bar; and the leaderboard, task list and pointers and the
+// animation and the task progress bar; the time won ("+15 s", rising by the timer whenever the
+// time left jumps up) and the key banner (when the exit is first marked); and the leaderboard, task list and pointers and the
 // power-up screen and panel, which the level logic reaches through the accessors.
 //
 // Every reference is authored and may be absent; an operation on an absent one does nothing.
 
+#include <optional>
 #include <span>
 #include <vector>
 
 #include "engine/core/component.h"
 #include "engine/core/object.h"
+#include "engine/math/math.h"
 #include "engine/ui/image.h"  // the task progress bar's users fill it
 
 namespace Engine {
@@ -70,6 +73,8 @@ struct GameplayPageDef {
     Engine::Ref<TutorialScreen> tutorialScreen{};
     Engine::Ref<Engine::UI::Image>
         taskProgressBar{};  // a filled image; its object is shown and hidden
+    Engine::Ref<Engine::UI::Text> bonusTimeText{};   // by the timer; rises and fades
+    Engine::Ref<Engine::UI::Graphic> keyBanner{};    // "you have the key": faded as a banner
 };
 
 class GameplayPage : public Engine::Component {
@@ -80,7 +85,13 @@ public:
 
     explicit GameplayPage(GameplayPageDef def = {});
 
-    // The timer reads the time as "mm:ss" (whole hours dropped).
+    // Time gained between two timer writes shows by the timer from this much (seconds).
+    static constexpr float ShownBonusFrom = 1;
+    static constexpr float BonusRiseTime = 1.2f;  // seconds the "+N s" takes to rise and fade
+    static constexpr float BonusRise = 70;        // its rise, in the page's units
+
+    // The timer reads the time as "mm:ss" (whole hours dropped). Time left that jumps up
+    // while the timer is shown (a task's bonus, a kill's) shows "+N s" rising by it.
     void SetTimerTime(float timeInSeconds);
     void ShowTimer(bool show);
     // Hides (or shows again) the in-level controls.
@@ -121,7 +132,12 @@ public:
     Engine::UI::Text* SurvivorsCountText() const { return _survivorsCountText.Get(); }
     Engine::UI::Graphic* StartText() const { return _startText.Get(); }
     Engine::UI::Graphic* LevelPassedText() const { return _levelPassedText.Get(); }
+    Engine::UI::Text* BonusTimeText() const { return _bonusTimeText.Get(); }
+    Engine::UI::Graphic* KeyBanner() const { return _keyBanner.Get(); }
 
+    // Listens to the task screen's exit marker for the key banner.
+    void OnCreate() override;
+    void OnDestroy() override;
     // Blood screen cleared (colour kept), timer hidden, base controls shown.
     void OnEnable() override;
     // Both banners deactivated, their fades dropped.
@@ -129,6 +145,8 @@ public:
 
 private:
     void UpdateSurvivorsCount();
+    void ShowBonusTime(float seconds);
+    void OnExitMarked();
 
     Engine::Ref<Engine::UI::Joystick> _moveJoystick;
     Engine::Ref<UserInterface::SwipeController> _swipeController;
@@ -149,6 +167,10 @@ private:
     Engine::Ref<Power::PowerUpPanel> _powerUpPanel;
     Engine::Ref<Gameplay::TutorialScreen> _tutorialScreen;
     Engine::Ref<Engine::UI::Image> _taskProgressBar;
+    Engine::Ref<Engine::UI::Text> _bonusTimeText;
+    Engine::Ref<Engine::UI::Graphic> _keyBanner;
+    std::optional<Engine::Vector2> _bonusTimeHome;  // where the rise starts
+    std::optional<float> _lastTimerTime;            // the last time written while shown
     std::vector<Engine::Ref<Characters::Survivor::Survivor>> _survivors;  // set per level
 };
 

@@ -5,8 +5,12 @@
 #include "engine/input/input.h"
 #include "engine/sequence/delayed_call.h"
 #include "engine/ui/canvas_group.h"
+#include "engine/ui/text.h"
 #include "engine/ui/ui_tweens.h"
 #include "game/game_data/game_data_storage.h"
+#include "game/level_flow/game_configurator.h"
+#include "game/level_flow/game_mode.h"
+#include "game/level_flow/levels_manager.h"
 
 namespace Shadehold::UserInterface::Gameplay {
 
@@ -17,7 +21,17 @@ TutorialScreen::TutorialScreen(TutorialScreenDef def)
       _fadeDuration(def.fadeDuration),
       _showTime(def.showTime),
       _levelMin(def.levelMin),
-      _levelMax(def.levelMax) {}
+      _levelMax(def.levelMax),
+      _hint(def.hint),
+      _hideHint(std::move(def.hideHint)),
+      _seekHint(std::move(def.seekHint)) {}
+
+const std::string& TutorialScreen::HintForCurrentMode() const {
+    auto* launcher = LevelOrganization::LevelsManager::Instance();
+    LevelOrganization::GameConfigurator* level = launcher ? launcher->CurrentLevel() : nullptr;
+    GameModeLogic::GameMode* mode = level ? level->CurrentGameMode() : nullptr;
+    return mode && mode->PlayerHunter() ? _seekHint : _hideHint;
+}
 
 void TutorialScreen::Show(std::function<void()> onClosed) {
     _onClosed = std::move(onClosed);
@@ -28,6 +42,7 @@ void TutorialScreen::Show(std::function<void()> onClosed) {
         if (std::function<void()> closed = _onClosed) closed();
         return;
     }
+    if (Engine::UI::Text* hint = _hint.Get()) hint->SetText(HintForCurrentMode());
     GetGameObject().SetActive(true);
     _shownFrame = Engine::Time::FrameCount();
     if (Engine::UI::CanvasGroup* group = _canvasGroup.Get()) {

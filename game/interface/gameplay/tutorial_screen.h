@@ -2,16 +2,19 @@
 // The one-time tutorial overlay, shown before the level starts when the stored level number
 // lies in the authored window. The first press of the primary pointer starts the level at once
 // and lets the overlay stay for the show time (real time) before it fades away. A press in the
-// frame the overlay was shown (the tap that led to it) does not count.
+// frame the overlay was shown (the tap that led to it) does not count. Its hint speaks to the
+// player's role: the survivor's in hide mode, the hunter's in seek mode.
 
 #include <cstdint>
 #include <functional>
+#include <string>
 
 #include "engine/core/component.h"
 #include "engine/core/object.h"
 
 namespace Engine::UI {
 class CanvasGroup;
+class Text;
 }
 
 namespace Shadehold::UserInterface::Gameplay {
@@ -22,6 +25,9 @@ struct TutorialScreenDef {
     float showTime = 1.5f;      // real-time seconds the overlay stays after the press
     int levelMin = 0;           // window of GameDataStorage::Level() values, both inclusive
     int levelMax = 0;
+    Engine::UI::Text* hint = nullptr;  // gets the hint of the mode being started
+    std::string hideHint{};
+    std::string seekHint{};
 };
 
 class TutorialScreen : public Engine::Component {
@@ -33,6 +39,8 @@ public:
     void Show(std::function<void()> onClosed);
 
     bool Skipped() const { return _skipped; }
+    // The hint for the running level's mode (hide mode's when no level runs).
+    const std::string& HintForCurrentMode() const;
 
     // Watches for the press that skips the overlay.
     void OnUpdate() override;
@@ -46,6 +54,9 @@ private:
     float _showTime;
     int _levelMin;
     int _levelMax;
+    Engine::Ref<Engine::UI::Text> _hint;
+    std::string _hideHint;
+    std::string _seekHint;
     std::function<void()> _onClosed;
     bool _skipped = false;
     int64_t _shownFrame = -1;

@@ -7,8 +7,11 @@ namespace Shadehold::Effects {
 
 void FootprintTrail::OnCreate() {
     ++_renderOrder;
-    if (auto* particles = GetComponent<Engine::ParticleSystem>())
-        particles->SetSortingOrder(_renderOrder);
+    auto* particles = GetComponent<Engine::ParticleSystem>();
+    if (!particles) return;
+    particles->SetSortingOrder(_renderOrder);
+    particles->SetStartSize({PrintSize, PrintSize});
+    particles->SetStartColor(PrintColor);
 }
 
 }  // namespace Shadehold::Effects

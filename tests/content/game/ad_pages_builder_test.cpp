@@ -128,11 +128,20 @@ TEST_F(AdPagesTest, ThePowerUpOfferStaysWithALoadedRewardedAdAndItsCardEarnsOne)
     UserInterface::Gameplay::Power::PowerUpCard* card = offer->Frames().front().Get();
     const std::string id = card->PowerUp()->ID();
     const int before = GameData::GameDataStorage::GetPowerUpCount(id);
+    // The card says, before the tap, that the pick is had by watching an ad.
+    const Engine::Transform* cost = card->GetTransform().Find("AdCost");
+    ASSERT_NE(cost, nullptr);
+    const auto* notice = cost->Find("Notice")->GetGameObject().GetComponent<Engine::UI::Text>();
+    EXPECT_EQ(notice->GetText(), "Watch an ad");
+    const std::string purpose =
+        "For one " + card->PowerUp()->Name() + ": " + card->PowerUp()->Description();
     ASSERT_TRUE(Engine::UI::PressWidget(finger, *RectTransform::Of(*card)));
     finger.Release();
     hand.RunUntilIdle(5);
     EXPECT_FALSE(offer->GetGameObject().ActiveSelf());
     ASSERT_TRUE(PageShown()) << "the card plays the rewarded ad";
+    hand.Step();
+    EXPECT_EQ(pages->Purpose()->GetText(), purpose) << "the ad page says what it is watched for";
     auto* panel = ui->GameplayPage()->PowerUpPanel();
     const size_t buttons = panel->Items().size();
     hand.RunFrames(5 * 60 + 10);

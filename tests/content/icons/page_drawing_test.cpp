@@ -116,12 +116,16 @@ TEST_F(PageDrawingTest, TheGameplayPageDrawsItsCountJoystickAndProgress) {
     const Bounds joystick = PictureBounds(*page.MoveJoystick(), image.height);
     EXPECT_GT(Count(image, joystick, [](int r, int, int) { return r > 60; }), 2000)
         << "the ring and the knob";
-    // The progress bar is filled from the left: its right end stays dark.
-    const Bounds bar = PictureBounds(*page.TaskProgressBar(), image.height);
-    const int mid = (bar.y0 + bar.y1) / 2;
-    auto green = [](int r, int g, int) { return g > 200 && r < 80; };
-    EXPECT_GT(Count(image, {bar.x0, mid, bar.x0 + 40, mid + 1}, green), 30);
-    EXPECT_EQ(Count(image, {bar.x1 - 40, mid, bar.x1, mid + 1}, green), 0);
+    // The progress ring fills clockwise from the top: at 0.6 its right side is green, its
+    // upper left (past 0.75 of the turn) still dark.
+    const Bounds ring = PictureBounds(*page.TaskProgressBar(), image.height);
+    const float side = float(ring.x1 - ring.x0), cx = float(ring.x0 + ring.x1) / 2,
+                cy = float(ring.y0 + ring.y1) / 2, r = 0.42f * side;
+    auto around = [](float x, float y) { return Bounds{int(x) - 3, int(y) - 3, int(x) + 3, int(y) + 3}; };
+    auto green = [](int red, int g, int) { return g > 200 && red < 80; };
+    EXPECT_GT(Count(image, around(cx + r, cy), green), 10) << "a quarter turn: filled";
+    EXPECT_EQ(Count(image, around(cx - r * 0.7071f, cy - r * 0.7071f), green), 0)
+        << "seven eighths of a turn: not yet";
 }
 
 TEST_F(PageDrawingTest, TheFinishPageDrawsItsTitleAndTheCoinReward) {

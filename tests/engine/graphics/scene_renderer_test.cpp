@@ -373,5 +373,20 @@ TEST_F(SceneRendererTest, ALabelBehindAWallIsLeftOutWhenAskedAfterTheDraw) {
         << "without the test every label in front of the camera is there";
 }
 
+// A body that covers only one end of a name, its middle clear: the name is still left out, as
+// half a name over a character in front reads as drawn over it.
+TEST_F(SceneRendererTest, ALabelPartlyCoveredByABodyInFrontIsLeftOut) {
+    GameObject& object = GameObject::Create("Name");
+    object.GetTransform().SetPosition({0, 0, 8});
+    object.AddComponent<TextLabel3D>(TextLabel3DDef{.text = "Wilhelmina", .fontSize = 0.5f});
+    // A narrow upright body in front, off the label's middle, over its right-hand letters.
+    AddBox({0.7f, 0, 4}, Color::White(), {0.25f, 2, 0.25f});
+    Frame();
+    const std::vector<ScreenLabel> all = renderer->CollectScreenLabels(*camera, Width, Height);
+    ASSERT_EQ(all.size(), 1u);
+    EXPECT_GT(all[0].distance, 7.9f) << "a label knows how far it is, for fading";
+    EXPECT_TRUE(renderer->CollectScreenLabels(*camera, Width, Height, true).empty());
+}
+
 }  // namespace
 }  // namespace Engine

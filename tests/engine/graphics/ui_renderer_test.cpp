@@ -175,6 +175,63 @@ TEST_F(UiRendererTest, InlineSpritesDrawTheirPictureAndUnknownSpritesTheChecker)
     EXPECT_LT(magenta, Side - 8);
 }
 
+// The inventory gives a text's ink, not its rectangle, in pixels from the top left.
+TEST_F(UiRendererTest, TheInventoryListsATextByItsInkAndAnImageByItsBoxFromTheTop) {
+    Text& text = UiTest::MakeText("Label", Root(), {4, 20}, {56, 24});
+    text.SetText("Hi");
+    text.SetFontSize(18);
+    UiTest::MakeImage("Box", Root(), {10, 40}, {20, 10}).SetColor(Color::Red());
+    UiTest::MakeImage("Clear", Root(), {0, 0}, {64, 64}).SetColor({1, 1, 1, 0});
+    ASSERT_TRUE(GlTest::Context(Side, Side) && Renderer());
+    const std::vector<HudEntry> entries = Renderer()->Inventory({}, Side);
+    ASSERT_EQ(entries.size(), 2u) << "the see-through image is not shown";
+    const HudEntry& label = entries[0];
+    EXPECT_EQ(label.kind, "text");
+    EXPECT_EQ(label.text, "Hi");
+    EXPECT_GT(label.topLeft.x, 4 + 10) << "centred: the ink starts well inside the rectangle";
+    EXPECT_LT(label.size.x, 40);
+    EXPECT_GE(label.topLeft.y, float(Side - 44));
+    EXPECT_LE(label.topLeft.y + label.size.y, float(Side - 20));
+    const HudEntry& box = entries[1];
+    EXPECT_EQ(box.kind, "image");
+    EXPECT_EQ(box.topLeft, Vector2(10, float(Side - 50)));
+    EXPECT_EQ(box.size, Vector2(20, 10));
+}
+
+// Two names at one place: the nearer keeps it, the farther stacks over it; neither covers the
+// interface's text, and one with no room left goes.
+TEST_F(UiRendererTest, ArrangedLabelsNeverCoverEachOtherNorTheInterfacesText) {
+    UiTest::MakeText("Title", Root(), {0, 0}, {64, 12}).SetText("Top");
+    ASSERT_TRUE(GlTest::Context(Side, Side) && Renderer());
+    std::vector<ScreenLabel> labels{
+        {.text = "Far", .position = {32, 30}, .pixelHeight = 10, .distance = 9},
+        {.text = "Near", .position = {32, 30}, .pixelHeight = 10, .distance = 3}};
+    Renderer()->ArrangeLabels(labels, Side, Side);
+    ASSERT_EQ(labels.size(), 2u);
+    EXPECT_EQ(labels[1].text, "Near");
+    EXPECT_EQ(labels[1].position, Vector2(32, 30)) << "the nearer keeps its place";
+    EXPECT_GT(labels[0].position.y, 30) << "the farther stacks over it";
+    const std::vector<HudEntry> entries = Renderer()->Inventory(labels, Side);
+    for (size_t i = 0; i < entries.size(); ++i) {
+        for (size_t j = i + 1; j < entries.size(); ++j) {
+            EXPECT_FALSE(Overlap(entries[i], entries[j])) << entries[i].text << " " << entries[j].text;
+        }
+    }
+}
+
+TEST_F(UiRendererTest, ALabelOverTheSideIsMovedInWholeAndOneOffTheViewGoes) {
+    ASSERT_TRUE(GlTest::Context(Side, Side) && Renderer());
+    std::vector<ScreenLabel> labels{
+        {.text = "Edge", .position = {Side - 2, 30}, .pixelHeight = 10, .distance = 4},
+        {.text = "Gone", .position = {Side + 20, 30}, .pixelHeight = 10, .distance = 4}};
+    Renderer()->ArrangeLabels(labels, Side, Side);
+    ASSERT_EQ(labels.size(), 1u);
+    EXPECT_EQ(labels[0].text, "Edge");
+    const std::vector<HudEntry> entries = Renderer()->Inventory(labels, Side);
+    ASSERT_EQ(entries.size(), 1u);
+    EXPECT_LE(entries[0].topLeft.x + entries[0].size.x, float(Side) + 0.01f) << "all of it in view";
+}
+
 TEST_F(UiRendererTest, WorldLabelsReadOnLightAndOnDark) {
     for (Color background : {Color::White(), Color::Black()}) {
         OffscreenGlContext* context = GlTest::Context(Side, Side);

@@ -173,3 +173,34 @@ TEST(AlarmScreen, ADestroyedHunterStopsThePulse) {
 }
 
 }  // namespace
+
+// The alarm grows as the hunter nears, walls or not: the glow deepens and the pulse's image
+// closes in from the edges; past the radius there is neither.
+TEST(AlarmScreen, GrowsWithTheHuntersNearnessThroughWallsToo) {
+    AlarmTest test(false);
+    Image& glow = UiTest::MakeImage("Glow", test.canvas, {0, 0}, {100, 100});
+    glow.SetColor({1, 0, 0, 0});
+    AlarmScreen& alarm = test.image->GetGameObject().AddComponent<AlarmScreen>(
+        AlarmScreenDef{.alarmImage = test.image, .distance = 10, .glowImage = &glow, .glowDistance = 10});
+    test.AddWall(1);
+    alarm.Initialize(test.survivor, test.hunter);
+    float lastGlow = -1, lastScale = 1e9f;
+    for (float z : {12.0f, 9.0f, 6.0f, 3.0f, 1.5f}) {
+        test.PlaceHunter(z);
+        test.runtime.Step();
+        SCOPED_TRACE(z);
+        const float scale = test.image->GetTransform().LocalScale().x;
+        if (z > 10) {
+            EXPECT_FLOAT_EQ(alarm.Nearness(), 0);
+            EXPECT_FLOAT_EQ(glow.Alpha(), 0);
+        } else {
+            EXPECT_GE(glow.Alpha(), 0.12f) << "on at once, clear from the first";
+            EXPECT_GT(glow.Alpha(), lastGlow);
+            EXPECT_LT(scale, lastScale);
+        }
+        lastGlow = glow.Alpha();
+        lastScale = scale;
+    }
+    EXPECT_GT(alarm.Nearness(), 0.8f);
+    EXPECT_FALSE(alarm.IsPulsing()) << "the wall still hides it from the pulse";
+}

@@ -144,3 +144,24 @@ TEST(GameCountdown, ADestroyedCountdownStopsCounting) {
 }
 
 }  // namespace
+
+namespace {
+
+// With a phrase size, the numbers keep the text's size and the phrase takes its own, so a long
+// phrase stays on one line where a large digit fits.
+TEST(GameCountdown, ThePhraseTakesItsOwnSizeAndTheNumbersKeepTheTexts) {
+    CountdownTest test;
+    GameObject& object = MakeRect("Sized", test.canvas, {0, 0}, {200, 100}).GetGameObject();
+    Text& text = MakeText("Text", &object.GetTransform(), {0, 0}, {200, 100});
+    text.SetFontSize(200);
+    auto& countdown = object.AddComponent<GameCountdown>(GameCountdownDef{
+        .group = &object.AddComponent<CanvasGroup>(), .text = &text, .phraseFontSize = 80});
+    countdown.Play(2, "Catch Them!");
+    EXPECT_EQ(text.GetText(), "2");
+    EXPECT_FLOAT_EQ(text.FontSize(), 200);
+    test.runtime.RunFor(1.05f);
+    EXPECT_EQ(text.GetText(), "Catch Them!");
+    EXPECT_FLOAT_EQ(text.FontSize(), 80);
+}
+
+}  // namespace

@@ -36,6 +36,8 @@ protected:
         levelPassedText->GetGameObject().SetActive(false);
         blood = &UiTest::MakeImage("Blood", page, {0, 0}, {800, 600});
         blood->SetColor(BloodRed);
+        bonusText = &MakeText("Bonus", page, {200, 500}, {100, 40});
+        bonusText->GetGameObject().SetActive(false);
         panel = &MakeRect("Panel", page, {0, 0}, {400, 40})
                      .GetGameObject()
                      .AddComponent<SurvivorsStatusPanel>(
@@ -49,6 +51,7 @@ protected:
             .startText = startText,
             .survivorsStatusPanel = panel,
             .bloodScreen = blood,
+            .bonusTimeText = bonusText,
         });
         object.SetActive(true);
     }
@@ -66,6 +69,7 @@ protected:
     Image* startText = nullptr;
     Image* levelPassedText = nullptr;
     Image* blood = nullptr;
+    Text* bonusText = nullptr;
     SurvivorsStatusPanel* panel = nullptr;
     GameplayPage* gameplay = nullptr;
 };
@@ -80,6 +84,30 @@ TEST_F(GameplayPageTest, TheTimerShowsMinutesAndSecondsWithoutHours) {
         gameplay->SetTimerTime(c.seconds);
         EXPECT_EQ(timerText->GetText(), c.shown) << c.seconds;
     }
+}
+
+TEST_F(GameplayPageTest, TimeWonWhileTheTimerIsShownRisesBesideItAndFades) {
+    gameplay->ShowTimer(true);
+    gameplay->SetTimerTime(50);
+    gameplay->SetTimerTime(49.8f);
+    EXPECT_FALSE(bonusText->GetGameObject().ActiveSelf()) << "the time running down wins nothing";
+    gameplay->SetTimerTime(64.6f);  // a task's 15 s, less the 0.2 s since the last tick
+    ASSERT_TRUE(bonusText->GetGameObject().ActiveSelf());
+    EXPECT_EQ(bonusText->GetText(), "+15 s");
+    const float startY = RectTransform::Of(*bonusText)->AnchoredPosition().y;
+    runtime.RunFor(GameplayPage::BonusRiseTime / 2);
+    EXPECT_GT(RectTransform::Of(*bonusText)->AnchoredPosition().y, startY) << "it rises";
+    runtime.RunFor(GameplayPage::BonusRiseTime);
+    EXPECT_FALSE(bonusText->GetGameObject().ActiveSelf()) << "and is gone";
+}
+
+TEST_F(GameplayPageTest, TimeWrittenWhileTheTimerIsHiddenShowsNoBonus) {
+    gameplay->ShowTimer(false);
+    gameplay->SetTimerTime(10);
+    gameplay->SetTimerTime(40);
+    gameplay->ShowTimer(true);
+    gameplay->SetTimerTime(39.8f);  // the first shown write only sets the mark
+    EXPECT_FALSE(bonusText->GetGameObject().ActiveSelf());
 }
 
 TEST_F(GameplayPageTest, TheAliveCountFollowsEveryDeath) {

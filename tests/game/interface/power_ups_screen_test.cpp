@@ -39,7 +39,8 @@ Engine::Template CardTemplate() {
                 .icon = &MakeRect("Icon", &root.GetTransform(), {0, 20}, {80, 80})
                              .GetGameObject()
                              .AddComponent<Image>(),
-                .button = &button});
+                .button = &button,
+                .descriptionText = &MakeText("Line", &root.GetTransform(), {0, 100}, {80, 20})});
         },
         [] { return std::make_unique<RectTransform>(); });
 }
@@ -87,10 +88,26 @@ protected:
     PowerUpsScreen* screen = nullptr;
     std::vector<std::string> log;
     Shadehold::PowerUps::Speed speed{
-        PowerUpDef{.id = "speed", .name = "Speed", .icon = "i_speed", .duration = 5}, 0.5f};
+        PowerUpDef{.id = "speed",
+                   .name = "Speed",
+                   .icon = "i_speed",
+                   .description = "Run faster without tiring",
+                   .duration = 5},
+        0.5f};
     Shadehold::PowerUps::Ghost ghost{
         PowerUpDef{.id = "ghost", .name = "Ghost", .icon = "i_ghost", .duration = 5}};
 };
+
+TEST_F(PowerUpsScreenTest, EachCardSaysWhatItsPowerUpDoesAndForHowLong) {
+    ads.ready = true;
+    std::vector<PowerUpCard*> cards = Offer({&speed, &ghost});
+    ASSERT_EQ(cards.size(), 2u);
+    const auto line = [](PowerUpCard& card) {
+        return card.GetGameObject().GetTransform().Find("Line")->GetGameObject().GetComponent<Text>();
+    };
+    EXPECT_EQ(line(*cards[0])->GetText(), "Run faster without tiring for 5 s");
+    EXPECT_EQ(line(*cards[1])->GetText(), "for 5 s") << "no description: the time alone";
+}
 
 TEST_F(PowerUpsScreenTest, WithNoAdReadyItClosesOnTheNextFrameBeforeTheSkipDelayAndDropsItsCards) {
     std::vector<PowerUpCard*> cards = Offer({&speed, &ghost});

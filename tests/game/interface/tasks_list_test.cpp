@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <vector>
 
 #include "engine/core/log.h"
@@ -72,6 +73,21 @@ TEST_F(TasksListTest, CompletingATaskTicksOnlyItsRow) {
     EXPECT_EQ(Ticks(), (std::vector<bool>{false, true, false}));
     Complete(*tasks[2]);
     EXPECT_EQ(Ticks(), (std::vector<bool>{false, true, true}));
+}
+
+// Done, a row catches the eye: it swells for a moment and its name turns green; the others
+// stay as they are.
+TEST_F(TasksListTest, ADoneRowSwellsAndTurnsGreenTheOthersStayAsTheyAre) {
+    list->SetTasks(tasks);
+    const Color before = Row(0).Text()->GetColor();
+    Complete(*tasks[1]);
+    runtime.RunFor(TaskRow::DoneAnimation / 3);
+    EXPECT_GT(std::abs(Row(1).GetTransform().LocalScale().x - 1), 0.01f) << "swelling";
+    EXPECT_FLOAT_EQ(Row(0).GetTransform().LocalScale().x, 1);
+    runtime.RunFor(TaskRow::DoneAnimation);
+    EXPECT_NEAR(Row(1).GetTransform().LocalScale().x, 1, 1e-3f) << "and back";
+    EXPECT_EQ(Row(1).Text()->GetColor(), TaskRow::DoneColor);
+    EXPECT_EQ(Row(0).Text()->GetColor(), before);
 }
 
 TEST_F(TasksListTest, ATaskWithoutARowTicksNothing) {

@@ -9,6 +9,8 @@
 
 #include "engine/core/log.h"
 #include "engine/input/screen.h"
+#include "engine/physics/collider.h"
+#include "engine/physics/physics.h"
 #include "engine/render/camera.h"
 #include "game/interface/gameplay/tasks/task_pointer.h"
 #include "game/interface/gameplay/tasks/tasks_pointers_screen.h"
@@ -216,8 +218,11 @@ TEST_F(TasksPointersTest, TheExitIsMarkedInGreenOnlyAfterTheKeyAndWhileInView) {
     DrawOne({0, 0, 10}, {0, 0, 10});
     EXPECT_EQ(screen->ExitPointer(), nullptr);
 
+    int marked = 0;  // the key's moment, which the page celebrates
+    screen->OnExitMarked.Add([&marked] { ++marked; });
     screen->ShowExitMarker(exitPoint.GetTransform(), exit.GetTransform());
     screen->ShowExitMarker(exitPoint.GetTransform(), exit.GetTransform());
+    EXPECT_EQ(marked, 1) << "raised when first marked only";
     runtime.Step();
     TaskPointer* label = screen->ExitPointer();
     ASSERT_NE(label, nullptr);
@@ -287,3 +292,34 @@ TEST_F(TasksPointersTest, ALabelTemplateWithoutAPointerIsReportedAndTheArrowsSti
 }
 
 }  // namespace
+
+// A task in view with a wall between it and the camera: never seen through the wall, only
+// pointed at by its arrow (at the top of the screen, straight ahead).
+TEST_F(TasksPointersTest, ATaskBehindAWallGetsItsArrowAndNoLabel) {
+    GameObject& wall = GameObject::Create("Wall");
+    wall.GetTransform().SetPosition({0, 0, 5});
+    wall.AddComponent<Engine::BoxCollider>(
+        Engine::BoxColliderDef{.size = {4, 4, 0.2f}});
+    Engine::Physics::SyncTransforms();
+    DrawOne({0, 0, 10}, {0, 0, 10});
+    EXPECT_FALSE(Shown(Label()));
+    ASSERT_TRUE(Shown(Arrow()));
+    EXPECT_NEAR(Arrow().AnchoredPosition().y, ScreenSize.y - ArrowsOffset.y, 0.01f);
+}
+
+// Two tasks behind one another: the nearer keeps its whole label at its point, the farther
+// moves up a step or drops its name, so neither covers the other.
+TEST_F(TasksPointersTest, LabelsAtOnePlaceDoNotCoverEachOtherTheNearestKeepingItsPlace) {
+    GameplayTask& far = MakeTask("Far task", {0, 0, 20}, {0, 0, 20});
+    GameplayTask& near = MakeTask("Near task", {0, 0, 8}, {0, 0, 8});
+    std::vector<GameplayTask*> tasks{&far, &near};
+    screen->Initialize(tasks, *player, *camera);
+    runtime.Step();
+    ASSERT_TRUE(Shown(Label(1)));
+    EXPECT_TRUE(Label(1).NameField()->GetGameObject().ActiveSelf());
+    EXPECT_NEAR(RectTransform::Of(Label(1))->AnchoredPosition().y, 300, 0.01f);
+    if (!Shown(Label(0))) return;  // left out: covers nothing
+    const bool lifted = RectTransform::Of(Label(0))->AnchoredPosition().y > 300 + 1;
+    const bool shortened = !Label(0).NameField()->GetGameObject().ActiveSelf();
+    EXPECT_TRUE(lifted || shortened);
+}

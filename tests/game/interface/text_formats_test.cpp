@@ -53,4 +53,24 @@ TEST(CurrencyFormats, AmountsCarryTheInlineIcon) {
     EXPECT_EQ(FormatCurrencyOf(3, 10), "3/10 <sprite=0>");
 }
 
+TEST(BonusFormats, TimeWonIsWholeSecondsWithAPlus) {
+    EXPECT_EQ(FormatBonusSeconds(15), "+15 s");
+    EXPECT_EQ(FormatBonusSeconds(14.8f), "+15 s");
+    EXPECT_EQ(FormatBonusSeconds(2.4f), "+2 s");
+}
+
+TEST(PowerUpLines, SayWhatItDoesThenForHowLong) {
+    struct Case {
+        const char* description;
+        bool infinite;
+        float duration;
+        const char* line;
+    };
+    for (const Case& c : {Case{"Run faster", false, 10, "Run faster for 10 s"},
+                          Case{"Blinds the hunter", true, 0, "Blinds the hunter until used"},
+                          Case{"", false, 12.4f, "for 12 s"}}) {
+        EXPECT_EQ(FormatPowerUpLine(c.description, c.infinite, c.duration), c.line);
+    }
+}
+
 }  // namespace

@@ -97,10 +97,23 @@ TEST(PowerUpAssets, TheShippedFileLoadsWithBothSidesOpeningInTheFirstChapter) {
                                   *catalogue);
     ASSERT_TRUE(load.Ok()) << load.errors.front();
     EXPECT_EQ(load.asset->powerUps.size(), 6u);
+    for (const auto& powerUp : load.asset->powerUps) {
+        EXPECT_FALSE(powerUp->Description().empty()) << powerUp->ID() << ": its card says what it does";
+    }
     for (const auto* side : {&load.asset->survivorSet, &load.asset->hunterSet}) {
         ASSERT_FALSE(side->empty());
         EXPECT_EQ(side->front().chapter, catalogue->Chapters().front().get());
     }
+}
+
+TEST(PowerUpAssets, ADescriptionIsOptionalAndReadWhenGiven) {
+    auto catalogue = SmallCatalogue();
+    auto load = ParsePowerUpAssets(
+        GoodFileWith(R"("name": "Speed")", R"("name": "Speed", "description": "Run faster")"),
+        "p.json", *catalogue);
+    ASSERT_TRUE(load.Ok()) << load.errors.front();
+    EXPECT_EQ(load.asset->powerUps[0]->Description(), "Run faster");
+    EXPECT_EQ(load.asset->powerUps[1]->Description(), "");
 }
 
 struct BadFile {

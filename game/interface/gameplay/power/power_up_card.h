@@ -1,6 +1,7 @@
 #pragma once
-// One offered power-up on the power-up selection screen: its name and icon, and a button that
-// raises OnClick with it. The button is listened to while the card is enabled.
+// One offered power-up on the power-up selection screen: its name, icon and one line of what
+// it does and for how long, and a button that raises OnClick with it. (The card's artwork says
+// that a pick is had by watching an ad.) The button is listened to while the card is enabled.
 
 #include "engine/core/component.h"
 #include "engine/core/event.h"
@@ -21,6 +22,7 @@ struct PowerUpCardDef {
     Engine::UI::Text* titleText = nullptr;
     Engine::UI::Image* icon = nullptr;
     Engine::UI::Button* button = nullptr;
+    Engine::UI::Text* descriptionText = nullptr;  // may be absent
 };
 
 class PowerUpCard final : public Engine::Component {
@@ -30,7 +32,7 @@ public:
     // Raised on each button click once a power-up is shown.
     Engine::Event<PowerUps::PowerUp&> OnClick;
 
-    // Shows `powerUp` (title = its Name, icon = its Icon). The power-up assets outlive the card.
+    // Shows `powerUp` (title = its Name, icon = its Icon, the line of FormatPowerUpLine). The power-up assets outlive the card.
     void Initialize(PowerUps::PowerUp& powerUp);
     // Null before Initialize.
     PowerUps::PowerUp* PowerUp() const { return _powerUp; }
@@ -44,6 +46,7 @@ private:
     Engine::Ref<Engine::UI::Text> _titleText;
     Engine::Ref<Engine::UI::Image> _icon;
     Engine::Ref<Engine::UI::Button> _button;
+    Engine::Ref<Engine::UI::Text> _descriptionText;
     PowerUps::PowerUp* _powerUp = nullptr;
 };
 

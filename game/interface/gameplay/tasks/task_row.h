@@ -1,8 +1,10 @@
 #pragma once
-// One line of the task list: the task's name and a tick shown once the task is done.
+// One line of the task list: the task's name and a tick shown once the task is done. Done, the
+// row swells for a moment and its name turns green, so the eye catches it.
 
 #include "engine/core/component.h"
 #include "engine/core/object.h"
+#include "engine/math/color.h"
 
 namespace Engine::UI {
 class Image;
@@ -25,7 +27,10 @@ public:
 
     // Remembers the task and writes its name.
     void Initialize(LevelTasks::GameplayTask& gameplayTask);
-    // Shows or hides the tick.
+    static constexpr Engine::Color DoneColor{0.55f, 1, 0.45f, 1};
+    static constexpr float DoneAnimation = 0.45f;  // seconds of the swell
+
+    // Shows or hides the tick; done, the row swells and its name turns DoneColor.
     void SetComplete(bool complete);
 
     // Null once the task is gone.
