@@ -130,6 +130,8 @@ int RunCommandLine(int argc, char** argv) {
     screenshot->add_option("--at", shot.atSeconds, "Seconds after the level's start request")
         ->required();
     screenshot->add_option("--out", shot.out, "PNG file to write")->required();
+    screenshot->add_option("--hud", shot.hud,
+                           "Also write every visible widget and name over the world as JSON");
     screenshot
         ->add_option("--size", size,
                      fmt::format("Frame size WxH, each side 1 to {} pixels",
