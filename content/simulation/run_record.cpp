@@ -29,6 +29,11 @@ RunRecord RecordOf(const RunSpec& spec) {
     return record;
 }
 
+RunSpec SpecOf(const RunRecord& record) {
+    return {record.levelId, ParseMode(record.mode).value_or(RunMode::Hide), record.seed,
+            record.skill};
+}
+
 double ThreeDecimals(double value) {
     return std::round(value * 1000) / 1000;
 }
@@ -52,6 +57,10 @@ std::string ToJsonLine(const RunRecord& r) {
     line["skill"] = r.skill;
     line["coins"] = r.coins;
     line["stuck"] = r.stuck;
+    line["version"] = r.build.version;
+    line["commit"] = r.build.commit;
+    line["compiler"] = r.build.compiler;
+    line["assets_digest"] = r.build.assetsDigest;
     if (!r.error.empty()) line["error"] = r.error;
     return line.dump();
 }
@@ -162,6 +171,8 @@ constexpr double MaximumPlayTime = 7 * 24 * 3600;
 constexpr int MaximumCount = 1000000;
 // An error is one sentence; a much longer one is not what a run writes.
 constexpr size_t MaximumErrorLength = 4096;
+// A version, a commit, a compiler's name or a digest is a short word.
+constexpr size_t MaximumProvenanceLength = 128;
 
 }  // namespace
 
@@ -198,6 +209,13 @@ std::optional<RunRecord> ParseRunRecord(std::string_view text, std::string& erro
     r.coins = r.reward;
     if (ok && read.Has("coins")) ok = read.Whole("coins", r.coins, INT32_MIN, INT32_MAX);
     if (ok && read.Has("stuck")) ok = read.Flag("stuck", r.stuck);
+    // Lines from before the provenance was written read as from an unknown build.
+    for (auto [key, field] : {std::pair{"version", &r.build.version},
+                              std::pair{"commit", &r.build.commit},
+                              std::pair{"compiler", &r.build.compiler},
+                              std::pair{"assets_digest", &r.build.assetsDigest}}) {
+        if (ok && read.Has(key)) ok = read.Text(key, *field, MaximumProvenanceLength);
+    }
     if (ok && read.Has("error")) ok = read.Text("error", r.error, MaximumErrorLength);
     if (!ok) {
         error = read.Error();

@@ -1,0 +1,85 @@
+#include "content/simulation/cpu_budget.h"
+
+#include <sched.h>
+
+#include <algorithm>
+#include <charconv>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <thread>
+
+namespace Shadehold::Simulation {
+namespace {
+
+std::optional<long long> WholeNumber(std::string_view text) {
+    long long value = 0;
+    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (ec != std::errc() || end != text.data() + text.size()) return std::nullopt;
+    return value;
+}
+
+std::string FileText(const std::filesystem::path& file) {
+    std::ifstream in(file);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+// The process's own cgroup (v2: the "0::" line of /proc/self/cgroup).
+std::filesystem::path OwnCgroup() {
+    std::istringstream lines(FileText("/proc/self/cgroup"));
+    for (std::string line; std::getline(lines, line);) {
+        if (line.rfind("0::", 0) == 0) return line.substr(3);
+    }
+    return "/";
+}
+
+// The tightest quota from the process's cgroup up to the root: a parent's limit holds for
+// its children too.
+std::optional<int> CgroupQuota() {
+    const std::filesystem::path root = "/sys/fs/cgroup";
+    std::optional<int> tightest;
+    std::filesystem::path group = OwnCgroup().lexically_normal();
+    for (;;) {
+        const std::filesystem::path relative = group.relative_path();
+        if (std::optional<int> quota = CpusOfQuota(FileText(root / relative / "cpu.max"))) {
+            tightest = std::min(tightest.value_or(*quota), *quota);
+        }
+        if (relative.empty()) break;
+        group = group.parent_path();
+    }
+    return tightest;
+}
+
+}  // namespace
+
+std::optional<int> CpusOfQuota(std::string_view cpuMax) {
+    while (!cpuMax.empty() && (cpuMax.back() == '\n' || cpuMax.back() == ' ')) {
+        cpuMax.remove_suffix(1);
+    }
+    const size_t space = cpuMax.find(' ');
+    if (space == std::string_view::npos) return std::nullopt;
+    const std::optional<long long> quota = WholeNumber(cpuMax.substr(0, space));
+    const std::optional<long long> period = WholeNumber(cpuMax.substr(space + 1));
+    if (!quota || !period || *quota <= 0 || *period <= 0) return std::nullopt;  // also "max"
+    return int(std::min<long long>((*quota + *period - 1) / *period, 1 << 20));
+}
+
+int CpuBudget(int affinityCpus, std::optional<int> quotaCpus) {
+    int budget = std::max(1, affinityCpus);
+    if (quotaCpus) budget = std::min(budget, *quotaCpus);
+    return std::max(1, budget);
+}
+
+int AvailableCpus() {
+    cpu_set_t set;
+    CPU_ZERO(&set);
+    int affinity = 0;
+    if (sched_getaffinity(0, sizeof set, &set) == 0) affinity = CPU_COUNT(&set);
+    if (affinity <= 0) affinity = int(std::max(1u, std::thread::hardware_concurrency()));
+    return CpuBudget(affinity, CgroupQuota());
+}
+
+}  // namespace Shadehold::Simulation
