@@ -57,10 +57,7 @@ std::string ToJsonLine(const RunRecord& r) {
     line["skill"] = r.skill;
     line["coins"] = r.coins;
     line["stuck"] = r.stuck;
-    line["version"] = r.build.version;
-    line["commit"] = r.build.commit;
-    line["compiler"] = r.build.compiler;
-    line["assets_digest"] = r.build.assetsDigest;
+    for (const ProvenanceField& field : ProvenanceFields) line[field.key] = r.build.*field.value;
     if (!r.error.empty()) line["error"] = r.error;
     return line.dump();
 }
@@ -210,11 +207,10 @@ std::optional<RunRecord> ParseRunRecord(std::string_view text, std::string& erro
     if (ok && read.Has("coins")) ok = read.Whole("coins", r.coins, INT32_MIN, INT32_MAX);
     if (ok && read.Has("stuck")) ok = read.Flag("stuck", r.stuck);
     // Lines from before the provenance was written read as from an unknown build.
-    for (auto [key, field] : {std::pair{"version", &r.build.version},
-                              std::pair{"commit", &r.build.commit},
-                              std::pair{"compiler", &r.build.compiler},
-                              std::pair{"assets_digest", &r.build.assetsDigest}}) {
-        if (ok && read.Has(key)) ok = read.Text(key, *field, MaximumProvenanceLength);
+    for (const ProvenanceField& field : ProvenanceFields) {
+        if (ok && read.Has(field.key)) {
+            ok = read.Text(field.key, r.build.*field.value, MaximumProvenanceLength);
+        }
     }
     if (ok && read.Has("error")) ok = read.Text("error", r.error, MaximumErrorLength);
     if (!ok) {

@@ -43,6 +43,16 @@ struct Provenance {
     friend auto operator<=>(const Provenance&, const Provenance&) = default;
 };
 
+// The provenance's fields as a record's line names them, in their order.
+struct ProvenanceField {
+    const char* key;
+    std::string Provenance::*value;
+};
+inline constexpr ProvenanceField ProvenanceFields[] = {{"version", &Provenance::version},
+                                                       {"commit", &Provenance::commit},
+                                                       {"compiler", &Provenance::compiler},
+                                                       {"assets_digest", &Provenance::assetsDigest}};
+
 struct RunRecord {
     std::string levelId{};
     std::string mode{};

@@ -169,10 +169,7 @@ RunSetDef BatchOf(const SimulateOptions& options, std::vector<std::string> level
 
 nlohmann::ordered_json BuildJson(const Provenance& build) {
     nlohmann::ordered_json json;
-    json["version"] = build.version;
-    json["commit"] = build.commit;
-    json["compiler"] = build.compiler;
-    json["assets_digest"] = build.assetsDigest;
+    for (const ProvenanceField& field : ProvenanceFields) json[field.key] = build.*field.value;
     return json;
 }
 
