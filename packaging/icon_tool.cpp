@@ -20,9 +20,9 @@ using Shadehold::Content::Icons::IconArt;
 
 // The hunter's hooded face, the game's emblem, on a dark tile.
 void PaintGameIcon(Engine::IconCanvas& canvas, const IconArt& face) {
-    canvas.RoundedRect({0.02f, 0.02f}, {0.98f, 0.98f}, 0.18f,
-                       Engine::Brush(Engine::Color{0.02f, 0.02f, 0.03f, 1},
-                                     Engine::Color{0.12f, 0.1f, 0.12f, 1}));
+    canvas.RoundedRect(
+        {0.02f, 0.02f}, {0.98f, 0.98f}, 0.18f,
+        Engine::Brush(Engine::Color{0.02f, 0.02f, 0.03f, 1}, Engine::Color{0.12f, 0.1f, 0.12f, 1}));
     face.paint(canvas);
 }
 

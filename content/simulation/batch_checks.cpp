@@ -73,8 +73,7 @@ std::string MixedBuilds(const RecordFiles& read) {
     }
     if (filesOf.size() < 2) return {};
     std::string message = fmt::format(
-        "the records come from {} different builds or assets and do not add up:",
-        filesOf.size());
+        "the records come from {} different builds or assets and do not add up:", filesOf.size());
     for (const auto& [build, files] : filesOf) {
         std::string names;
         for (const std::string& file : files) names += (names.empty() ? "" : ", ") + file;

@@ -25,9 +25,9 @@ std::vector<std::string> DuplicateRuns(const RecordFiles& read, size_t limit = 1
 std::string MixedBuilds(const RecordFiles& read);
 
 struct MissingRuns {
-    uint64_t expected = 0;        // runs in the batch's definition
-    uint64_t missing = 0;         // of those, held by no record
-    uint64_t outside = 0;         // records of runs the definition does not hold
+    uint64_t expected = 0;         // runs in the batch's definition
+    uint64_t missing = 0;          // of those, held by no record
+    uint64_t outside = 0;          // records of runs the definition does not hold
     std::vector<RunSpec> first{};  // the first missing runs, in set order
 };
 MissingRuns FindMissingRuns(const RunSetDef& batch, const std::vector<RunRecord>& records,

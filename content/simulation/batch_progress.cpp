@@ -25,7 +25,8 @@ std::string ProgressLine(size_t done, size_t total, std::chrono::seconds elapsed
     if (done == 0) return line + ", time left not known yet";
     // The runs so far at their mean pace: good enough for runs of a similar length.
     const double perRun = double(elapsed.count()) / double(done);
-    return line + fmt::format(", about {} left", Duration((long long)(perRun * double(total - done) + 0.5)));
+    return line + fmt::format(", about {} left",
+                              Duration((long long)(perRun * double(total - done) + 0.5)));
 }
 
 ProgressLog::ProgressLog(size_t total, Clock::time_point start, std::chrono::seconds interval)

@@ -62,8 +62,8 @@ std::optional<std::string> AssetsDigest(const std::filesystem::path& folder, std
             add(buffer.data(), size_t(in.gcount()));
         }
         if (in.bad()) {
-            error = fmt::format("{}: read error: {}", (folder / name).string(),
-                                std::strerror(errno));
+            error =
+                fmt::format("{}: read error: {}", (folder / name).string(), std::strerror(errno));
             return std::nullopt;
         }
     }

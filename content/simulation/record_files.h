@@ -24,7 +24,7 @@ struct RecordSource {
 struct RecordFiles {
     std::vector<RunRecord> records;
     std::vector<RecordSource> sources;  // one per record, in the same order
-    std::vector<std::string> errors;  // one per file that cannot be read and per bad line
+    std::vector<std::string> errors;    // one per file that cannot be read and per bad line
 };
 
 RecordFiles ReadRecordFiles(const std::vector<std::string>& files);

@@ -20,8 +20,7 @@ public:
     // assets, refuses the file. So does a file another batch holds open. Null with `error`.
     static std::unique_ptr<RecordOutput> Open(const std::filesystem::path& file, bool resume,
                                               const Provenance& build,
-                                              std::vector<RunRecord>& earlier,
-                                              std::string& error);
+                                              std::vector<RunRecord>& earlier, std::string& error);
     ~RecordOutput();
     RecordOutput(const RecordOutput&) = delete;
     RecordOutput& operator=(const RecordOutput&) = delete;

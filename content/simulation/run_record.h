@@ -48,10 +48,11 @@ struct ProvenanceField {
     const char* key;
     std::string Provenance::*value;
 };
-inline constexpr ProvenanceField ProvenanceFields[] = {{"version", &Provenance::version},
-                                                       {"commit", &Provenance::commit},
-                                                       {"compiler", &Provenance::compiler},
-                                                       {"assets_digest", &Provenance::assetsDigest}};
+inline constexpr ProvenanceField ProvenanceFields[] = {
+    {"version", &Provenance::version},
+    {"commit", &Provenance::commit},
+    {"compiler", &Provenance::compiler},
+    {"assets_digest", &Provenance::assetsDigest}};
 
 struct RunRecord {
     std::string levelId{};
@@ -70,7 +71,7 @@ struct RunRecord {
     double playTimeS = 0;       // seconds from the round's start to its outcome
     int64_t frames = 0;         // from the start request to the level's close
     double skill = 1;
-    bool stuck = false;   // the run hit its frame cap before the finish page was left
+    bool stuck = false;  // the run hit its frame cap before the finish page was left
     Provenance build{};
     std::string error{};  // the run could not be played (bad level, mode not available, crash)
 };

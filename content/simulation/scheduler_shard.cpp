@@ -49,9 +49,10 @@ std::optional<Shard> Slurm(const Engine::EnvironmentLookup& environment, int sha
         step = *given;
     }
     if (step < 1 || *id < *min || (*id - *min) % step != 0) {
-        error = fmt::format("--shard auto: Slurm's task {} is not in the array from {} in steps "
-                            "of {}",
-                            *id, *min, step);
+        error = fmt::format(
+            "--shard auto: Slurm's task {} is not in the array from {} in steps "
+            "of {}",
+            *id, *min, step);
         return std::nullopt;
     }
     if (shardsOption > 0 && shardsOption != *count) {
@@ -70,9 +71,10 @@ std::optional<Shard> FromZero(const Engine::EnvironmentLookup& environment,
     int count = shardsOption;
     if (count <= 0) {
         if (!IsSet(environment, "SHADEHOLD_SHARDS")) {
-            error = fmt::format("--shard auto: {} gives the index; the number of shards comes "
-                                "from --shards N or SHADEHOLD_SHARDS",
-                                indexName);
+            error = fmt::format(
+                "--shard auto: {} gives the index; the number of shards comes "
+                "from --shards N or SHADEHOLD_SHARDS",
+                indexName);
             return std::nullopt;
         }
         const std::optional<int> given = Number(environment, "SHADEHOLD_SHARDS", error);
@@ -98,15 +100,17 @@ std::optional<Shard> ShardFromScheduler(const Engine::EnvironmentLookup& environ
         if (IsSet(environment, each.indexVariable)) present.push_back(each);
     }
     if (present.empty()) {
-        error = "--shard auto: no array index is set (SLURM_ARRAY_TASK_ID, "
-                "JOB_COMPLETION_INDEX or AWS_BATCH_JOB_ARRAY_INDEX); use --shard K/N outside "
-                "a scheduler";
+        error =
+            "--shard auto: no array index is set (SLURM_ARRAY_TASK_ID, "
+            "JOB_COMPLETION_INDEX or AWS_BATCH_JOB_ARRAY_INDEX); use --shard K/N outside "
+            "a scheduler";
         return std::nullopt;
     }
     if (present.size() > 1) {
-        error = fmt::format("--shard auto: both {} and {} are set: which slice this is is not "
-                            "clear",
-                            present[0].indexVariable, present[1].indexVariable);
+        error = fmt::format(
+            "--shard auto: both {} and {} are set: which slice this is is not "
+            "clear",
+            present[0].indexVariable, present[1].indexVariable);
         return std::nullopt;
     }
     const std::string_view index = present[0].indexVariable;

@@ -180,8 +180,8 @@ std::string SummaryJson(const std::vector<RunRecord>& records,
                         const std::optional<MissingRuns>& missing) {
     nlohmann::ordered_json json;
     json["runs"] = records.size();
-    json["build"] = records.empty() ? nlohmann::ordered_json(nullptr)
-                                    : BuildJson(records.front().build);
+    json["build"] =
+        records.empty() ? nlohmann::ordered_json(nullptr) : BuildJson(records.front().build);
     json["groups"] = nlohmann::ordered_json::array();
     for (const GroupSummary& g : groups) {
         const Interval interval = WinRateInterval(g.wins, g.runs - g.failed);
@@ -332,18 +332,19 @@ int Simulate(const SimulateOptions& options, const std::string& mainDataDir) {
     // The runs' own chatter stays out of the table.
     Engine::Log::SetPrintLevel(Engine::LogLevel::Error);
     bool written = true;
-    std::vector<RunRecord> records = RunBatch(
-        runs, {.assets = assetsFolder,
-               .dataFolder = dataDir,
-               .jobs = options.jobs > 0 ? options.jobs : AvailableCpus(),
-               .onProgress = BatchProgress(runs.size()),
-               .onRecord = [&](size_t, const RunRecord& record) {
-                   if (!out || out->Write(record, error)) return true;
-                   fmt::print(stderr, "{}\n", error);
-                   written = false;
-                   return false;
-               },
-               .build = *build});
+    std::vector<RunRecord> records =
+        RunBatch(runs, {.assets = assetsFolder,
+                        .dataFolder = dataDir,
+                        .jobs = options.jobs > 0 ? options.jobs : AvailableCpus(),
+                        .onProgress = BatchProgress(runs.size()),
+                        .onRecord =
+                            [&](size_t, const RunRecord& record) {
+                                if (!out || out->Write(record, error)) return true;
+                                fmt::print(stderr, "{}\n", error);
+                                written = false;
+                                return false;
+                            },
+                        .build = *build});
     if (!written) return 1;
 
     bool ok = true;
@@ -398,7 +399,9 @@ void AddSimulateCommands(CLI::App& app, const std::string& mainDataDir) {
         ->check(CLI::Range(1, 4096));
     s.add_option("--data-dir", c.dataDir,
                  "Saved game each run starts from, copied per run (default: a fresh one)");
-    s.add_option("--assets", c.assetsDir, "Assets folder (default: the built-in one)")
+    s.add_option("--assets", c.assetsDir,
+                 "Assets folder (default: $SHADEHOLD_ASSETS_DIR, else the one installed beside "
+                 "the executable)")
         ->check(ExistingFolder());
     s.add_flag("--json", c.json,
                "One JSON object per run and line instead of the table (with --summarize: the "
@@ -427,7 +430,10 @@ void AddSimulateCommands(CLI::App& app, const std::string& mainDataDir) {
     CLI::App& levels = *app.add_subcommand(
         "levels", "List the catalogue: chapter, level, scene, size, task and spawn counts");
     levels.add_flag("--json", c.levelsJson, "One JSON object per level and line");
-    levels.add_option("--assets", c.assetsDir, "Assets folder (default: the built-in one)")
+    levels
+        .add_option("--assets", c.assetsDir,
+                    "Assets folder (default: $SHADEHOLD_ASSETS_DIR, else the one installed beside "
+                    "the executable)")
         ->check(ExistingFolder());
     levels.callback([options] { throw CLI::RuntimeError(ListLevels(*options)); });
 }

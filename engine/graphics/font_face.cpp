@@ -114,10 +114,10 @@ std::filesystem::path MatchFont(const char* family, bool bold) {
     FcConfig* config = FcInitLoadConfigAndFonts();
     if (!config) return {};
     std::filesystem::path file;
-    FcPattern* wish = FcPatternBuild(nullptr, FC_FAMILY, FcTypeString, family, FC_WEIGHT,
-                                     FcTypeInteger, bold ? FC_WEIGHT_BOLD : FC_WEIGHT_REGULAR,
-                                     FC_SLANT, FcTypeInteger, FC_SLANT_ROMAN, FC_SCALABLE,
-                                     FcTypeBool, FcTrue, nullptr);
+    FcPattern* wish =
+        FcPatternBuild(nullptr, FC_FAMILY, FcTypeString, family, FC_WEIGHT, FcTypeInteger,
+                       bold ? FC_WEIGHT_BOLD : FC_WEIGHT_REGULAR, FC_SLANT, FcTypeInteger,
+                       FC_SLANT_ROMAN, FC_SCALABLE, FcTypeBool, FcTrue, nullptr);
     if (wish && FcConfigSubstitute(config, wish, FcMatchPattern)) {
         FcDefaultSubstitute(wish);
         FcResult result = FcResultNoMatch;

@@ -16,10 +16,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
-const Provenance Build{.version = "0.1.0",
-                       .commit = "aaaaaaaaaaaa",
-                       .compiler = "gcc 12.2.0",
-                       .assetsDigest = "d1"};
+const Provenance Build{
+    .version = "0.1.0", .commit = "aaaaaaaaaaaa", .compiler = "gcc 12.2.0", .assetsDigest = "d1"};
 
 RunRecord Record(uint64_t seed, Provenance build = Build) {
     RunRecord record = RecordOf({"level_01", RunMode::Hide, seed, 1});
@@ -67,10 +65,10 @@ TEST_F(RecordOutputTest, AResumeKeepsTheWholeLinesAndDropsACutOne) {
     ASSERT_TRUE(out->Write(Record(3), error)) << error;
     EXPECT_EQ(Text(_file), ToJsonLine(Record(1)) + "\n" + ToJsonLine(Record(2)) + "\n" +
                                ToJsonLine(Record(3)) + "\n");
-    const std::vector<RunSpec> left =
-        RunsNotIn({{"level_01", RunMode::Hide, 2, 1}, {"level_01", RunMode::Hide, 4, 1},
-                   {"level_01", RunMode::Seek, 1, 1}},
-                  earlier);
+    const std::vector<RunSpec> left = RunsNotIn({{"level_01", RunMode::Hide, 2, 1},
+                                                 {"level_01", RunMode::Hide, 4, 1},
+                                                 {"level_01", RunMode::Seek, 1, 1}},
+                                                earlier);
     ASSERT_EQ(left.size(), 2u);
     EXPECT_EQ(left[0].seed, 4u);
     EXPECT_EQ(left[1].mode, RunMode::Seek);
@@ -92,10 +90,9 @@ TEST_F(RecordOutputTest, AResumeRefusesAnotherBuildsRunsAndBadLines) {
     };
     Provenance other = Build;
     other.assetsDigest = "d2";
-    for (const Case& c :
-         {Case{ToJsonLine(Record(1)) + "\n" + ToJsonLine(Record(2, other)) + "\n",
-               "runs.jsonl:2 is a run of another build"},
-          Case{"not a record\n" + ToJsonLine(Record(2)) + "\n", "runs.jsonl:1"}}) {
+    for (const Case& c : {Case{ToJsonLine(Record(1)) + "\n" + ToJsonLine(Record(2, other)) + "\n",
+                               "runs.jsonl:2 is a run of another build"},
+                          Case{"not a record\n" + ToJsonLine(Record(2)) + "\n", "runs.jsonl:1"}}) {
         std::ofstream(_file, std::ios::trunc) << c.content;
         std::vector<RunRecord> earlier;
         std::string error;

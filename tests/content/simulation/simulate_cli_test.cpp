@@ -135,20 +135,19 @@ TEST_F(SimulateCliTest, BadOptionsAreRefusedBeforeAnyRun) {
         std::vector<std::string> arguments;
         std::string says;
     };
-    for (const Case& c : {Case{{"simulate", "--level", "level_01", "--mode", "fly"}, "--mode"},
-                          Case{{"simulate", "--level", "level_01", "--skill", "2"}, "--skill"},
-                          Case{{"simulate", "--level", "level_01", "--shard", "4/3"}, "K/N"},
-                          Case{{"simulate", "--level", "nowhere"}, "no level \"nowhere\""},
-                          Case{{"simulate"}, "--level ID or --all"},
-                          Case{{"simulate", "--level", "level_01", "--data-dir", "/no/such/dir"},
-                               "no saved game folder /no/such/dir"},
-                          Case{{"simulate", "--summarize", "/no/such/file"}, "/no/such/file"},
-                          Case{{"simulate", "--level", "level_01", "--shard", "auto"},
-                               "no array index is set"},
-                          Case{{"simulate", "--level", "level_01", "--shards", "4"},
-                               "--shards N goes with --shard auto"},
-                          Case{{"simulate", "--level", "level_01", "--resume"},
-                               "--resume goes with --out FILE"}}) {
+    for (const Case& c :
+         {Case{{"simulate", "--level", "level_01", "--mode", "fly"}, "--mode"},
+          Case{{"simulate", "--level", "level_01", "--skill", "2"}, "--skill"},
+          Case{{"simulate", "--level", "level_01", "--shard", "4/3"}, "K/N"},
+          Case{{"simulate", "--level", "nowhere"}, "no level \"nowhere\""},
+          Case{{"simulate"}, "--level ID or --all"},
+          Case{{"simulate", "--level", "level_01", "--data-dir", "/no/such/dir"},
+               "no saved game folder /no/such/dir"},
+          Case{{"simulate", "--summarize", "/no/such/file"}, "/no/such/file"},
+          Case{{"simulate", "--level", "level_01", "--shard", "auto"}, "no array index is set"},
+          Case{{"simulate", "--level", "level_01", "--shards", "4"},
+               "--shards N goes with --shard auto"},
+          Case{{"simulate", "--level", "level_01", "--resume"}, "--resume goes with --out FILE"}}) {
         const Outcome outcome = Command(c.arguments);
         EXPECT_NE(outcome.code, 0) << c.says;
         EXPECT_NE((outcome.err + outcome.out).find(c.says), std::string::npos)
@@ -163,9 +162,9 @@ TEST_F(SimulateCliTest, ARunFoundTwiceRefusesTheSummaryAndNamesBothPlaces) {
     const Outcome outcome = Command({"simulate", "--summarize", whole.string(), again.string()});
     EXPECT_EQ(outcome.code, 1);
     EXPECT_EQ(outcome.out, "") << "no table of a wrong sum";
-    EXPECT_NE(outcome.err.find("is there 2 times: " + whole.string() + ":4, " + again.string() +
-                               ":1"),
-              std::string::npos)
+    EXPECT_NE(
+        outcome.err.find("is there 2 times: " + whole.string() + ":4, " + again.string() + ":1"),
+        std::string::npos)
         << outcome.err;
 }
 
@@ -229,9 +228,19 @@ TEST_F(SimulateCliTest, AKilledBatchResumesWhereItStopped) {
     const fs::path temporary = _folder / "tmp";
     fs::create_directories(temporary);
     ::setenv("TMPDIR", temporary.c_str(), 1);  // the killed runs' folders stay in there
-    const std::vector<std::string> batch{
-        "simulate", "--level",  "level_01",           "--mode", "hide",      "--runs", "2",
-        "--jobs",   "1",        "--assets",           SHADEHOLD_ASSETS_DIR, "--out",  out.string()};
+    const std::vector<std::string> batch{"simulate",
+                                         "--level",
+                                         "level_01",
+                                         "--mode",
+                                         "hide",
+                                         "--runs",
+                                         "2",
+                                         "--jobs",
+                                         "1",
+                                         "--assets",
+                                         SHADEHOLD_ASSETS_DIR,
+                                         "--out",
+                                         out.string()};
     std::fflush(nullptr);
     const pid_t batchProcess = fork();
     if (batchProcess == 0) {
