@@ -27,28 +27,50 @@ std::string FileText(const std::filesystem::path& file) {
     return text.str();
 }
 
-// The process's own cgroup (v2: the "0::" line of /proc/self/cgroup).
-std::filesystem::path OwnCgroup() {
+// The process's own cgroup (from /proc/self/cgroup): in the v2 hierarchy (the "0::" line), or
+// in v1's hierarchy whose controllers include cpu; "/" when there is none.
+std::filesystem::path OwnCgroup(bool version1) {
     std::istringstream lines(FileText("/proc/self/cgroup"));
     for (std::string line; std::getline(lines, line);) {
-        if (line.rfind("0::", 0) == 0) return line.substr(3);
+        const size_t first = line.find(':');
+        const size_t second = line.find(':', first + 1);
+        if (first == std::string::npos || second == std::string::npos) continue;
+        const std::string controllers = "," + line.substr(first + 1, second - first - 1) + ",";
+        const bool match =
+            version1 ? controllers.find(",cpu,") != std::string::npos : line.rfind("0::", 0) == 0;
+        if (match) return line.substr(second + 1);
     }
     return "/";
+}
+
+// One cgroup's quota: cgroup v2's cpu.max, else v1's cfs quota and period in the cpu
+// hierarchy (written as cpu.max would be, "-1" standing for no limit).
+std::optional<int> QuotaOf(const std::filesystem::path& relative) {
+    const std::filesystem::path root = "/sys/fs/cgroup";
+    if (std::optional<int> quota = CpusOfQuota(FileText(root / relative / "cpu.max"))) {
+        return quota;
+    }
+    const std::filesystem::path v1 = root / "cpu" / relative;
+    std::string quota = FileText(v1 / "cpu.cfs_quota_us");
+    std::string period = FileText(v1 / "cpu.cfs_period_us");
+    while (!quota.empty() && quota.back() == '\n') quota.pop_back();
+    return CpusOfQuota(quota + " " + period);
 }
 
 // The tightest quota from the process's cgroup up to the root: a parent's limit holds for
 // its children too.
 std::optional<int> CgroupQuota() {
-    const std::filesystem::path root = "/sys/fs/cgroup";
     std::optional<int> tightest;
-    std::filesystem::path group = OwnCgroup().lexically_normal();
-    for (;;) {
-        const std::filesystem::path relative = group.relative_path();
-        if (std::optional<int> quota = CpusOfQuota(FileText(root / relative / "cpu.max"))) {
-            tightest = std::min(tightest.value_or(*quota), *quota);
+    for (bool version1 : {false, true}) {
+        std::filesystem::path group = OwnCgroup(version1).lexically_normal();
+        for (;;) {
+            const std::filesystem::path relative = group.relative_path();
+            if (std::optional<int> quota = QuotaOf(relative)) {
+                tightest = std::min(tightest.value_or(*quota), *quota);
+            }
+            if (relative.empty()) break;
+            group = group.parent_path();
         }
-        if (relative.empty()) break;
-        group = group.parent_path();
     }
     return tightest;
 }

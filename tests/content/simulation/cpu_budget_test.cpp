@@ -15,6 +15,8 @@ TEST(CpuBudget, TheQuotaIsReadInWholeCpusRoundedUp) {
     EXPECT_EQ(CpusOfQuota("150000 100000"), 2);
     EXPECT_EQ(CpusOfQuota("50000 100000"), 1);
     EXPECT_EQ(CpusOfQuota("max 100000\n"), std::nullopt);
+    EXPECT_EQ(CpusOfQuota("-1 100000\n"), std::nullopt) << "cgroup v1's no limit";
+    EXPECT_EQ(CpusOfQuota("300000 100000\n"), 3) << "cgroup v1's quota and period";
     EXPECT_EQ(CpusOfQuota(""), std::nullopt);
     EXPECT_EQ(CpusOfQuota("lots"), std::nullopt);
 }
