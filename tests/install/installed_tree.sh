@@ -49,6 +49,11 @@ rm "$work/moved/share/shadehold/assets/levels/level_12.json"
 levels_after="$("$game" levels --json | wc -l)"
 [ "$levels_after" -eq $((levels_before - 1)) ] ||
   fail "levels lists $levels_after levels after one of $levels_before was removed from the moved tree"
+# check-assets too checks the moved tree's own files.
+cp "$work/moved/share/shadehold/assets/tuning.json" "$work/tuning.json"
+echo '{' >"$work/moved/share/shadehold/assets/tuning.json"
+if "$game" check-assets >/dev/null 2>&1; then fail "check-assets does not check the moved tree's assets"; fi
+cp "$work/tuning.json" "$work/moved/share/shadehold/assets/tuning.json"
 "$game" simulate --level level_01 --mode hide --runs 1 --json >"$work/run.jsonl" ||
   fail "simulate fails in the moved tree"
 grep -q '"assets_digest":"[0-9a-f]\{64\}"' "$work/run.jsonl" || fail "the record has no assets digest"
