@@ -27,6 +27,16 @@ std::string FileText(const std::filesystem::path& file) {
     return text.str();
 }
 
+// Whether a comma-separated list of controllers ("cpu,cpuacct") names `controller`.
+bool HasController(std::string_view list, std::string_view controller) {
+    for (;;) {
+        const size_t comma = list.find(',');
+        if (list.substr(0, comma) == controller) return true;
+        if (comma == std::string_view::npos) return false;
+        list.remove_prefix(comma + 1);
+    }
+}
+
 // The process's own cgroup (from /proc/self/cgroup): in the v2 hierarchy (the "0::" line), or
 // in v1's hierarchy whose controllers include cpu; "/" when there is none.
 std::filesystem::path OwnCgroup(bool version1) {
@@ -35,9 +45,9 @@ std::filesystem::path OwnCgroup(bool version1) {
         const size_t first = line.find(':');
         const size_t second = line.find(':', first + 1);
         if (first == std::string::npos || second == std::string::npos) continue;
-        const std::string controllers = "," + line.substr(first + 1, second - first - 1) + ",";
-        const bool match =
-            version1 ? controllers.find(",cpu,") != std::string::npos : line.rfind("0::", 0) == 0;
+        const std::string_view controllers =
+            std::string_view(line).substr(first + 1, second - first - 1);
+        const bool match = version1 ? HasController(controllers, "cpu") : line.rfind("0::", 0) == 0;
         if (match) return line.substr(second + 1);
     }
     return "/";
