@@ -8,6 +8,8 @@ packages=(
   libbullet-dev librecast-dev libglm-dev nlohmann-json3-dev libsqlite3-dev
   libspdlog-dev libfmt-dev libcli11-dev libstb-dev
   libsdl2-dev libasound2-dev libepoxy-dev libfreetype-dev fonts-dejavu-core
+  libfontconfig-dev fontconfig nettle-dev git
+  dpkg-dev desktop-file-utils file
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb libgl1-mesa-dri libegl1 libegl-mesa0
 )

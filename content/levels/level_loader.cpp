@@ -13,6 +13,7 @@
 
 #include "engine/data/data_file.h"
 #include "engine/data/json_text.h"
+#include "engine/storage/assets_folder.h"
 #include "game/game_data/identified_so.h"
 
 namespace Shadehold::Content {
@@ -653,7 +654,7 @@ LevelDirectory LoadLevelDirectory(const std::filesystem::path& folder) {
 }
 
 std::filesystem::path ShippedLevelsFolder() {
-    return std::filesystem::path(SHADEHOLD_ASSETS_DIR) / "levels";
+    return Engine::AssetsFolder() / "levels";
 }
 
 }  // namespace Shadehold::Content

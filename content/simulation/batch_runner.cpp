@@ -107,11 +107,15 @@ public:
     BatchSignals(const BatchSignals&) = delete;
     BatchSignals& operator=(const BatchSignals&) = delete;
 
-    // The next of the waited signals; -1 when waiting fails.
+    // The next of the waited signals; 0 when none came within a second, -1 when waiting
+    // fails.
     int Next() const {
+        const timespec second{.tv_sec = 1, .tv_nsec = 0};
         for (;;) {
-            const int signal = sigwaitinfo(&_waited, nullptr);
-            if (signal > 0 || errno != EINTR) return signal;
+            const int signal = sigtimedwait(&_waited, nullptr, &second);
+            if (signal > 0) return signal;
+            if (errno == EAGAIN) return 0;
+            if (errno != EINTR) return -1;
         }
     }
     // In a child: the mask as the program had it.
@@ -177,8 +181,11 @@ std::vector<RunRecord> RunBatch(const std::vector<RunSpec>& runs, const BatchSet
     const size_t jobs = size_t(std::max(1, settings.jobs));
     const pid_t parent = getpid();
 
+    bool wanted = true;  // false once onRecord ends the batch
     auto finish = [&](size_t run, RunRecord record) {
+        record.build = settings.build;
         records[run] = std::move(record);
+        if (settings.onRecord && !settings.onRecord(run, records[run])) wanted = false;
         if (settings.onProgress) settings.onProgress(++finished, runs.size());
     };
     auto collect = [&](Worker worker, int status) {
@@ -204,12 +211,16 @@ std::vector<RunRecord> RunBatch(const std::vector<RunSpec>& runs, const BatchSet
     // signal takes its ordinary course. False when the batch cannot go on.
     auto await = [&] {
         const int signal = signals.Next();
-        if (signal == SIGCHLD) {
-            for (auto& [worker, status] : running.TakeEnded()) collect(std::move(worker), status);
+        if (signal == 0) {
+            if (settings.onProgress) settings.onProgress(finished, runs.size());
             return true;
         }
+        if (signal == SIGCHLD) {
+            for (auto& [worker, status] : running.TakeEnded()) collect(std::move(worker), status);
+            if (wanted) return true;
+        }
         running.StopAll();
-        if (signal > 0) {
+        if (signal > 0 && signal != SIGCHLD) {
             sigset_t stop;
             sigemptyset(&stop);
             sigaddset(&stop, signal);
@@ -219,7 +230,7 @@ std::vector<RunRecord> RunBatch(const std::vector<RunSpec>& runs, const BatchSet
         return false;
     };
 
-    for (size_t i = 0; i < runs.size(); ++i) {
+    for (size_t i = 0; i < runs.size() && wanted; ++i) {
         while (running.Count() >= jobs) {
             if (!await()) return records;
         }
@@ -255,9 +266,10 @@ std::vector<RunRecord> RunBatch(const std::vector<RunSpec>& runs, const BatchSet
         }
         running.Add(pid, {i, ends[0], folder});
     }
-    while (running.Count() > 0) {
+    while (wanted && running.Count() > 0) {
         if (!await()) break;
     }
+    running.StopAll();  // when the batch was ended early; nothing is left running otherwise
     return records;
 }
 

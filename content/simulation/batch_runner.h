@@ -23,11 +23,18 @@ struct BatchSettings {
     // The saved game each run starts from (copied); empty or missing: a fresh one.
     std::filesystem::path dataFolder{};
     int jobs = 1;  // runs at once, at least 1
-    // Told after every finished run: (finished, total).
+    // Told after every finished run, and about once a second while runs go on: (finished,
+    // total).
     std::function<void(size_t, size_t)> onProgress{};
+    // Given each record as its run finishes, in the order they finish: (position in `runs`,
+    // record). False ends the batch there, as a stop would: its runs end, their folders go.
+    std::function<bool(size_t, const RunRecord&)> onRecord{};
+    // Stamped on every record.
+    Provenance build{};
 };
 
-// The records in the order of `runs`.
+// The records in the order of `runs`; a batch ended early leaves the records of the runs it
+// did not finish as RunRecord{}.
 std::vector<RunRecord> RunBatch(const std::vector<RunSpec>& runs, const BatchSettings& settings);
 
 // A progress bar on stderr when it is a terminal and there is more than one run; otherwise

@@ -54,6 +54,7 @@ RecordFiles ReadRecordFiles(const std::vector<std::string>& files) {
             std::string error;
             if (std::optional<RunRecord> record = ParseRunRecord(line, error)) {
                 read.records.push_back(std::move(*record));
+                read.sources.push_back({file, number});
             } else {
                 read.errors.push_back(
                     fmt::format("{}:{}: not a run record: {}", file, number, error));

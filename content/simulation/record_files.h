@@ -15,9 +15,16 @@ namespace Shadehold::Simulation {
 // A record line is a few hundred bytes; a megabyte is a wrong file, not a record.
 inline constexpr size_t MaximumRecordLineBytes = size_t(1) << 20;
 
+// Where a record was read: for messages that name it.
+struct RecordSource {
+    std::string file;
+    int line = 0;
+};
+
 struct RecordFiles {
     std::vector<RunRecord> records;
-    std::vector<std::string> errors;  // one per file that cannot be read and per bad line
+    std::vector<RecordSource> sources;  // one per record, in the same order
+    std::vector<std::string> errors;    // one per file that cannot be read and per bad line
 };
 
 RecordFiles ReadRecordFiles(const std::vector<std::string>& files);

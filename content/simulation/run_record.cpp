@@ -29,6 +29,11 @@ RunRecord RecordOf(const RunSpec& spec) {
     return record;
 }
 
+RunSpec SpecOf(const RunRecord& record) {
+    return {record.levelId, ParseMode(record.mode).value_or(RunMode::Hide), record.seed,
+            record.skill};
+}
+
 double ThreeDecimals(double value) {
     return std::round(value * 1000) / 1000;
 }
@@ -52,6 +57,7 @@ std::string ToJsonLine(const RunRecord& r) {
     line["skill"] = r.skill;
     line["coins"] = r.coins;
     line["stuck"] = r.stuck;
+    for (const ProvenanceField& field : ProvenanceFields) line[field.key] = r.build.*field.value;
     if (!r.error.empty()) line["error"] = r.error;
     return line.dump();
 }
@@ -162,6 +168,8 @@ constexpr double MaximumPlayTime = 7 * 24 * 3600;
 constexpr int MaximumCount = 1000000;
 // An error is one sentence; a much longer one is not what a run writes.
 constexpr size_t MaximumErrorLength = 4096;
+// A version, a commit, a compiler's name or a digest is a short word.
+constexpr size_t MaximumProvenanceLength = 128;
 
 }  // namespace
 
@@ -198,6 +206,12 @@ std::optional<RunRecord> ParseRunRecord(std::string_view text, std::string& erro
     r.coins = r.reward;
     if (ok && read.Has("coins")) ok = read.Whole("coins", r.coins, INT32_MIN, INT32_MAX);
     if (ok && read.Has("stuck")) ok = read.Flag("stuck", r.stuck);
+    // Lines from before the provenance was written read as from an unknown build.
+    for (const ProvenanceField& field : ProvenanceFields) {
+        if (ok && read.Has(field.key)) {
+            ok = read.Text(field.key, r.build.*field.value, MaximumProvenanceLength);
+        }
+    }
     if (ok && read.Has("error")) ok = read.Text("error", r.error, MaximumErrorLength);
     if (!ok) {
         error = read.Error();

@@ -1,7 +1,15 @@
 #pragma once
 // One level run of a batch: what to play (RunSpec) and what came of it (RunRecord), and the
-// record's JSON Lines form. The line lists the fields in a fixed order and holds nothing that
-// depends on the machine or the wall clock, so the same run gives the same bytes.
+// record's JSON Lines form. The line holds nothing that depends on the machine or the wall
+// clock, so the same run of the same build gives the same bytes. Its fields, in order:
+//
+//   level_id mode seed finish_type won player_alive tasks_active tasks_completed kills bots
+//   key_collected reward play_time_s frames skill coins stuck     (what the run did)
+//   version commit compiler assets_digest                         (what played it)
+//   error                                                         (only when it failed)
+//
+// A new field of the run's own joins the first group, after `stuck`; the build's fields
+// stay together before `error`.
 
 #include <cstdint>
 #include <optional>
@@ -24,6 +32,28 @@ struct RunSpec {
     friend bool operator==(const RunSpec&, const RunSpec&) = default;
 };
 
+// The build and the assets a record was played with: records of one batch must agree on all
+// of it before their numbers are added up. Empty in lines from before it was written.
+struct Provenance {
+    std::string version{};       // the program's version
+    std::string commit{};        // the source commit it was built from, "-dirty" with changes
+    std::string compiler{};      // "gcc 12.2.0", "clang 14.0.6"
+    std::string assetsDigest{};  // SHA-256 over the assets folder (AssetsDigest), hex
+    friend bool operator==(const Provenance&, const Provenance&) = default;
+    friend auto operator<=>(const Provenance&, const Provenance&) = default;
+};
+
+// The provenance's fields as a record's line names them, in their order.
+struct ProvenanceField {
+    const char* key;
+    std::string Provenance::*value;
+};
+inline constexpr ProvenanceField ProvenanceFields[] = {
+    {"version", &Provenance::version},
+    {"commit", &Provenance::commit},
+    {"compiler", &Provenance::compiler},
+    {"assets_digest", &Provenance::assetsDigest}};
+
 struct RunRecord {
     std::string levelId{};
     std::string mode{};
@@ -41,9 +71,13 @@ struct RunRecord {
     double playTimeS = 0;       // seconds from the round's start to its outcome
     int64_t frames = 0;         // from the start request to the level's close
     double skill = 1;
-    bool stuck = false;   // the run hit its frame cap before the finish page was left
+    bool stuck = false;  // the run hit its frame cap before the finish page was left
+    Provenance build{};
     std::string error{};  // the run could not be played (bad level, mode not available, crash)
 };
+
+// The run a record is of: level, mode, seed and skill.
+RunSpec SpecOf(const RunRecord& record);
 
 // A record of `spec` before it is played: what it is, and a loss until the run says more.
 RunRecord RecordOf(const RunSpec& spec);

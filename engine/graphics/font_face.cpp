@@ -2,6 +2,7 @@
 
 #include <ft2build.h>
 #include FT_FREETYPE_H
+#include <fontconfig/fontconfig.h>
 
 #include <cstdlib>
 #include <cstring>
@@ -105,9 +106,33 @@ std::filesystem::path FindInterfaceFont(bool bold) {
         std::filesystem::path file = std::filesystem::path(setting) / name;
         if (std::filesystem::is_regular_file(file, ignored)) return file;
     }
-    std::filesystem::path debian = std::filesystem::path("/usr/share/fonts/truetype/dejavu") / name;
-    if (std::filesystem::is_regular_file(debian, ignored)) return debian;
-    return {};
+    return MatchFont(InterfaceFontFamily, bold);
+}
+
+std::filesystem::path MatchFont(const char* family, bool bold) {
+    // A configuration of our own, so nothing of fontconfig's stays behind once it is answered.
+    FcConfig* config = FcInitLoadConfigAndFonts();
+    if (!config) return {};
+    std::filesystem::path file;
+    FcPattern* wish =
+        FcPatternBuild(nullptr, FC_FAMILY, FcTypeString, family, FC_WEIGHT, FcTypeInteger,
+                       bold ? FC_WEIGHT_BOLD : FC_WEIGHT_REGULAR, FC_SLANT, FcTypeInteger,
+                       FC_SLANT_ROMAN, FC_SCALABLE, FcTypeBool, FcTrue, nullptr);
+    if (wish && FcConfigSubstitute(config, wish, FcMatchPattern)) {
+        FcDefaultSubstitute(wish);
+        FcResult result = FcResultNoMatch;
+        if (FcPattern* match = FcFontMatch(config, wish, &result)) {
+            FcChar8* path = nullptr;
+            if (FcPatternGetString(match, FC_FILE, 0, &path) == FcResultMatch && path) {
+                file = reinterpret_cast<const char*>(path);
+            }
+            FcPatternDestroy(match);
+        }
+    }
+    if (wish) FcPatternDestroy(wish);
+    FcConfigDestroy(config);
+    std::error_code ignored;
+    return std::filesystem::is_regular_file(file, ignored) ? file : std::filesystem::path();
 }
 
 }  // namespace Engine

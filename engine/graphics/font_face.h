@@ -49,9 +49,17 @@ private:
     int _size = 0;
 };
 
-// The interface's font files: regular and bold. Looked for in the folder named by the
-// SHADEHOLD_FONT_DIR setting (environment), then in Debian's DejaVu folder. Empty when
-// neither holds the file.
+// The family the interface is drawn in (Debian package fonts-dejavu-core).
+inline constexpr const char* InterfaceFontFamily = "DejaVu Sans";
+
+// The interface's font files: regular and bold. DejaVuSans.ttf / DejaVuSans-Bold.ttf in the
+// folder named by the SHADEHOLD_FONT_DIR setting (environment) when it holds them, else the
+// file fontconfig matches to InterfaceFontFamily (its nearest installed family when DejaVu is
+// missing). Empty when neither gives a file.
 std::filesystem::path FindInterfaceFont(bool bold);
+
+// The scalable font file fontconfig matches best to `family` in that weight; empty when it
+// knows no font at all.
+std::filesystem::path MatchFont(const char* family, bool bold);
 
 }  // namespace Engine

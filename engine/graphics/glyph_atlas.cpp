@@ -23,9 +23,9 @@ std::unique_ptr<GlyphAtlas> GlyphAtlas::Create(std::string& error) {
     std::filesystem::path bold = FindInterfaceFont(true);
     if (regular.empty() || bold.empty()) {
         error =
-            "interface font missing: DejaVuSans.ttf and DejaVuSans-Bold.ttf are looked for "
-            "in SHADEHOLD_FONT_DIR and /usr/share/fonts/truetype/dejavu (Debian package "
-            "fonts-dejavu-core)";
+            "interface font missing: fontconfig matches no font to \"DejaVu Sans\" and "
+            "SHADEHOLD_FONT_DIR holds no DejaVuSans.ttf and DejaVuSans-Bold.ttf (Debian "
+            "packages fontconfig and fonts-dejavu-core)";
         return nullptr;
     }
     return Create(regular, bold, error);

@@ -27,6 +27,10 @@ RunRecord Sample() {
             .frames = 8123,
             .skill = 0.5,
             .stuck = false,
+            .build = {.version = "0.1.0",
+                      .commit = "0123456789ab",
+                      .compiler = "gcc 12.2.0",
+                      .assetsDigest = "5e1f"},
             .error = ""};
 }
 
@@ -35,7 +39,8 @@ TEST(RunRecordTest, TheLineListsTheFieldsInTheirOrder) {
               R"({"level_id":"level_03","mode":"hide","seed":42,"finish_type":"TimeIsOver",)"
               R"("won":false,"player_alive":true,"tasks_active":5,"tasks_completed":3,"kills":2,)"
               R"("bots":5,"key_collected":true,"reward":30,"play_time_s":130.25,"frames":8123,)"
-              R"("skill":0.5,"coins":45,"stuck":false})");
+              R"("skill":0.5,"coins":45,"stuck":false,"version":"0.1.0","commit":"0123456789ab",)"
+              R"("compiler":"gcc 12.2.0","assets_digest":"5e1f"})");
 }
 
 TEST(RunRecordTest, ALineReadsBackToTheSameLine) {
@@ -50,15 +55,27 @@ TEST(RunRecordTest, ALineReadsBackToTheSameLine) {
     }
 }
 
+TEST(RunRecordTest, ALineWithoutTheBuildReadsAsAnUnknownBuild) {
+    std::string line = ToJsonLine(Sample());
+    line = line.substr(0, line.find(",\"version\"")) + "}";
+    std::string error;
+    const std::optional<RunRecord> read = ParseRunRecord(line, error);
+    ASSERT_TRUE(read) << error;
+    EXPECT_EQ(read->build, Provenance{});
+    EXPECT_EQ(read->seed, 42u);
+}
+
 TEST(RunRecordTest, WhatIsNotARecordIsRefusedWithAReason) {
     std::string line = ToJsonLine(Sample());
     std::string wrongMode = line;
     wrongMode.replace(wrongMode.find("\"hide\""), 6, "\"fly\"");
     std::string noFrames = line;
     noFrames.replace(noFrames.find("\"frames\""), 8, "\"framez\"");
+    std::string numberCommit = line;
+    numberCommit.replace(numberCommit.find("\"0123456789ab\""), 14, "12");
     for (const std::string& bad :
          {std::string("not json"), std::string("[1,2]"), std::string("{\"level_id\":3}"), wrongMode,
-          noFrames, line.substr(0, line.size() / 2)}) {
+          noFrames, numberCommit, line.substr(0, line.size() / 2)}) {
         std::string error;
         EXPECT_FALSE(ParseRunRecord(bad, error)) << bad;
         EXPECT_FALSE(error.empty()) << bad;
