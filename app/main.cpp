@@ -22,6 +22,7 @@
 #include "content/simulation/simulate_cli.h"
 #include "content/template_demo/template_demo.h"
 #include "engine/core/log.h"
+#include "engine/storage/assets_folder.h"
 #include "engine/storage/data_folder.h"
 #include "engine/storage/preferences.h"
 #include "game/game_data/game_data_storage.h"
@@ -30,12 +31,13 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// --assets, else the source tree's assets folder when it is there, else ./assets.
+constexpr const char* AssetsHelp =
+    "Assets folder (default: $SHADEHOLD_ASSETS_DIR, else the one installed beside the executable)";
+
+// --assets, else $SHADEHOLD_ASSETS_DIR, else the installed tree's beside the executable, else
+// the source tree's.
 fs::path AssetsFolder(const std::string& option) {
-    if (!option.empty()) return option;
-    std::error_code ignored;
-    if (fs::is_directory(SHADEHOLD_ASSETS_DIR, ignored)) return SHADEHOLD_ASSETS_DIR;
-    return "assets";
+    return Engine::AssetsFolder(option);
 }
 
 // Prints one line per asset kind and every error; true when every kind loaded.
@@ -116,7 +118,7 @@ int RunCommandLine(int argc, char** argv) {
     std::string assetsDir;
     CLI::App* checkAssets = app.add_subcommand(
         "check-assets", "Load and validate every data asset; exit non-zero on any error");
-    checkAssets->add_option("--assets", assetsDir, "Assets folder (default: the built-in one)")
+    checkAssets->add_option("--assets", assetsDir, AssetsHelp)
         ->check(Shadehold::Simulation::ExistingFolder());
     Shadehold::Desktop::ScreenshotRequest shot;
     std::string size = "1280x720";
@@ -137,7 +139,7 @@ int RunCommandLine(int argc, char** argv) {
                      fmt::format("Frame size WxH, each side 1 to {} pixels",
                                  Shadehold::Desktop::MaximumScreenSide))
         ->capture_default_str();
-    screenshot->add_option("--assets", assetsDir, "Assets folder (default: the built-in one)")
+    screenshot->add_option("--assets", assetsDir, AssetsHelp)
         ->check(Shadehold::Simulation::ExistingFolder());
     Shadehold::Desktop::AudioRecordingRequest recording;
     double recordingSkill = 0;
@@ -161,7 +163,7 @@ int RunCommandLine(int argc, char** argv) {
                          "The autopilot plays at this skill, 0 to 1 (default: the player "
                          "stands still)")
             ->check(Shadehold::Simulation::NumberInRange(0, 1));
-    recordAudio->add_option("--assets", assetsDir, "Assets folder (default: the built-in one)")
+    recordAudio->add_option("--assets", assetsDir, AssetsHelp)
         ->check(Shadehold::Simulation::ExistingFolder());
     Engine::AdNetworkOverride ads;
     app.add_option("--ads-fill", ads.fillRate,
