@@ -86,7 +86,10 @@ void HidePilot::Decide(PilotWorld& world) {
     const Engine::Vector3 at = senses.Eye();
     const float hunterDistance = FlatDistance(_threatAt, at);
     const float safeDistance = world.skill.fleeDistance + (_goal == Goal::Flee ? SafeMargin : 0);
-    if (Threatened(world) && hunterDistance < safeDistance) {
+    // The alarm says the hunter is near and has the player in sight: a practised player runs
+    // on until it stops, wherever the hunter seemed to be.
+    const bool alarmed = senses.AlarmOn() && world.skill.knowsLayout && _noticed;
+    if (Threatened(world) && (hunterDistance < safeDistance || alarmed)) {
         if (hunterDistance < world.skill.powerUpDistance && now - _threatTime < 0.1) {
             FirePowerUp(world, std::abs(YawTo(senses.Facing(), _threatAt - at)) < 10);
         }

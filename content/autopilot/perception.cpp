@@ -7,6 +7,7 @@
 
 #include "content/audio/sound_synth.h"
 #include "content/autopilot/pilot_skill.h"
+#include "content/levels/level_plan.h"
 #include "engine/audio/audio_clip.h"
 #include "engine/audio/audio_listener.h"
 #include "engine/audio/audio_system.h"
@@ -150,6 +151,12 @@ const Engine::GameObject& CharacterOf(const Engine::GameObject& part) {
 }
 
 }  // namespace
+
+PerceivedAir AirOf(const Content::LevelLighting& lighting) {
+    return {.ambient = Luminance(lighting.ambient),
+            .fog = Luminance(lighting.fogColor),
+            .fogDensity = lighting.fogDensity};
+}
 
 float LightAt(Engine::Vector3 point, std::span<Engine::Light* const> lights,
               const PerceivedAir& air) {

@@ -46,17 +46,23 @@ class Button;
 namespace Shadehold::LevelOrganization {
 class GameConfigurator;
 }
+namespace Shadehold::Content {
+struct LevelLighting;
+}
 
 namespace Shadehold::Autopilot {
 
 class PilotDice;
 
-// The level's air as the renderer draws it.
+// The level's air as the renderer draws it; by default a level's that names no lighting.
 struct PerceivedAir {
-    float ambient = 0.08f;  // luminance of the light without a lamp
-    float fog = 0.025f;     // luminance of the fog colour
+    float ambient = 0.0814f;  // luminance of the light without a lamp
+    float fog = 0.0207f;      // luminance of the fog colour
     float fogDensity = 0.05f;
 };
+
+// The air a level's lighting draws.
+PerceivedAir AirOf(const Content::LevelLighting& lighting);
 
 // How a figure is drawn: its box and the brightest surface it shows.
 struct FigureLook {

@@ -1,7 +1,8 @@
 // The autopilot sees and hears as a person does: a figure behind a wall, behind the camera
 // or in the dark beyond the fog does not show, one in the open or under a lamp does; a sound
 // behind the listener is heard behind, one to its right on the right, one through a wall
-// quieter and farther off; clip names sort into the hunter's and the survivors' sounds.
+// quieter and farther off; clip names sort into the hunter's and the survivors' sounds; the
+// air is the luminance of the level's lighting.
 
 #include "content/autopilot/perception.h"
 
@@ -9,6 +10,7 @@
 
 #include <cmath>
 
+#include "content/levels/level_plan.h"
 #include "engine/core/game_object.h"
 #include "engine/core/runtime.h"
 #include "engine/physics/collider.h"
@@ -122,6 +124,16 @@ TEST_F(PerceptionTest, ASoundIsHeardFromWhereItIsAndAWallMufflesIt) {
     EXPECT_TRUE(muffled.muffled);
     EXPECT_LT(muffled.loudness, Linear(5) * 0.5f);
     EXPECT_GT(muffled.distance, 6) << "a muffled sound seems farther";
+}
+
+TEST(PerceivedAirTest, TheAirIsTheLuminanceOfTheLevelsLighting) {
+    const PerceivedAir unlit = AirOf(Shadehold::Content::LevelLighting{});
+    EXPECT_NEAR(unlit.ambient, PerceivedAir{}.ambient, 1e-4f) << "the default is a plain level's";
+    EXPECT_NEAR(unlit.fog, PerceivedAir{}.fog, 1e-4f);
+    EXPECT_EQ(unlit.fogDensity, PerceivedAir{}.fogDensity);
+    const PerceivedAir green = AirOf({.ambient = {0, 1, 0, 1}, .fogDensity = 0.2f});
+    EXPECT_NEAR(green.ambient, 0.7152f, 1e-4f);
+    EXPECT_EQ(green.fogDensity, 0.2f);
 }
 
 TEST(SoundKindTest, ClipNamesSortIntoTheSidesByTheirSound) {
