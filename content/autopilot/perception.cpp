@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
-#include <map>
 
 #include "content/audio/sound_synth.h"
 #include "content/autopilot/pilot_skill.h"
@@ -63,7 +62,8 @@ constexpr float MuffledSeemsFarther = 2.5f;
 // The camera shows a place when its middle, this high, is in view and in sight.
 constexpr float PlaceEyeHeight = 1.0f;
 constexpr float PlaceSightRange = 22;  // metres: farther, the fog hides the room's shape
-constexpr size_t PlacesCheckedPerFrame = 6;
+constexpr size_t PlacesCheckedPerFrame = 3;
+constexpr int HearingFrames = 3;
 
 float Luminance(Engine::Color c) {
     return 0.2126f * c.r + 0.7152f * c.g + 0.0722f * c.b;
@@ -304,7 +304,11 @@ bool Perception::Look(PilotDice& dice) {
         _heard.clear();
     } else {
         SeeFigures();
-        HearVoices(dice);
+        // Hearing takes in a sound over tens of milliseconds: a few looks a second do.
+        if (++_framesSinceHearing >= HearingFrames) {
+            _framesSinceHearing = 0;
+            HearVoices(dice);
+        }
         LearnPlaces();
     }
     Record();
@@ -315,21 +319,22 @@ void Perception::SeeFigures() {
     _seen.clear();
     const Engine::Camera* camera = _level->configurator->PlayerCamera();
     const int wanted = _role == Role::Survivor ? Engine::Layers::Hunter : Engine::Layers::Survivor;
-    std::map<const Engine::GameObject*, FigureLook> figures;
+    // A handful of characters: a flat list beats a map.
+    std::vector<std::pair<const Engine::GameObject*, FigureLook>> figures;
     for (Engine::Renderer* renderer : Engine::Renderer::EnabledRenderers()) {
         const Engine::GameObject& part = renderer->GetGameObject();
         if (part.Layer() != wanted) continue;
-        const std::shared_ptr<Engine::Material> material = renderer->SharedMaterial();
-        auto [entry, fresh] = figures.try_emplace(&CharacterOf(part));
-        FigureLook& look = entry->second;
-        if (fresh) {
-            look.bounds = renderer->Bounds();
-            look.albedo = 0;
-            look.opacity = 0;
+        const Engine::GameObject* character = &CharacterOf(part);
+        auto entry = std::find_if(figures.begin(), figures.end(),
+                                  [character](const auto& f) { return f.first == character; });
+        if (entry == figures.end()) {
+            figures.push_back({character, {.bounds = renderer->Bounds(), .albedo = 0, .opacity = 0}});
+            entry = figures.end() - 1;
         } else {
-            look.bounds.Encapsulate(renderer->Bounds());
+            entry->second.bounds.Encapsulate(renderer->Bounds());
         }
-        if (material) {
+        FigureLook& look = entry->second;
+        if (const std::shared_ptr<Engine::Material> material = renderer->SharedMaterial()) {
             look.albedo = std::max(look.albedo, Luminance(material->color));
             look.emission = std::max(look.emission, Luminance(material->emission));
             look.opacity = std::max(look.opacity, material->color.a);

@@ -222,6 +222,7 @@ private:
     float _halfFov = 45;
     std::vector<Sighting> _seen;
     std::vector<HeardSound> _heard;
+    int _framesSinceHearing = 0;
     std::vector<TaskCue> _tasks;
     int _taskCount = 0;
     bool _holdsKey = false;
