@@ -82,6 +82,13 @@ function report(why) {
   header = substr(text, RSTART + 1, RLENGTH - 2)
   layer = layerOf(file)
 
+  if (file ~ /^content\/autopilot\//) {
+    if (header ~ /^game\/characters\//) report("the autopilot reads no character")
+    else if (file !~ /^content\/autopilot\/perception\.(h|cpp)$/ &&
+             header ~ /^(engine\/(render|physics|audio|navigation)|game\/(level_flow|power_ups)|content\/audio)\//)
+      report("only the autopilot\047s perception reads the world")
+  }
+
   # Our own headers, test helpers included, carry the layer of where they live.
   split(header, head, "/")
   if ((head[1] in rank) || (head[1] in mirror)) {

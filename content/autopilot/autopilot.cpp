@@ -1,14 +1,14 @@
 #include "content/autopilot/autopilot.h"
 
 #include "content/autopilot/hide_pilot.h"
+#include "content/autopilot/perception.h"
 #include "content/autopilot/pilot_controls.h"
-#include "content/autopilot/pilot_senses.h"
+#include "content/autopilot/pilot_route.h"
 #include "content/autopilot/pilot_world.h"
 #include "content/autopilot/seek_pilot.h"
 #include "engine/core/game_object.h"
-#include "engine/core/runtime.h"
+#include "engine/core/time.h"
 #include "engine/input/scripted_input.h"
-#include "engine/navigation/nav_mesh.h"
 #include "engine/ui/button.h"
 #include "engine/ui/rect_transform.h"
 #include "game/interface/finish/finish_page.h"
@@ -17,9 +17,6 @@
 #include "game/interface/gameplay/tutorial_screen.h"
 #include "game/interface/leader_board.h"
 #include "game/interface/ui_system.h"
-#include "game/level_flow/game_configurator.h"
-#include "game/level_flow/game_mode.h"
-#include "game/level_flow/levels_manager.h"
 
 namespace Shadehold::Autopilot {
 namespace {
@@ -34,41 +31,48 @@ constexpr int AfterTapFrames = 60;
 }  // namespace
 
 struct Autopilot::Level {
-    Level(Engine::ScriptedInput& hand, LevelOrganization::GameConfigurator& configurator)
-        : configurator(&configurator),
-          controls(hand),
-          route(Engine::Runtime::Current().GetService<Engine::NavMesh>()) {}
+    Level(Engine::ScriptedInput& hand, const Perception& senses) : controls(hand), route(senses) {}
 
-    Engine::Ref<LevelOrganization::GameConfigurator> configurator;
     PilotControls controls;
     PilotRoute route;
     HidePilot hide;
     SeekPilot seek;
-    int64_t frame = 0;
 };
 
 Autopilot::Autopilot(Engine::ScriptedInput& hand, AutopilotDef def)
-    : _hand(hand), _skill(PilotSkill::At(def.skill)), _dice(def.seed) {}
+    : _hand(hand),
+      _skill(PilotSkill::At(def.skill)),
+      _dice(def.seed),
+      _senses(std::make_unique<Perception>(
+          PerceptionDef{.localisationErrorDegrees = _skill.hearingErrorDegrees,
+                        .distanceJudgement = 0.15f + 0.25f * (1 - _skill.skill),
+                        .knowsLayout = _skill.knowsLayout,
+                        .air = def.air})) {}
 
 Autopilot::~Autopilot() = default;
 
+PilotObservations Autopilot::Observations() const {
+    return _senses->Observations();
+}
+
 void Autopilot::Think() {
-    auto* manager = LevelOrganization::LevelsManager::Instance();
-    LevelOrganization::GameConfigurator* configurator = manager ? manager->CurrentLevel() : nullptr;
-    if (!_level || _level->configurator.Get() != configurator) {
-        _level = configurator ? std::make_unique<Level>(_hand, *configurator) : nullptr;
-        if (_level) _leftFinishPage = false;
+    if (!_senses->Look(_dice)) {
+        _level.reset();
+        return;
     }
-    if (!_level || HandleOverlays()) return;
+    if (!_level || _senses->NewLevel()) {
+        _level = std::make_unique<Level>(_hand, *_senses);
+        _leftFinishPage = false;
+    }
+    if (HandleOverlays()) return;
     UserInterface::UISystem* ui = UserInterface::UISystem::Instance();
     UserInterface::Gameplay::GameplayPage* page = ui ? ui->GameplayPage() : nullptr;
-    GameModeLogic::GameMode* mode = configurator->CurrentGameMode();
-    if (!page || !mode) return;
-    PilotWorld world{*configurator, *page, _level->controls, _level->route,
-                     _skill,        _dice, _level->frame++};
-    if (mode->PlayerSurvivor()) {
+    if (!page) return;
+    PilotWorld world{*_senses,       *page, _level->controls, _level->route, _skill, _dice,
+                     float(Engine::Time::DeltaTime())};
+    if (_senses->PlayingAs() == Role::Survivor) {
         _level->hide.Frame(world);
-    } else if (mode->PlayerHunter()) {
+    } else if (_senses->PlayingAs() == Role::Hunter) {
         _level->seek.Frame(world);
     }
 }

@@ -2,14 +2,15 @@
 // The autopilot: plays a level run as the player would, from the level's first frame to the
 // finish page, through scripted fingers on the real widgets only (the offer's skip, the
 // tutorial, the joystick, the swipe area, the power-up buttons, the leaderboard's close, the
-// finish page's skip). It reads the world to decide (positions, the page's widgets, the
-// level's tasks, key and exit, what the player's camera sees) but never calls game logic.
+// finish page's skip). It knows only what its perception gives a person: the camera's
+// picture, the mix as heard, the HUD (see perception.h); it never calls game logic.
 //
 // Deterministic: the same game seed, autopilot seed and skill play the same run.
 
 #include <cstdint>
 #include <memory>
 
+#include "content/autopilot/perception.h"
 #include "content/autopilot/pilot_skill.h"
 
 namespace Engine {
@@ -21,6 +22,7 @@ namespace Shadehold::Autopilot {
 struct AutopilotDef {
     float skill = 1;  // 0 (plays badly) .. 1 (plays well)
     uint64_t seed = 1;
+    PerceivedAir air{};  // the level's light and fog, as the screen draws them
 };
 
 class Autopilot {
@@ -37,6 +39,8 @@ public:
     void Think();
     // The finish page's skip has been tapped (since the current level started).
     bool LeftFinishPage() const { return _leftFinishPage; }
+    // What the pilot found out in the current (or last) level, for the run's record.
+    PilotObservations Observations() const;
 
 private:
     struct Level;
@@ -46,6 +50,7 @@ private:
     Engine::ScriptedInput& _hand;
     PilotSkill _skill;
     PilotDice _dice;
+    std::unique_ptr<Perception> _senses;
     std::unique_ptr<Level> _level;  // the pilot's state for the running level
     int _boardShownFrames = 0;
     int _finishShownFrames = 0;

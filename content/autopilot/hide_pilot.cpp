@@ -1,182 +1,171 @@
 #include "content/autopilot/hide_pilot.h"
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
-#include "engine/core/game_object.h"
-#include "engine/core/transform.h"
 #include "engine/ui/button.h"
-#include "game/characters/hunter/hunter.h"
-#include "game/characters/hunter/hunter_ai.h"
-#include "game/characters/survivor/player_survivor.h"
-#include "game/characters/survivor/survivor.h"
 #include "game/interface/gameplay/gameplay_page.h"
-#include "game/interface/gameplay/power/power_up_button.h"
-#include "game/interface/gameplay/power/power_up_panel.h"
-#include "game/level_flow/game_configurator.h"
-#include "game/level_flow/game_mode.h"
-#include "game/level_flow/gameplay_task.h"
-#include "game/level_flow/hide_game_mode.h"
-#include "game/level_flow/level_exit.h"
-#include "game/level_flow/map.h"
-#include "game/power_ups/power_up.h"
 
 namespace Shadehold::Autopilot {
 namespace {
 
-constexpr float HunterEyeHeight = 1.0f;    // metres above its feet the hunter is looked for
-constexpr float SightRange = 30;           // metres
-constexpr int HunterMemoryFrames = 120;    // a hunter out of sight is still feared this long
-constexpr float TaskStandOff = 0.9f;       // metres from a task's point the survivor stops
+constexpr float TaskReach = 1.2f;          // metres, as the label prints: close enough to work
 constexpr float TaskAimTolerance = 2.5f;   // degrees
-constexpr int AimPatienceFrames = 45;      // a task that does not fill this long is aimed again
-constexpr float HunterReleaseWarning = 3;  // seconds of hiding left when a held hunter counts
+constexpr double AimPatienceSeconds = 0.8; // a bar that does not fill this long is aimed again
 constexpr float SafeMargin = 2;            // metres beyond the flee distance where running stops
-
-float FlatDistance(Engine::Vector3 a, Engine::Vector3 b) {
-    return glm::length(Engine::Vector2(a.x - b.x, a.z - b.z));
-}
-
-// The player's survivor; Frame has checked that it is there.
-Characters::Survivor::Survivor& PlayerBody(const PilotWorld& world) {
-    return *world.level.CurrentGameMode()->PlayerSurvivor()->Survivor();
-}
+constexpr float LookTolerance = 8;         // degrees: an arrow this near the middle is faced
+constexpr float ExploredRadius = 2;        // metres: a place this close has been walked to
 
 }  // namespace
 
 void HidePilot::Frame(PilotWorld& world) {
-    GameModeLogic::GameMode* mode = world.level.CurrentGameMode();
-    Characters::Survivor::PlayerSurvivor* player = mode ? mode->PlayerSurvivor() : nullptr;
-    Characters::Survivor::Survivor* body = player ? player->Survivor() : nullptr;
-    if (!body || !player->IsActive || body->IsDead || mode->IsPaused()) {
+    if (!world.senses.Controllable()) {
         world.controls.ReleaseAll();
         return;
     }
-    LookForHunter(world);
-    if (--_untilDecision <= 0) {
-        _untilDecision = world.skill.reactionFrames;
+    Perceive(world);
+    const double now = world.senses.Now();
+    if (now >= _nextDecision) {
+        _nextDecision = now + world.skill.reactionSeconds;
         Decide(world);
     }
     Act(world);
 }
 
-void HidePilot::LookForHunter(PilotWorld& world) {
-    auto* mode = dynamic_cast<GameModeLogic::HideGameMode*>(world.level.CurrentGameMode());
-    Characters::Hunter::HunterAI* brain = mode ? mode->HunterAI() : nullptr;
-    Characters::Hunter::Hunter* hunter = brain ? brain->Hunter() : nullptr;
-    const Engine::Camera* camera = world.level.PlayerCamera();
-    if (!hunter || !camera) return;
-    const Engine::Vector3 at = hunter->GetTransform().Position();
-    const Engine::Vector3 me = PlayerBody(world).GetTransform().Position();
-    // Its steps are heard once it walks, and the panic music says it is after the player;
-    // seen, it is known standing too.
-    const bool heard = brain->IsActive && (FlatDistance(at, me) < world.skill.hearingDistance ||
-                                           brain->ChasingPlayer());
-    if (!heard && !CameraSees(*camera, at + Engine::Vector3(0, HunterEyeHeight, 0),
-                              hunter->GetGameObject(), SightRange)) {
-        return;
+void HidePilot::Perceive(PilotWorld& world) {
+    const Perception& senses = world.senses;
+    const double now = senses.Now();
+    for (const TaskCue& cue : senses.Tasks()) {
+        if (cue.onScreen) _taskPlaces[cue.index] = cue.guessedAt;
     }
-    // A fresh sighting is judged anew: a careless player shrugs some off.
-    if (world.frame - _hunterSeenFrame > HunterMemoryFrames) {
-        _hunterTakenSeriously = world.dice.Chance(world.skill.cautionChance);
+    // One threat at a time: the hunter seen, else its loudest sound.
+    std::optional<Engine::Vector3> cue;
+    if (!senses.Seen().empty()) {
+        cue = senses.Seen().front().at;
+    } else {
+        float loudest = 0;
+        for (const HeardSound& sound : senses.Heard()) {
+            if (sound.kind == SoundKind::Hunter && sound.placed && sound.loudness > loudest) {
+                loudest = sound.loudness;
+                cue = sound.guessedAt;
+            }
+        }
+        // The alarm says it is near and in sight, not where: a person looks where it was.
+        if (!cue && senses.AlarmOn() && now - _threatTime < world.skill.memorySeconds * 2) {
+            cue = _threatAt;
+        }
     }
-    _hunterSeenAt = at;
-    _hunterSeenFrame = world.frame;
-    // The countdown on screen says when the hunter is let go.
-    _hunterLoose = brain->IsActive || mode->HideTimer().RemainingTime() < HunterReleaseWarning;
+    if (!cue) return;
+    // A fresh cue is taken in, or missed, by attention.
+    if (now - _threatTime > world.skill.memorySeconds) {
+        _noticed = world.dice.Chance(world.skill.noticeChance);
+        _noticedAt = now;
+    } else if (!_noticed && now - _noticedAt > world.skill.reactionSeconds) {
+        _noticed = world.dice.Chance(world.skill.noticeChance);
+        _noticedAt = now;
+    }
+    _threatAt = *cue;
+    _threatTime = now;
+}
+
+bool HidePilot::Threatened(const PilotWorld& world) const {
+    const double now = world.senses.Now();
+    return world.senses.HuntOn() && _noticed && now - _threatTime <= world.skill.memorySeconds &&
+           now - _noticedAt >= world.skill.reactionSeconds;
 }
 
 void HidePilot::Decide(PilotWorld& world) {
-    if (_hesitateFrames > 0) return;
+    const Perception& senses = world.senses;
+    const double now = senses.Now();
+    if (now < _hesitateUntil) return;
     if (world.dice.Chance(world.skill.hesitationChance)) {
-        _hesitateFrames = world.skill.hesitationFrames;
-        _goal = Goal::Hesitate;
+        _hesitateUntil = now + world.skill.hesitationSeconds;
         return;
     }
-    Characters::Survivor::Survivor& survivor = PlayerBody(world);
-    const Engine::Transform& body = survivor.GetTransform();
-    const bool remembered = world.frame - _hunterSeenFrame <= HunterMemoryFrames;
-    const float hunterDistance = FlatDistance(_hunterSeenAt, body.Position());
+    const Engine::Vector3 at = senses.Eye();
+    const float hunterDistance = FlatDistance(_threatAt, at);
     const float safeDistance = world.skill.fleeDistance + (_goal == Goal::Flee ? SafeMargin : 0);
-    // Unseen, the survivor gets on with its work and leaves the hunter to the others.
-    if (remembered && _hunterLoose && _hunterTakenSeriously && !survivor.InvisibilityModeEnabled &&
-        hunterDistance < safeDistance) {
-        if (hunterDistance < world.skill.powerUpDistance &&
-            world.frame - _hunterSeenFrame < world.skill.reactionFrames + 2) {
-            const float facing = YawTo(body.Forward(), _hunterSeenAt - body.Position());
-            FirePowerUp(world, std::abs(facing) < 10);
+    // The alarm says the hunter is near and has the player in sight: a practised player runs
+    // on until it stops, wherever the hunter seemed to be.
+    const bool alarmed = senses.AlarmOn() && world.skill.knowsLayout && _noticed;
+    if (Threatened(world) && (hunterDistance < safeDistance || alarmed)) {
+        if (hunterDistance < world.skill.powerUpDistance && now - _threatTime < 0.1) {
+            FirePowerUp(world, std::abs(YawTo(senses.Facing(), _threatAt - at)) < 10);
         }
         if (_goal != Goal::Flee || !world.route.HasGoal() ||
-            FlatDistance(world.route.Goal(), _hunterSeenAt) <
-                FlatDistance(world.route.Goal(), body.Position()) ||
-            FlatDistance(world.route.Goal(), body.Position()) < 1.5f) {
+            FlatDistance(world.route.Goal(), _threatAt) < FlatDistance(world.route.Goal(), at) ||
+            FlatDistance(world.route.Goal(), at) < 1.5f) {
             ChooseFleeGoal(world);
         }
         return;
     }
     if (_goal == Goal::Flee) _goal = Goal::None;
     _armedWaiting = false;
-    if (survivor.HasKey() && world.level.LevelExit()) {
-        if (_goal != Goal::Exit) {
+    if (senses.HoldsKey()) {
+        if (const std::optional<Engine::Vector3> exit = senses.ExitPlace()) {
             _goal = Goal::Exit;
-            world.route.SetGoal(world.level.LevelExit()->GetTransform().Position());
+            world.route.SetGoal(*exit);
+        } else if (_goal != Goal::Look && _goal != Goal::Explore) {
+            // Where is the way out? Look around first, then walk on.
+            _goal = Goal::Look;
+            _lookBearing = 0;
+            _turned = 0;
         }
         return;
     }
-    LevelTasks::GameplayTask* task = _task.Get();
-    if (_goal != Goal::Task || !task || task->Completed || !task->Active) ChooseTask(world);
+    const bool working = _goal == Goal::Task &&
+                         std::any_of(senses.Tasks().begin(), senses.Tasks().end(),
+                                     [this](const TaskCue& cue) { return cue.index == _task; });
+    if (!working) ChooseTask(world);
 }
 
 bool HidePilot::FirePowerUp(PilotWorld& world, bool facingHunter) {
-    UserInterface::Gameplay::Power::PowerUpPanel* panel = world.page.PowerUpPanel();
-    if (!panel || !panel->IsInteractable()) return false;
-    UserInterface::Gameplay::Power::PowerUpButton* chosen = nullptr;
+    if (!world.senses.PowerUpsUsable()) return false;
+    const PowerUpCue* chosen = nullptr;
     int chosenRank = 0;
-    for (const auto& item : panel->Items()) {
-        UserInterface::Gameplay::Power::PowerUpButton* button = item.Get();
-        if (!button || !button->PowerUp() || !button->Button() ||
-            !button->Button()->IsInteractable() || button->PowerUp()->Active) {
-            continue;
-        }
+    for (const PowerUpCue& cue : world.senses.PowerUps()) {
+        if (!cue.button->IsInteractable() || cue.running) continue;
         // An aimed kind only helps with the hunter in front (it fires on facing); a steady
         // player keeps it for then and first takes what hides or speeds it away.
-        const bool aimed = button->PowerUp()->IsArmedByActivation();
-        int rank = aimed ? (facingHunter ? 3 : 1) : 2;
+        int rank = cue.aimed ? (facingHunter ? 3 : 1) : 2;
         if (world.skill.skill < 0.5f) rank = 1;  // whatever comes first
         if (rank > chosenRank) {
-            chosen = button;
+            chosen = &cue;
             chosenRank = rank;
         }
     }
-    if (!chosen || !world.controls.Tap(*chosen->Button())) return false;
-    _armedWaiting = chosen->PowerUp()->IsArmedByActivation();
+    if (!chosen || !world.controls.Tap(*chosen->button)) return false;
+    _armedWaiting = chosen->aimed;
     return true;
 }
 
 void HidePilot::ChooseFleeGoal(PilotWorld& world) {
-    const Engine::Vector3 at = PlayerBody(world).GetTransform().Position();
-    LevelOrganization::Map* map = world.level.Map();
-    if (!map || map->GridSections().empty()) return;
+    const Perception& senses = world.senses;
+    const Engine::Vector3 at = senses.Eye();
     std::vector<Engine::Vector3> places;
     std::vector<float> costs;
-    const float hunterFromMe = FlatDistance(_hunterSeenAt, at);
-    for (const Engine::Bounds& section : map->GridSections()) {
-        const Engine::Vector3 place = world.route.OnMesh(section.center);
-        const float fromHunter = FlatDistance(place, _hunterSeenAt);
-        const float fromMe = FlatDistance(place, at);
-        // A place behind the hunter is no refuge: the way there runs past it.
-        if (fromHunter < hunterFromMe + 2 || fromMe < 2) continue;
-        places.push_back(place);
-        costs.push_back(-fromHunter + 0.3f * fromMe);
+    const float hunterFromMe = FlatDistance(_threatAt, at);
+    for (bool cornered : {false, true}) {
+        for (size_t i = 0; i < senses.Places().size(); ++i) {
+            if (!senses.Known(i)) continue;
+            const Engine::Vector3 place = senses.Places()[i];
+            const float fromHunter = FlatDistance(place, _threatAt);
+            const float fromMe = FlatDistance(place, at);
+            if (fromMe < 2) continue;
+            // A place behind the hunter is no refuge: the way there runs past it.
+            if (!cornered && fromHunter < hunterFromMe + 2) continue;
+            places.push_back(place);
+            costs.push_back(-fromHunter + (cornered ? 0 : 0.3f * fromMe));
+        }
+        if (!places.empty()) break;
     }
     if (places.empty()) {
-        // Cornered: anywhere away from it.
-        for (const Engine::Bounds& section : map->GridSections()) {
-            const Engine::Vector3 place = world.route.OnMesh(section.center);
-            if (FlatDistance(place, at) < 2) continue;
-            places.push_back(place);
-            costs.push_back(-FlatDistance(place, _hunterSeenAt));
-        }
+        // Nothing known yet: straight away from it.
+        const Engine::Vector3 away = at - _threatAt;
+        places.push_back(senses.OnFloor(at + (glm::length(away) > 1e-3f ? glm::normalize(away)
+                                                                         : senses.Facing()) * 6.0f));
+        costs.push_back(0);
     }
     const int chosen = ChooseByCost(world, costs);
     if (chosen < 0) return;
@@ -185,94 +174,180 @@ void HidePilot::ChooseFleeGoal(PilotWorld& world) {
 }
 
 void HidePilot::ChooseTask(PilotWorld& world) {
-    const Engine::Vector3 at = PlayerBody(world).GetTransform().Position();
-    std::vector<LevelTasks::GameplayTask*> open;
+    const Perception& senses = world.senses;
+    const Engine::Vector3 at = senses.Eye();
+    std::vector<int> known;
     std::vector<float> costs;
-    for (LevelTasks::GameplayTask* task : world.level.Tasks()) {
-        if (!task->Active || task->Completed) continue;
-        open.push_back(task);
-        const Engine::Vector3 place = task->GetTransform().Position();
-        // A task next to where the hunter was seen waits for later.
-        const bool risky = world.frame - _hunterSeenFrame <= HunterMemoryFrames * 5 &&
-                           _hunterTakenSeriously &&
-                           FlatDistance(place, _hunterSeenAt) < world.skill.fleeDistance;
-        costs.push_back(world.route.PathLength(at, place) + (risky ? 50.0f : 0.0f));
+    const TaskCue* nearestArrow = nullptr;
+    for (const TaskCue& cue : senses.Tasks()) {
+        const auto place = _taskPlaces.find(cue.index);
+        if (place == _taskPlaces.end()) {
+            if (!nearestArrow || std::abs(cue.bearing) < std::abs(nearestArrow->bearing)) {
+                nearestArrow = &cue;
+            }
+            continue;
+        }
+        known.push_back(cue.index);
+        // A task next to where the hunter was last perceived waits for later.
+        const bool risky = senses.Now() - _threatTime <= world.skill.memorySeconds * 3 &&
+                           _noticed && FlatDistance(place->second, _threatAt) < world.skill.fleeDistance;
+        costs.push_back(senses.WayLength(at, place->second) + (risky ? 50.0f : 0.0f));
     }
     const int chosen = ChooseByCost(world, costs);
-    if (chosen < 0) {
-        _goal = Goal::None;
+    if (chosen >= 0) {
+        if (_goal != Goal::Task || _task != known[size_t(chosen)]) {
+            _task = known[size_t(chosen)];
+            _goal = Goal::Task;
+            _aimError = world.dice.Signed() * world.skill.aimErrorDegrees;
+            _lastProgress = 0;
+            _lastProgressTime = senses.Now();
+            world.route.SetGoal(_taskPlaces[_task]);
+        }
         return;
     }
-    _task = Engine::Ref<LevelTasks::GameplayTask>(open[size_t(chosen)]);
-    _goal = Goal::Task;
-    _aimError = world.dice.Signed() * world.skill.aimErrorDegrees;
-    _framesWithoutProgress = 0;
-    _lastProgress = open[size_t(chosen)]->CompletePercent;
-    world.route.SetGoal(open[size_t(chosen)]->GetTransform().Position());
+    if (nearestArrow) {
+        // No task's place known: turn the way its arrow points until its label shows.
+        _goal = Goal::Look;
+        _lookBearing = nearestArrow->bearing;
+        return;
+    }
+    _goal = Goal::None;
+}
+
+void HidePilot::ChooseExplore(PilotWorld& world) {
+    const Perception& senses = world.senses;
+    const Engine::Vector3 at = senses.Eye();
+    if (_visited.size() != senses.Places().size()) _visited.assign(senses.Places().size(), false);
+    std::vector<int> open;
+    std::vector<float> costs;
+    for (size_t i = 0; i < senses.Places().size(); ++i) {
+        if (!senses.Known(i) || _visited[i]) continue;
+        open.push_back(int(i));
+        costs.push_back(-FlatDistance(senses.Places()[i], at));  // far off: new ground
+    }
+    if (open.empty()) {
+        _visited.assign(senses.Places().size(), false);
+        return;
+    }
+    const int chosen = ChooseByCost(world, costs);
+    _explore = open[size_t(chosen)];
+    _goal = Goal::Explore;
+    world.route.SetGoal(senses.Places()[size_t(_explore)]);
 }
 
 void HidePilot::Act(PilotWorld& world) {
-    const Engine::Transform& body = PlayerBody(world).GetTransform();
-    if (_hesitateFrames > 0) {
-        --_hesitateFrames;
+    const Perception& senses = world.senses;
+    if (senses.Now() < _hesitateUntil) {
         world.controls.StopWalking();
         world.controls.StopTurning();
         return;
     }
     switch (_goal) {
         case Goal::None:
-        case Goal::Hesitate:
             world.controls.StopWalking();
             world.controls.StopTurning();
+            return;
+        case Goal::Look: {
+            world.controls.StopWalking();
+            if (senses.HoldsKey()) {
+                if (senses.ExitPlace()) {
+                    _nextDecision = 0;
+                    return;
+                }
+                // Turn on the spot once round; then walk to new ground and look again.
+                const float step = world.skill.turnDegreesPerSecond * world.frameTime;
+                TurnBy(world, 60);
+                _turned += step * 0.5f;
+                if (_turned > 360) ChooseExplore(world);
+                return;
+            }
+            if (std::abs(_lookBearing) < LookTolerance) {
+                world.controls.StopTurning();
+                _nextDecision = 0;
+                return;
+            }
+            TurnBy(world, _lookBearing);
+            // The arrow moves as the view turns: read it again.
+            for (const TaskCue& cue : senses.Tasks()) {
+                if (!cue.onScreen && std::abs(cue.bearing - _lookBearing) < 30) {
+                    _lookBearing = cue.bearing;
+                }
+                if (cue.onScreen) _nextDecision = 0;
+            }
+            return;
+        }
+        case Goal::Explore:
+            if (WalkRoute(world, ExploredRadius, world.dice.Signed() * world.skill.thumbErrorDegrees)) {
+                if (_explore >= 0 && size_t(_explore) < _visited.size()) _visited[size_t(_explore)] = true;
+                _goal = Goal::Look;
+                _turned = 0;
+            }
             return;
         case Goal::Flee:
             if (_armedWaiting) {
                 // Armed: turn to the hunter and let it walk into the cone.
                 world.controls.StopWalking();
-                FacePoint(world, body, _hunterSeenAt, 0, 3);
+                FacePoint(world, _threatAt, 0, 3);
                 return;
             }
-            // Backing away with the hunter in view: the joystick walks the way, the swipe
-            // keeps the eyes on it.
-            if (world.skill.skill >= 0.5f) {
-                const Engine::Vector3 way = world.route.Steer(body.Position(), 1.0f);
-                if (auto* joystick = world.page.MoveJoystick(); joystick && glm::length(way) > 0) {
-                    world.controls.Walk(*joystick, body, way);
-                } else {
-                    world.controls.StopWalking();
-                }
-                FacePoint(world, body, _hunterSeenAt, 0, 5);
-            } else {
-                WalkRoute(world, body, 1.0f);
-            }
+            WalkRoute(world, 1.0f, world.dice.Signed() * world.skill.thumbErrorDegrees);
             return;
         case Goal::Exit:
-            WalkRoute(world, body, 0.1f);
+            WalkRoute(world, 0.1f, world.dice.Signed() * world.skill.thumbErrorDegrees);
             return;
         case Goal::Task:
-            break;
+            WorkTask(world);
+            return;
     }
-    LevelTasks::GameplayTask* task = _task.Get();
-    if (!task || task->Completed || !task->Active) {
+}
+
+void HidePilot::WorkTask(PilotWorld& world) {
+    const Perception& senses = world.senses;
+    const TaskCue* cue = nullptr;
+    for (const TaskCue& open : senses.Tasks()) {
+        if (open.index == _task) cue = &open;
+    }
+    if (!cue) {
         _goal = Goal::None;
-        _untilDecision = 0;
+        _nextDecision = 0;
         return;
     }
-    const Engine::Vector3 place = task->GetTransform().Position();
-    if (FlatDistance(place, body.Position()) > TaskStandOff + 0.2f &&
-        !WalkRoute(world, body, TaskStandOff)) {
+    if (cue->onScreen) {
+        _taskPlaces[_task] = cue->guessedAt;
+        if (FlatDistance(world.route.Goal(), cue->guessedAt) > 1.0f) world.route.SetGoal(cue->guessedAt);
+    }
+    const bool near = cue->onScreen ? cue->distance < TaskReach
+                                    : FlatDistance(_taskPlaces[_task], senses.Eye()) < TaskReach;
+    if (!near) {
+        WalkRoute(world, 0.2f, world.dice.Signed() * world.skill.thumbErrorDegrees);
         return;
     }
     world.controls.StopWalking();
-    FacePoint(world, body, place, _aimError, TaskAimTolerance);
-    // Off target: a player notices the bar not filling and corrects the aim.
-    if (task->CompletePercent > _lastProgress) {
-        _framesWithoutProgress = 0;
-    } else if (++_framesWithoutProgress > AimPatienceFrames) {
-        _framesWithoutProgress = 0;
-        _aimError *= 0.4f * world.dice.Signed();
+    if (!cue->onScreen) {
+        TurnBy(world, cue->bearing);
+        return;
     }
-    _lastProgress = task->CompletePercent;
+    const float error = cue->bearing + _aimError;
+    if (std::abs(error) > TaskAimTolerance) {
+        TurnBy(world, error);
+    } else {
+        world.controls.StopTurning();
+    }
+    // Off target: a player notices the bar not filling and corrects the aim.
+    const float progress = senses.TaskProgress().value_or(0);
+    if (progress > _lastProgress) {
+        _lastProgressTime = senses.Now();
+    } else if (senses.Now() - _lastProgressTime > AimPatienceSeconds) {
+        _lastProgressTime = senses.Now();
+        _aimError *= 0.4f * world.dice.Signed();
+        // Still nothing: a step closer.
+        if (std::abs(_aimError) < 1) {
+            if (auto* joystick = world.page.MoveJoystick()) {
+                world.controls.Walk(*joystick, senses.Facing(), senses.Facing(), 0.4f);
+            }
+        }
+    }
+    _lastProgress = progress;
 }
 
 }  // namespace Shadehold::Autopilot

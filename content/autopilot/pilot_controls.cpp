@@ -4,7 +4,6 @@
 #include <array>
 #include <cmath>
 
-#include "engine/core/transform.h"
 #include "engine/input/screen.h"
 #include "engine/input/scripted_input.h"
 #include "engine/ui/button.h"
@@ -30,9 +29,8 @@ float Wrap(float degrees) {
 
 }  // namespace
 
-float Yaw(const Engine::Transform& body) {
-    const Engine::Vector3 forward = body.Forward();
-    return glm::degrees(std::atan2(forward.x, forward.z));
+float Yaw(Engine::Vector3 facing) {
+    return glm::degrees(std::atan2(facing.x, facing.z));
 }
 
 float YawTo(Engine::Vector3 forward, Engine::Vector3 to) {
@@ -42,7 +40,7 @@ float YawTo(Engine::Vector3 forward, Engine::Vector3 to) {
 PilotControls::PilotControls(Engine::ScriptedInput& hand)
     : _joystickFinger(hand.Finger(0)), _swipeFinger(hand.Finger(1)), _tapFinger(hand.Finger(2)) {}
 
-void PilotControls::Walk(Engine::UI::Joystick& joystick, const Engine::Transform& body,
+void PilotControls::Walk(Engine::UI::Joystick& joystick, Engine::Vector3 facing,
                          Engine::Vector3 worldDirection, float deflection) {
     const Engine::Vector3 flat(worldDirection.x, 0, worldDirection.z);
     if (glm::length(flat) < 1e-4f || deflection <= 0) {
@@ -50,8 +48,10 @@ void PilotControls::Walk(Engine::UI::Joystick& joystick, const Engine::Transform
         return;
     }
     if (!_joystickFinger.Idle()) return;
-    // The joystick's up is the body's forward: the direction in the body's frame.
-    const Engine::Vector3 local = glm::inverse(body.Rotation()) * flat;
+    // The joystick's up is the view's forward: the direction in the view's frame.
+    const Engine::Vector3 ahead = glm::normalize(Engine::Vector3(facing.x, 0, facing.z));
+    const Engine::Vector3 right(ahead.z, 0, -ahead.x);
+    const Engine::Vector3 local(glm::dot(flat, right), 0, glm::dot(flat, ahead));
     Engine::UI::PushJoystick(_joystickFinger, joystick, {local.x, local.z}, deflection);
 }
 
@@ -59,11 +59,11 @@ void PilotControls::StopWalking() {
     if (_joystickFinger.Down() && _joystickFinger.Idle()) _joystickFinger.Release();
 }
 
-void PilotControls::Turn(const Engine::UI::RectTransform& area, const Engine::Transform& body,
+void PilotControls::Turn(const Engine::UI::RectTransform& area, Engine::Vector3 facing,
                          float degrees) {
     if (!_swipeFinger.Idle()) return;
     if (_measuring && std::abs(_lastDrag) > 1e-5f) {
-        const float turned = Wrap(Yaw(body) - _yawBefore);
+        const float turned = Wrap(Yaw(facing) - _yawBefore);
         if (std::abs(turned) > 0.01f) _degreesPerWidth = turned / _lastDrag;
     }
     _measuring = false;
@@ -87,7 +87,7 @@ void PilotControls::Turn(const Engine::UI::RectTransform& area, const Engine::Tr
     }
     if (!planned) return;
     _lastDrag = drag;
-    _yawBefore = Yaw(body);
+    _yawBefore = Yaw(facing);
     _measuring = true;
 }
 

@@ -11,7 +11,6 @@
 namespace Engine {
 class ScriptedInput;
 class ScriptedPointer;
-class Transform;
 }  // namespace Engine
 namespace Engine::UI {
 class Button;
@@ -26,16 +25,16 @@ public:
     // `hand` outlives the controls.
     explicit PilotControls(Engine::ScriptedInput& hand);
 
-    // Holds the joystick so that `body` walks along `worldDirection` (flattened; zero lets go),
-    // deflected by `deflection` (0..1).
-    void Walk(Engine::UI::Joystick& joystick, const Engine::Transform& body,
+    // Holds the joystick so that a player facing `facing` (flat) walks along `worldDirection`
+    // (flattened; zero lets go), deflected by `deflection` (0..1).
+    void Walk(Engine::UI::Joystick& joystick, Engine::Vector3 facing,
               Engine::Vector3 worldDirection, float deflection = 1);
     void StopWalking();
 
-    // Drags across `area` so that `body` turns by about `degrees` about the up axis (positive
-    // counter-clockwise seen from above) this frame; large turns are spread over frames.
-    // Learns how far a drag turns from what the previous drag did.
-    void Turn(const Engine::UI::RectTransform& area, const Engine::Transform& body, float degrees);
+    // Drags across `area` so that a player facing `facing` (flat) turns by about `degrees`
+    // about the up axis (positive counter-clockwise seen from above) this frame; large turns
+    // are spread over frames. Learns how far a drag turns from what the previous drag did.
+    void Turn(const Engine::UI::RectTransform& area, Engine::Vector3 facing, float degrees);
     void StopTurning();
 
     // Taps the button with the tapping finger; false when it is busy or cannot reach it.
@@ -58,8 +57,8 @@ private:
     bool _measuring = false;
 };
 
-// The body's heading about the up axis, degrees (0 along +Z, counter-clockwise positive).
-float Yaw(const Engine::Transform& body);
+// The heading of a flat facing about the up axis, degrees (0 along +Z).
+float Yaw(Engine::Vector3 facing);
 // Degrees to turn from facing `forward` to facing `to` (both flattened), in (-180, 180].
 float YawTo(Engine::Vector3 forward, Engine::Vector3 to);
 

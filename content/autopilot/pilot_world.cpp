@@ -1,8 +1,8 @@
 #include "content/autopilot/pilot_world.h"
 
+#include <algorithm>
 #include <cmath>
 
-#include "engine/core/transform.h"
 #include "engine/ui/rect_transform.h"
 #include "game/interface/gameplay/gameplay_page.h"
 #include "game/interface/swipe_controller.h"
@@ -15,30 +15,44 @@ constexpr float TurnGain = 0.5f;
 
 }  // namespace
 
-bool WalkRoute(PilotWorld& world, const Engine::Transform& body, float radius) {
-    const Engine::Vector3 direction = world.route.Steer(body.Position(), radius);
+float FlatDistance(Engine::Vector3 a, Engine::Vector3 b) {
+    return glm::length(Engine::Vector2(a.x - b.x, a.z - b.z));
+}
+
+Engine::Vector3 Rotated(Engine::Vector3 facing, float degrees) {
+    const float yaw = std::atan2(facing.x, facing.z) + glm::radians(degrees);
+    return {std::sin(yaw), 0, std::cos(yaw)};
+}
+
+void TurnBy(PilotWorld& world, float degrees) {
+    const auto* area = world.page.SwipeController()
+                           ? Engine::UI::RectTransform::Of(*world.page.SwipeController())
+                           : nullptr;
+    if (!area) return;
+    const float fastest = world.skill.turnDegreesPerSecond * std::max(world.frameTime, 1e-3f);
+    world.controls.Turn(*area, world.senses.Facing(),
+                        std::clamp(degrees * TurnGain, -fastest, fastest));
+}
+
+bool WalkRoute(PilotWorld& world, float radius, float thumbError) {
+    const Engine::Vector3 direction = world.route.Steer(world.senses.Eye(), radius);
     Engine::UI::Joystick* joystick = world.page.MoveJoystick();
     if (glm::length(direction) < 1e-4f || !joystick) {
         world.controls.StopWalking();
         return glm::length(direction) < 1e-4f;
     }
-    world.controls.Walk(*joystick, body, direction);
-    if (const auto* area = Engine::UI::RectTransform::Of(*world.page.SwipeController())) {
-        world.controls.Turn(*area, body, YawTo(body.Forward(), direction) * TurnGain);
-    }
+    world.controls.Walk(*joystick, world.senses.Facing(), Rotated(direction, thumbError));
+    TurnBy(world, YawTo(world.senses.Facing(), direction));
     return false;
 }
 
-bool FacePoint(PilotWorld& world, const Engine::Transform& body, Engine::Vector3 point,
-               float errorDegrees, float tolerance) {
-    const float error = YawTo(body.Forward(), point - body.Position()) + errorDegrees;
+bool FacePoint(PilotWorld& world, Engine::Vector3 point, float errorDegrees, float tolerance) {
+    const float error = YawTo(world.senses.Facing(), point - world.senses.Eye()) + errorDegrees;
     if (std::abs(error) < tolerance) {
         world.controls.StopTurning();
         return true;
     }
-    if (const auto* area = Engine::UI::RectTransform::Of(*world.page.SwipeController())) {
-        world.controls.Turn(*area, body, error * TurnGain);
-    }
+    TurnBy(world, error);
     return false;
 }
 

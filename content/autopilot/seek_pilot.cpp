@@ -3,113 +3,129 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/core/game_object.h"
-#include "engine/core/transform.h"
-#include "game/characters/hunter/hunter.h"
-#include "game/characters/hunter/player_hunter.h"
-#include "game/characters/survivor/survivor.h"
-#include "game/characters/survivor/survivor_ai.h"
-#include "game/level_flow/game_configurator.h"
-#include "game/level_flow/game_mode.h"
-#include "game/level_flow/map.h"
-
 namespace Shadehold::Autopilot {
 namespace {
 
-constexpr float SurvivorChestHeight = 1.0f;  // metres above its feet a survivor is looked for
-constexpr float SightRange = 25;             // metres
-constexpr float SectionSearchedRadius = 2;   // metres: a section this close counts as searched
-
-float FlatDistance(Engine::Vector3 a, Engine::Vector3 b) {
-    return glm::length(Engine::Vector2(a.x - b.x, a.z - b.z));
-}
+constexpr float PlaceSearchedRadius = 2;  // metres: a place this close counts as searched
+constexpr float PreyReachedRadius = 1.2f; // metres: at the last sighting, and nothing there
+// How much nearer a place at the edge of the known map seems to a player who is still
+// learning it.
+constexpr float FrontierPull = 8;
 
 }  // namespace
 
 void SeekPilot::Frame(PilotWorld& world) {
-    GameModeLogic::GameMode* mode = world.level.CurrentGameMode();
-    Characters::Hunter::PlayerHunter* player = mode ? mode->PlayerHunter() : nullptr;
-    Characters::Hunter::Hunter* body = player ? player->Hunter() : nullptr;
-    if (!body || !player->IsActive || mode->IsPaused()) {
+    if (!world.senses.Controllable() || !world.senses.HuntOn()) {
         world.controls.ReleaseAll();
         return;
     }
-    if (--_untilDecision <= 0) {
-        _untilDecision = world.skill.reactionFrames;
+    const double now = world.senses.Now();
+    if (now >= _nextDecision) {
+        _nextDecision = now + world.skill.reactionSeconds;
         Decide(world);
     }
-    if (_hesitateFrames > 0) {
-        --_hesitateFrames;
+    if (now < _hesitateUntil) {
         world.controls.StopWalking();
         world.controls.StopTurning();
         return;
     }
-    if (Characters::Survivor::Survivor* prey = _prey.Get(); prey && !prey->IsDead) {
-        world.route.SetGoal(prey->GetTransform().Position());
-        WalkRoute(world, body->GetTransform(), 0.0f);
+    const float thumb = world.dice.Signed() * world.skill.thumbErrorDegrees;
+    if (_prey) {
+        // A survivor in view is followed as it moves, between decisions too.
+        const std::vector<Sighting>& seen = world.senses.Seen();
+        if (_preySeen && !seen.empty()) {
+            const Sighting* nearest = &seen.front();
+            for (const Sighting& s : seen) {
+                if (FlatDistance(s.at, *_prey) < FlatDistance(nearest->at, *_prey)) nearest = &s;
+            }
+            if (FlatDistance(nearest->at, *_prey) < 2) _prey = nearest->at;
+        }
+        world.route.SetGoal(*_prey);
+        if (WalkRoute(world, _preySeen ? 0.0f : PreyReachedRadius, thumb) && !_preySeen) {
+            _prey.reset();  // nothing where it was: search on
+            _place = -1;
+        }
         return;
     }
-    if (_section < 0 || WalkRoute(world, body->GetTransform(), SectionSearchedRadius)) {
-        if (_section >= 0) _searched[size_t(_section)] = true;
-        ChooseSection(world);
+    const bool arrived = world.route.HasGoal() && WalkRoute(world, PlaceSearchedRadius, thumb);
+    if (!world.route.HasGoal() || arrived) {
+        if (_place >= 0 && size_t(_place) < _searched.size()) _searched[size_t(_place)] = true;
+        ChoosePlace(world);
     }
 }
 
 void SeekPilot::Decide(PilotWorld& world) {
-    if (_hesitateFrames > 0) return;
+    const Perception& senses = world.senses;
+    const double now = senses.Now();
+    if (now < _hesitateUntil) return;
     if (world.dice.Chance(world.skill.hesitationChance)) {
-        _hesitateFrames = world.skill.hesitationFrames;
+        _hesitateUntil = now + world.skill.hesitationSeconds;
         return;
     }
-    GameModeLogic::GameMode* mode = world.level.CurrentGameMode();
-    const Engine::Transform& body = mode->PlayerHunter()->Hunter()->GetTransform();
-    const Engine::Camera* camera = world.level.PlayerCamera();
-    Characters::Survivor::Survivor* nearest = nullptr;
-    float nearestDistance = 0;
-    for (Characters::Survivor::SurvivorAI* bot : mode->Bots()) {
-        Characters::Survivor::Survivor* survivor = bot->Survivor();
-        if (!survivor || survivor->IsDead || !camera) continue;
-        const Engine::Vector3 at = survivor->GetTransform().Position();
-        if (!CameraSees(*camera, at + Engine::Vector3(0, SurvivorChestHeight, 0),
-                        survivor->GetGameObject(), SightRange)) {
-            continue;
-        }
-        const float distance = FlatDistance(at, body.Position());
-        if (!nearest || distance < nearestDistance) {
-            nearest = survivor;
-            nearestDistance = distance;
-        }
+    _preySeen = false;
+    const Sighting* nearest = nullptr;
+    for (const Sighting& s : senses.Seen()) {
+        if (!nearest || s.distance < nearest->distance) nearest = &s;
     }
-    // A prey out of sight is followed to where it went only by a steady hunter.
-    if (nearest) {
-        _prey = Engine::Ref<Characters::Survivor::Survivor>(nearest);
-    } else if (_prey && world.dice.Chance(1 - world.skill.skill)) {
-        _prey = {};
-        _section = -1;
+    // A new figure is noticed, or not, by attention; one already chased stays in mind.
+    if (nearest && (_prey || world.dice.Chance(world.skill.noticeChance))) {
+        _prey = nearest->at;
+        _preyTime = now;
+        _preySeen = true;
+        return;
+    }
+    if (_prey && now - _preyTime > world.skill.memorySeconds) _prey.reset();
+    if (_prey) return;
+    // Light steps or a scream: walk towards where they seemed to come from.
+    const HeardSound* loudest = nullptr;
+    for (const HeardSound& sound : senses.Heard()) {
+        if (sound.kind != SoundKind::Survivor || !sound.placed) continue;
+        if (!loudest || sound.loudness > loudest->loudness) loudest = &sound;
+    }
+    if (loudest && world.dice.Chance(world.skill.noticeChance)) {
+        _prey = senses.OnFloor(loudest->guessedAt);
+        _preyTime = now;
     }
 }
 
-void SeekPilot::ChooseSection(PilotWorld& world) {
-    LevelOrganization::Map* map = world.level.Map();
-    if (!map || map->GridSections().empty()) return;
-    const std::vector<Engine::Bounds>& sections = map->GridSections();
-    if (_searched.size() != sections.size() ||
-        std::find(_searched.begin(), _searched.end(), false) == _searched.end()) {
-        _searched.assign(sections.size(), false);
+void SeekPilot::ChoosePlace(PilotWorld& world) {
+    const Perception& senses = world.senses;
+    const std::vector<Engine::Vector3>& places = senses.Places();
+    if (places.empty()) return;
+    if (_searched.size() != places.size()) {
+        _searched.assign(places.size(), false);
+        _spacing = 1e9f;
+        for (size_t i = 0; i < places.size(); ++i) {
+            for (size_t j = i + 1; j < places.size(); ++j) {
+                _spacing = std::min(_spacing, std::max(FlatDistance(places[i], places[j]), 0.5f));
+            }
+        }
     }
-    const Engine::Vector3 at =
-        world.level.CurrentGameMode()->PlayerHunter()->Hunter()->GetTransform().Position();
+    const Engine::Vector3 at = senses.Eye();
     std::vector<int> open;
     std::vector<float> costs;
-    for (size_t i = 0; i < sections.size(); ++i) {
-        if (_searched[i]) continue;
-        open.push_back(int(i));
-        costs.push_back(FlatDistance(sections[i].center, at));
+    for (int round = 0; round < 2 && open.empty(); ++round) {
+        if (round == 1) std::fill(_searched.begin(), _searched.end(), false);
+        for (size_t i = 0; i < places.size(); ++i) {
+            if (_searched[i] || !senses.Known(i)) continue;
+            // A known place beside an unknown one shows more of the map from there.
+            bool frontier = false;
+            for (size_t j = 0; j < places.size() && !frontier; ++j) {
+                frontier = !senses.Known(j) && FlatDistance(places[i], places[j]) < _spacing * 1.6f;
+            }
+            open.push_back(int(i));
+            costs.push_back(FlatDistance(places[i], at) - (frontier ? FrontierPull : 0));
+        }
     }
     const int chosen = ChooseByCost(world, costs);
-    if (chosen < 0) return;
-    _section = open[size_t(chosen)];
-    world.route.SetGoal(world.route.OnMesh(sections[size_t(_section)].center));
+    if (chosen < 0) {
+        // Nothing known yet: ahead, where the camera looks.
+        world.route.SetGoal(senses.OnFloor(at + senses.Facing() * 6.0f));
+        _place = -1;
+        return;
+    }
+    _place = open[size_t(chosen)];
+    world.route.SetGoal(places[size_t(_place)]);
 }
 
 }  // namespace Shadehold::Autopilot

@@ -27,6 +27,8 @@ plant tests/engine/storage/store_test.cpp '#include <sqlite3.h>' '#include "test
 plant bench/physics/physics_bench.cpp '#include <btBulletCollisionCommon.h>'
 plant bench/world/nav_bench.cpp '#include <Recast.h>' '#include "content/levels/builder.h"'
 plant game/interface/page.cpp '// #include "content/levels/builder.h" in a comment is no include'
+plant content/autopilot/perception.cpp '#include "engine/render/camera.h"' '#include "game/level_flow/map.h"'
+plant content/autopilot/pilot.cpp '#include "content/autopilot/perception.h"' '#include "game/interface/gameplay/gameplay_page.h"'
 
 # Violations, one per line below in the order the check prints them (sorted here).
 plant engine/core/runtime.cpp '#include "engine/core/runtime.h"' '#include "game/services/channel.h"'
@@ -40,9 +42,18 @@ plant tests/game/level_flow/map_test.cpp '#include "content/levels/builder.h"' '
 plant tests/engine/ui/ui_test.cpp '#include "tests/game/interface/util.h"'
 plant bench/world/raw_bench.cpp '#include <btBulletDynamicsCommon.h>'
 plant fuzz/level_loader_fuzz.cpp '#include <sqlite3.h>'
+plant content/autopilot/hide_pilot.cpp '#include "game/characters/hunter/hunter_ai.h"' '#include "engine/physics/physics.h"'
+plant content/autopilot/perception.h '#include "game/characters/survivor/survivor.h"'
+plant content/autopilot/seek_pilot.cpp '#include "game/level_flow/map.h"' '#include "content/audio/sound_synth.h"' '#include "engine/navigation/nav_mesh.h"'
 
 expected="app/asset_kinds.cpp:1: only engine may include bullet: #include <BulletCollision/btShape.h>
 bench/world/raw_bench.cpp:1: only engine may include bullet: #include <btBulletDynamicsCommon.h>
+content/autopilot/hide_pilot.cpp:1: the autopilot reads no character: #include \"game/characters/hunter/hunter_ai.h\"
+content/autopilot/hide_pilot.cpp:2: only the autopilot's perception reads the world: #include \"engine/physics/physics.h\"
+content/autopilot/perception.h:1: the autopilot reads no character: #include \"game/characters/survivor/survivor.h\"
+content/autopilot/seek_pilot.cpp:1: only the autopilot's perception reads the world: #include \"game/level_flow/map.h\"
+content/autopilot/seek_pilot.cpp:2: only the autopilot's perception reads the world: #include \"content/audio/sound_synth.h\"
+content/autopilot/seek_pilot.cpp:3: only the autopilot's perception reads the world: #include \"engine/navigation/nav_mesh.h\"
 content/levels/loader.cpp:1: only engine may include sqlite: #include \"sqlite3.h\"
 content/levels/loader.cpp:2: content may not include app: #include \"app/asset_kinds.h\"
 engine/core/runtime.cpp:2: engine may not include game: #include \"game/services/channel.h\"

@@ -1,8 +1,11 @@
-// The autopilot plays hide rounds through the screen only: at full skill it wins most of a
-// fixed set of seeds of the level it finds easiest, at no skill clearly fewer. A pilot that
-// cannot walk, aim, keep away from the hunter or find the exit, or a level that cannot be
-// won, fails the first count. Its power-ups go through the page's buttons: the saved game
-// shows the pieces spent.
+// The autopilot plays hide rounds through the screen only, and wins them as often as the
+// difficulty curve says people do: the practised player 70-95 % of the rounds, the new player
+// on a first-chapter level 50-75 %, one who barely tries at most 20 %. Over 12 seeds a rate
+// in those bands gives counts inside the bounds below (the bands widened by the binomial
+// spread of 12 rounds), and a rate well outside them does not. A pilot that cannot walk,
+// aim, keep away from the hunter or find the exit, or a level that cannot be won, fails the
+// first count. Its power-ups go through the page's buttons: the saved game shows the pieces
+// spent.
 
 #include <gtest/gtest.h>
 
@@ -22,10 +25,12 @@ using namespace Shadehold;
 
 namespace {
 
-// The shipped level the skilled autopilot wins most often (`simulate --all --runs 100`, about
-// four hide rounds in five; every level lies between three in five and five in six).
-constexpr const char* EasiestLevel = "level_11";
-constexpr int Seeds = 6;
+// The shipped level the practised autopilot wins most often (`simulate --all --runs 100`:
+// three hide rounds in four).
+constexpr const char* EasiestLevel = "level_09";
+// A first-chapter level.
+constexpr const char* FirstChapterLevel = "level_03";
+constexpr int Seeds = 12;
 
 struct Tally {
     int wins = 0;
@@ -58,13 +63,13 @@ std::vector<int> GivenPowerUps() {
     return PowerUpCounts(folder.Path());
 }
 
-Tally PlayHideRounds(double skill) {
+Tally PlayHideRounds(const char* levelId, double skill) {
     static const std::vector<int> given = GivenPowerUps();
     Tally tally;
     for (int seed = 1; seed <= Seeds; ++seed) {
         const TempFolder folder;
         const Simulation::RunRecord record =
-            Simulation::PlayLevelRun({.levelId = EasiestLevel,
+            Simulation::PlayLevelRun({.levelId = levelId,
                                       .mode = Simulation::RunMode::Hide,
                                       .seed = uint64_t(seed),
                                       .skill = skill},
@@ -81,13 +86,20 @@ Tally PlayHideRounds(double skill) {
     return tally;
 }
 
-TEST(AutopilotTest, AtFullSkillItWinsMostHideRoundsOfTheEasiestLevelAndAtNoSkillFarFewer) {
-    const Tally skilled = PlayHideRounds(1);
-    const Tally unskilled = PlayHideRounds(0);
-    EXPECT_GE(skilled.wins, 4) << "of " << Seeds;
-    EXPECT_LE(unskilled.wins, 1) << "of " << Seeds;
+TEST(AutopilotTest, APractisedPlayerWinsMostHideRoundsAndOneWhoBarelyTriesFew) {
+    const Tally skilled = PlayHideRounds(EasiestLevel, 1);
+    const Tally unskilled = PlayHideRounds(EasiestLevel, 0);
+    EXPECT_GE(skilled.wins, 7) << "of " << Seeds;
+    EXPECT_LE(unskilled.wins, 4) << "of " << Seeds;
     EXPECT_GT(skilled.tasks, unskilled.tasks);
     EXPECT_GT(skilled.powerUpsSpent, 0) << "the hunter closed in and no power-up was fired";
+}
+
+TEST(AutopilotTest, ANewPlayerWinsAboutHalfToThreeQuartersOfAFirstChapterLevelsHideRounds) {
+    const Tally fresh = PlayHideRounds(FirstChapterLevel, 0.5);
+    EXPECT_GE(fresh.wins, 4) << "of " << Seeds;
+    EXPECT_LE(fresh.wins, 11) << "of " << Seeds;
+    EXPECT_GT(fresh.tasks, Seeds) << "more than a task a round on average";
 }
 
 }  // namespace

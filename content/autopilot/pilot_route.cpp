@@ -1,11 +1,6 @@
-#include "content/autopilot/pilot_senses.h"
+#include "content/autopilot/pilot_route.h"
 
-#include "engine/core/game_object.h"
-#include "engine/core/transform.h"
-#include "engine/navigation/nav_mesh.h"
-#include "engine/physics/collider.h"
-#include "engine/physics/physics.h"
-#include "engine/render/camera.h"
+#include "content/autopilot/perception.h"
 
 namespace Shadehold::Autopilot {
 namespace {
@@ -18,28 +13,7 @@ Engine::Vector3 Flat(Engine::Vector3 v) {
     return {v.x, 0, v.z};
 }
 
-bool IsPartOf(const Engine::Transform& part, const Engine::GameObject& whole) {
-    for (const Engine::Transform* t = &part; t; t = t->Parent()) {
-        if (&t->GetGameObject() == &whole) return true;
-    }
-    return false;
-}
-
 }  // namespace
-
-bool CameraSees(const Engine::Camera& camera, Engine::Vector3 point,
-                const Engine::GameObject& target, float range) {
-    const Engine::Vector3 view = camera.WorldToViewportPoint(point);
-    if (view.z <= 0 || view.x < 0 || view.x > 1 || view.y < 0 || view.y > 1) return false;
-    const Engine::Vector3 eye = camera.GetTransform().Position();
-    const Engine::Vector3 line = point - eye;
-    const float distance = glm::length(line);
-    if (distance > range) return false;
-    if (distance < 1e-3f) return true;
-    Engine::RaycastHit hit;
-    if (!Engine::Physics::Raycast(eye, line, hit, distance)) return true;
-    return hit.collider && IsPartOf(hit.collider->GetTransform(), target);
-}
 
 void PilotRoute::SetGoal(Engine::Vector3 goal) {
     // A goal that only crept (a walking target) keeps the path until its next planning.
@@ -76,9 +50,8 @@ Engine::Vector3 PilotRoute::Steer(Engine::Vector3 at, float radius) {
     }
     if (++_framesSincePlan >= ReplanFrames) {
         _framesSincePlan = 0;
-        Engine::NavMeshPath path;
         _corners.clear();
-        if (_mesh.CalculatePath(at, _goal, path)) _corners = path.corners;
+        _senses.Way(at, _goal, _corners);
     }
     while (!_corners.empty() && glm::length(Flat(_corners.front() - at)) < 0.3f) {
         _corners.erase(_corners.begin());
@@ -86,24 +59,6 @@ Engine::Vector3 PilotRoute::Steer(Engine::Vector3 at, float radius) {
     const Engine::Vector3 next = _corners.empty() ? _goal : _corners.front();
     const Engine::Vector3 direction = Flat(next - at);
     return glm::length(direction) > 1e-4f ? glm::normalize(direction) : Engine::Vector3(0);
-}
-
-float PilotRoute::PathLength(Engine::Vector3 from, Engine::Vector3 to) const {
-    Engine::NavMeshPath path;
-    if (!_mesh.CalculatePath(from, to, path) || path.corners.empty()) return 1e6f;
-    float length = 0;
-    Engine::Vector3 previous = from;
-    for (const Engine::Vector3& corner : path.corners) {
-        length += glm::length(Flat(corner - previous));
-        previous = corner;
-    }
-    return length + glm::length(Flat(to - previous));
-}
-
-Engine::Vector3 PilotRoute::OnMesh(Engine::Vector3 point) const {
-    Engine::NavMeshHit hit;
-    if (_mesh.SamplePosition(point, hit, 3)) return hit.position;
-    return point;
 }
 
 }  // namespace Shadehold::Autopilot
