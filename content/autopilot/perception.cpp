@@ -158,6 +158,13 @@ PerceivedAir AirOf(const Content::LevelLighting& lighting) {
             .fogDensity = lighting.fogDensity};
 }
 
+PerceivedAir AirOfLevel(const std::vector<Content::LevelPlan>& plans, std::string_view levelId) {
+    for (const Content::LevelPlan& plan : plans) {
+        if (plan.id == levelId) return AirOf(plan.lighting);
+    }
+    return {};
+}
+
 float LightAt(Engine::Vector3 point, std::span<Engine::Light* const> lights,
               const PerceivedAir& air) {
     float light = air.ambient;

@@ -48,6 +48,7 @@ class GameConfigurator;
 }
 namespace Shadehold::Content {
 struct LevelLighting;
+struct LevelPlan;
 }
 
 namespace Shadehold::Autopilot {
@@ -63,6 +64,8 @@ struct PerceivedAir {
 
 // The air a level's lighting draws.
 PerceivedAir AirOf(const Content::LevelLighting& lighting);
+// The air of the level `levelId` among `plans`; the default air for a level not among them.
+PerceivedAir AirOfLevel(const std::vector<Content::LevelPlan>& plans, std::string_view levelId);
 
 // How a figure is drawn: its box and the brightest surface it shows.
 struct FigureLook {

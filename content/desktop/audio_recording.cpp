@@ -12,6 +12,7 @@
 
 #include "content/audio/game_mix.h"
 #include "content/autopilot/autopilot.h"
+#include "content/autopilot/perception.h"
 #include "content/game/game.h"
 #include "engine/audio/audio_system.h"
 #include "engine/core/runtime.h"
@@ -50,8 +51,9 @@ bool Writable(const std::filesystem::path& file) {
 // tutorial away.
 class Player {
 public:
-    Player(Engine::Runtime& runtime, const AudioRecordingRequest& request)
-        : _hand(runtime), _request(request) {}
+    Player(Engine::Runtime& runtime, const AudioRecordingRequest& request,
+           Autopilot::PerceivedAir air)
+        : _hand(runtime), _request(request), _air(air) {}
 
     // The first step runs the start request's frame: the level is there after it, and the
     // autopilot takes over from the next.
@@ -59,7 +61,8 @@ public:
         if (_request.skill && !_pilot && _stepped) {
             _pilot = std::make_unique<Autopilot::Autopilot>(
                 _hand,
-                Autopilot::AutopilotDef{.skill = float(*_request.skill), .seed = _request.seed});
+                Autopilot::AutopilotDef{
+                    .skill = float(*_request.skill), .seed = _request.seed, .air = _air});
         }
         _stepped = true;
         if (_pilot) {
@@ -85,6 +88,7 @@ private:
 
     Engine::ScriptedInput _hand;
     const AudioRecordingRequest& _request;
+    Autopilot::PerceivedAir _air;  // the level's light and fog, for the pilot's eyes
     std::unique_ptr<Autopilot::Autopilot> _pilot;
     bool _stepped = false;
 };
@@ -193,7 +197,8 @@ AudioRecordingOutcome PlayMix(const AudioRecordingRequest& request,
     const auto framesPerStep = size_t(std::lround(mix.SampleRate() * RecordingFrameSeconds));
     const auto steps = size_t(std::lround(request.seconds / RecordingFrameSeconds));
     std::vector<float> frame(framesPerStep * 2);
-    Player player(runtime, request);
+    Player player(runtime, request,
+                  Autopilot::AirOfLevel(game.asset->Assets().levels, request.levelId));
     start.Invoke(level);
     for (size_t step = 0; step < steps; ++step) {
         player.Step(runtime);

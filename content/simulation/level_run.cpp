@@ -2,7 +2,6 @@
 
 #include <fmt/format.h>
 
-#include <algorithm>
 #include <memory>
 
 #include "content/autopilot/autopilot.h"
@@ -148,7 +147,11 @@ void Play(const RunSpec& spec, const LevelRunSettings& settings, Engine::Runtime
     mode->OnWin().Add(ended);
     mode->OnLose().Add([ended](bool) { ended(); });
 
-    Autopilot::Autopilot pilot(hand, {.skill = float(spec.skill), .seed = spec.seed});
+    // The pilot sees the level in its own air: its light and fog.
+    Autopilot::Autopilot pilot(
+        hand, {.skill = float(spec.skill),
+               .seed = spec.seed,
+               .air = Autopilot::AirOfLevel(game.Assets().levels, spec.levelId)});
     while (levelRef && frames < cap) {
         ReadLevel(*levelRef, record);
         if (startFrame < 0 && levelRef->CurrentGameMode() &&
@@ -161,6 +164,9 @@ void Play(const RunSpec& spec, const LevelRunSettings& settings, Engine::Runtime
         ++frames;
     }
     record.stuck = bool(levelRef);
+    const Autopilot::PilotObservations seen = pilot.Observations();
+    record.warningLeadS = seen.warningLeadS;
+    record.firstSightingS = seen.firstSightingS;
     record.frames = frames;
     record.coins = GameData::GameDataStorage::Coins() - coinsBefore;
     record.won = record.finishType == "Win";

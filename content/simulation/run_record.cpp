@@ -57,6 +57,11 @@ std::string ToJsonLine(const RunRecord& r) {
     line["skill"] = r.skill;
     line["coins"] = r.coins;
     line["stuck"] = r.stuck;
+    const auto seconds = [](const std::optional<double>& value) {
+        return value ? nlohmann::ordered_json(ThreeDecimals(*value)) : nlohmann::ordered_json();
+    };
+    line["warning_lead_s"] = seconds(r.warningLeadS);
+    line["first_sighting_s"] = seconds(r.firstSightingS);
     for (const ProvenanceField& field : ProvenanceFields) line[field.key] = r.build.*field.value;
     if (!r.error.empty()) line["error"] = r.error;
     return line.dump();
@@ -119,6 +124,19 @@ public:
             return Fail(key,
                         fmt::format("must be a number from {} to {}{}", min, max, Shown(*value)));
         }
+        out = number;
+        return true;
+    }
+
+    // Null, or absent as in lines from before the field, reads as none.
+    bool OptionalNumber(const char* key, std::optional<double>& out, double min, double max) {
+        const auto found = _line.find(key);
+        if (found == _line.end() || found->is_null()) {
+            out.reset();
+            return true;
+        }
+        double number = 0;
+        if (!Number(key, number, min, max)) return false;
         out = number;
         return true;
     }
@@ -206,6 +224,8 @@ std::optional<RunRecord> ParseRunRecord(std::string_view text, std::string& erro
     r.coins = r.reward;
     if (ok && read.Has("coins")) ok = read.Whole("coins", r.coins, INT32_MIN, INT32_MAX);
     if (ok && read.Has("stuck")) ok = read.Flag("stuck", r.stuck);
+    ok = ok && read.OptionalNumber("warning_lead_s", r.warningLeadS, 0, MaximumPlayTime) &&
+         read.OptionalNumber("first_sighting_s", r.firstSightingS, 0, MaximumPlayTime);
     // Lines from before the provenance was written read as from an unknown build.
     for (const ProvenanceField& field : ProvenanceFields) {
         if (ok && read.Has(field.key)) {

@@ -4,7 +4,8 @@
 // clock, so the same run of the same build gives the same bytes. Its fields, in order:
 //
 //   level_id mode seed finish_type won player_alive tasks_active tasks_completed kills bots
-//   key_collected reward play_time_s frames skill coins stuck     (what the run did)
+//   key_collected reward play_time_s frames skill coins stuck
+//   warning_lead_s first_sighting_s                               (what the run did)
 //   version commit compiler assets_digest                         (what played it)
 //   error                                                         (only when it failed)
 //
@@ -72,6 +73,9 @@ struct RunRecord {
     int64_t frames = 0;         // from the start request to the level's close
     double skill = 1;
     bool stuck = false;  // the run hit its frame cap before the finish page was left
+    // What the pilot could perceive, in seconds of the round; none when it never happened.
+    std::optional<double> warningLeadS{};    // hide: from the cues of the fatal encounter to the death
+    std::optional<double> firstSightingS{};  // when the camera first showed a survivor (seek) or the hunter (hide)
     Provenance build{};
     std::string error{};  // the run could not be played (bad level, mode not available, crash)
 };

@@ -27,6 +27,8 @@ RunRecord Sample() {
             .frames = 8123,
             .skill = 0.5,
             .stuck = false,
+            .warningLeadS = std::nullopt,
+            .firstSightingS = 12.5,
             .build = {.version = "0.1.0",
                       .commit = "0123456789ab",
                       .compiler = "gcc 12.2.0",
@@ -39,7 +41,8 @@ TEST(RunRecordTest, TheLineListsTheFieldsInTheirOrder) {
               R"({"level_id":"level_03","mode":"hide","seed":42,"finish_type":"TimeIsOver",)"
               R"("won":false,"player_alive":true,"tasks_active":5,"tasks_completed":3,"kills":2,)"
               R"("bots":5,"key_collected":true,"reward":30,"play_time_s":130.25,"frames":8123,)"
-              R"("skill":0.5,"coins":45,"stuck":false,"version":"0.1.0","commit":"0123456789ab",)"
+              R"("skill":0.5,"coins":45,"stuck":false,"warning_lead_s":null,"first_sighting_s":12.5,)"
+              R"("version":"0.1.0","commit":"0123456789ab",)"
               R"("compiler":"gcc 12.2.0","assets_digest":"5e1f"})");
 }
 
@@ -47,6 +50,8 @@ TEST(RunRecordTest, ALineReadsBackToTheSameLine) {
     RunRecord failed = Sample();
     failed.error = "the run crashed (signal 11)";
     failed.stuck = true;
+    failed.warningLeadS = 3.25;
+    failed.firstSightingS = std::nullopt;
     for (const RunRecord& record : {Sample(), failed}) {
         std::string error;
         const std::optional<RunRecord> read = ParseRunRecord(ToJsonLine(record), error);
@@ -71,11 +76,13 @@ TEST(RunRecordTest, WhatIsNotARecordIsRefusedWithAReason) {
     wrongMode.replace(wrongMode.find("\"hide\""), 6, "\"fly\"");
     std::string noFrames = line;
     noFrames.replace(noFrames.find("\"frames\""), 8, "\"framez\"");
+    std::string lateSighting = line;
+    lateSighting.replace(lateSighting.find("12.5"), 4, "-1");
     std::string numberCommit = line;
     numberCommit.replace(numberCommit.find("\"0123456789ab\""), 14, "12");
     for (const std::string& bad :
          {std::string("not json"), std::string("[1,2]"), std::string("{\"level_id\":3}"), wrongMode,
-          noFrames, numberCommit, line.substr(0, line.size() / 2)}) {
+          noFrames, lateSighting, numberCommit, line.substr(0, line.size() / 2)}) {
         std::string error;
         EXPECT_FALSE(ParseRunRecord(bad, error)) << bad;
         EXPECT_FALSE(error.empty()) << bad;
