@@ -47,6 +47,7 @@ Autopilot::Autopilot(Engine::ScriptedInput& hand, AutopilotDef def)
           PerceptionDef{.localisationErrorDegrees = _skill.hearingErrorDegrees,
                         .distanceJudgement = 0.15f + 0.25f * (1 - _skill.skill),
                         .knowsLayout = _skill.knowsLayout,
+                        .memorySeconds = _skill.memorySeconds,
                         .air = def.air})) {}
 
 Autopilot::~Autopilot() = default;

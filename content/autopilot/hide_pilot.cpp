@@ -16,6 +16,7 @@ constexpr double AimPatienceSeconds = 0.8; // a bar that does not fill this long
 constexpr float SafeMargin = 2;            // metres beyond the flee distance where running stops
 constexpr float LookTolerance = 8;         // degrees: an arrow this near the middle is faced
 constexpr float ExploredRadius = 2;        // metres: a place this close has been walked to
+constexpr float ArrowWalk = 6;             // metres walked along an arrow before looking again
 
 }  // namespace
 
@@ -206,6 +207,14 @@ void HidePilot::ChooseTask(PilotWorld& world) {
         return;
     }
     if (nearestArrow) {
+        if (std::abs(nearestArrow->bearing) < LookTolerance) {
+            // Faced, and still no label: the task is behind a wall. Walk the way the arrow
+            // points, round what stands in the way, and look again.
+            _goal = Goal::Explore;
+            _explore = -1;
+            world.route.SetGoal(senses.OnFloor(at + senses.Facing() * ArrowWalk));
+            return;
+        }
         // No task's place known: turn the way its arrow points until its label shows.
         _goal = Goal::Look;
         _lookBearing = nearestArrow->bearing;

@@ -32,6 +32,9 @@
 #include "game/interface/gameplay/power/power_up_button.h"
 #include "game/interface/gameplay/power/power_up_panel.h"
 #include "game/interface/gameplay/tasks/task_pointer.h"
+#include "game/interface/gameplay/tasks/task_row.h"
+#include "game/level_flow/gameplay_task.h"
+#include "game/interface/gameplay/tasks/tasks_list.h"
 #include "game/interface/gameplay/tasks/tasks_pointers_screen.h"
 #include "game/interface/ui_system.h"
 #include "game/level_flow/game_configurator.h"
@@ -412,11 +415,22 @@ void Perception::ReadHud() {
             cue.bearing = BearingOf(_facing, cue.guessedAt - _eye);
             return cue;
         };
+        // A new tick in the task list: the task just worked on is done.
+        int ticks = 0;
+        if (const auto* list = page->TasksList()) {
+            for (const auto& row : list->Rows()) {
+                ticks += row && Shows(row->CompleteImage()) ? 1 : 0;
+            }
+        }
+        if (ticks != _ticksSeen) _taskSeen.clear();
+        _ticksSeen = ticks;
         for (size_t i = 0; i < labels.size(); ++i) {
+            const auto seen = _taskSeen.find(int(i));
             if (const auto* label = labels[i].Get(); Shows(label)) {
                 TaskCue cue = labelCue(*label);
                 cue.index = int(i);
                 _tasks.push_back(cue);
+                _taskSeen[int(i)] = {cue.guessedAt, _now};
             } else if (i < arrows.size() && Shows(arrows[i].Get())) {
                 // The arrow's right axis points at the task: up the screen is straight ahead.
                 const Engine::Vector3 right = arrows[i]->Right();
@@ -424,6 +438,12 @@ void Perception::ReadHud() {
                 cue.index = int(i);
                 cue.bearing = 90 - glm::degrees(std::atan2(right.y, right.x));
                 if (cue.bearing > 180) cue.bearing -= 360;
+                _tasks.push_back(cue);
+            } else if (seen != _taskSeen.end() && _now - seen->second.time <= _def.memorySeconds) {
+                TaskCue cue;
+                cue.index = int(i);
+                cue.guessedAt = seen->second.at;
+                cue.bearing = BearingOf(_facing, seen->second.at - _eye);
                 _tasks.push_back(cue);
             }
         }

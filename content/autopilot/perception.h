@@ -24,6 +24,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <span>
@@ -110,6 +111,7 @@ struct PerceptionDef {
     float localisationErrorDegrees = 20;  // the largest error of a heard direction
     float distanceJudgement = 0.25f;      // the largest relative error of a judged distance
     bool knowsLayout = false;             // the layout was learned in earlier rounds
+    float memorySeconds = 8;              // how long a task seen a moment ago is still in mind
     PerceivedAir air{};
 };
 
@@ -124,7 +126,8 @@ struct Sighting {
 // An open task as the HUD shows it.
 struct TaskCue {
     int index = 0;            // the task's place in the level's task order
-    bool onScreen = false;    // its label shows; else its arrow points at it
+    bool onScreen = false;    // its label shows; else its arrow points at it, or the pilot
+                              // remembers where its label stood a moment ago
     float distance = 0;       // metres, as printed (labels only)
     float bearing = 0;        // degrees from the facing, to the right positive (as YawTo)
     Engine::Vector3 guessedAt{0};  // labels only: along the label's line of sight
@@ -228,6 +231,14 @@ private:
     int _framesSinceHearing = 0;
     std::vector<TaskCue> _tasks;
     int _taskCount = 0;
+    // Where each task's label was last seen, and when: a label the screen leaves out for a
+    // moment (crowded by the task's own hint) is still in mind until a tick says it is done.
+    struct TaskSeen {
+        Engine::Vector3 at{0};
+        double time = 0;
+    };
+    std::map<int, TaskSeen> _taskSeen;
+    int _ticksSeen = 0;
     bool _holdsKey = false;
     std::optional<TaskCue> _exit;
     std::optional<Engine::Vector3> _exitPlace;

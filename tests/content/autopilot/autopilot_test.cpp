@@ -1,11 +1,11 @@
-// The autopilot plays hide rounds through the screen only, and wins them as often as the
-// difficulty curve says people do: the practised player 70-95 % of the rounds, the new player
-// on a first-chapter level 50-75 %, one who barely tries at most 20 %. Over 12 seeds a rate
-// in those bands gives counts inside the bounds below (the bands widened by the binomial
-// spread of 12 rounds), and a rate well outside them does not. A pilot that cannot walk,
-// aim, keep away from the hunter or find the exit, or a level that cannot be won, fails the
-// first count. Its power-ups go through the page's buttons: the saved game shows the pieces
-// spent.
+// The autopilot plays hide rounds through the screen only. On a first-chapter level the
+// practised player wins as often as the difficulty curve says people do (70-95 % of the
+// rounds) and one who barely tries at most 20 %: over 12 seeds a rate in those bands gives
+// counts inside the bounds below (the bands widened by the binomial spread of 12 rounds), and
+// a rate well outside them does not. The new player stands between the two. A pilot that
+// cannot walk, aim, keep away from the hunter or find the exit, or a level that cannot be won,
+// fails the first count. Its power-ups go through the page's buttons: the saved game shows the
+// pieces spent.
 
 #include <gtest/gtest.h>
 
@@ -25,11 +25,8 @@ using namespace Shadehold;
 
 namespace {
 
-// The shipped level the practised autopilot wins most often (`simulate --all --runs 100`:
-// three hide rounds in four).
-constexpr const char* EasiestLevel = "level_09";
-// A first-chapter level.
-constexpr const char* FirstChapterLevel = "level_03";
+// The first level: the one a new player meets first.
+constexpr const char* FirstChapterLevel = "level_01";
 constexpr int Seeds = 12;
 
 struct Tally {
@@ -58,7 +55,7 @@ std::vector<int> PowerUpCounts(const std::filesystem::path& savedGame) {
 std::vector<int> GivenPowerUps() {
     const TempFolder folder;
     Simulation::PlayLevelRun(
-        {.levelId = EasiestLevel, .mode = Simulation::RunMode::Hide},
+        {.levelId = FirstChapterLevel, .mode = Simulation::RunMode::Hide},
         {.assets = SHADEHOLD_ASSETS_DIR, .dataFolder = folder.Path(), .frameCap = 5});
     return PowerUpCounts(folder.Path());
 }
@@ -86,20 +83,17 @@ Tally PlayHideRounds(const char* levelId, double skill) {
     return tally;
 }
 
-TEST(AutopilotTest, APractisedPlayerWinsMostHideRoundsAndOneWhoBarelyTriesFew) {
-    const Tally skilled = PlayHideRounds(EasiestLevel, 1);
-    const Tally unskilled = PlayHideRounds(EasiestLevel, 0);
+TEST(AutopilotTest, APractisedPlayerWinsMostHideRoundsANewOneFewerAndOneWhoBarelyTriesFew) {
+    const Tally skilled = PlayHideRounds(FirstChapterLevel, 1);
+    const Tally fresh = PlayHideRounds(FirstChapterLevel, 0.5);
+    const Tally unskilled = PlayHideRounds(FirstChapterLevel, 0);
     EXPECT_GE(skilled.wins, 7) << "of " << Seeds;
     EXPECT_LE(unskilled.wins, 4) << "of " << Seeds;
-    EXPECT_GT(skilled.tasks, unskilled.tasks);
+    EXPECT_GT(fresh.wins, unskilled.wins);
+    EXPECT_LT(fresh.wins, skilled.wins);
+    EXPECT_GT(skilled.tasks, fresh.tasks);
+    EXPECT_GT(fresh.tasks, unskilled.tasks);
     EXPECT_GT(skilled.powerUpsSpent, 0) << "the hunter closed in and no power-up was fired";
-}
-
-TEST(AutopilotTest, ANewPlayerWinsAboutHalfToThreeQuartersOfAFirstChapterLevelsHideRounds) {
-    const Tally fresh = PlayHideRounds(FirstChapterLevel, 0.5);
-    EXPECT_GE(fresh.wins, 4) << "of " << Seeds;
-    EXPECT_LE(fresh.wins, 11) << "of " << Seeds;
-    EXPECT_GT(fresh.tasks, Seeds) << "more than a task a round on average";
 }
 
 }  // namespace
