@@ -609,8 +609,12 @@ void Ambience(Canvas& c, Noise& noise, int chapter) {
         case 0: {
             for (int k = 0; float(k) < period; ++k)
                 AddTick(c, noise, float(k), k % 2 ? 2600.0f : 2100.0f, 0.12f);
-            for (float at = noise.Range(1, 3); at < period - 1; at += noise.Range(4, 8))
-                AddCreak(c, noise, at, noise.Range(0.4f, 0.9f), noise.Range(70, 110), 0.6f);
+            for (float at = noise.Range(1, 3); at < period - 1; at += noise.Range(4, 8)) {
+                // One draw a statement: argument order differs between compilers.
+                const float hz = noise.Range(70, 110);
+                const float seconds = noise.Range(0.4f, 0.9f);
+                AddCreak(c, noise, at, seconds, hz, 0.6f);
+            }
             Bandpass rain(5000, 0.8f, c.rate);
             for (size_t i = 0; i < c.x.size(); ++i) {
                 const float n = noise.Next();

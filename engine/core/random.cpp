@@ -42,16 +42,24 @@ int RandomSource::Range(int min, int max) {
     return int(int64_t(min) + int64_t(bits % span));
 }
 
+// The draws are made one statement at a time: the order in which a call's arguments are
+// evaluated differs between compilers, and the same seed must give the same game on each.
+// The last component is drawn first, as the seeded runs have always had it.
 Vector3 RandomSource::InsideUnitSphere() {
     while (true) {
-        Vector3 p(Range(-1.0f, 1.0f), Range(-1.0f, 1.0f), Range(-1.0f, 1.0f));
+        const float z = Range(-1.0f, 1.0f);
+        const float y = Range(-1.0f, 1.0f);
+        const float x = Range(-1.0f, 1.0f);
+        const Vector3 p(x, y, z);
         if (glm::dot(p, p) <= 1.0f) return p;
     }
 }
 
 Vector2 RandomSource::InsideUnitCircle() {
     while (true) {
-        Vector2 p(Range(-1.0f, 1.0f), Range(-1.0f, 1.0f));
+        const float y = Range(-1.0f, 1.0f);
+        const float x = Range(-1.0f, 1.0f);
+        const Vector2 p(x, y);
         if (glm::dot(p, p) <= 1.0f) return p;
     }
 }

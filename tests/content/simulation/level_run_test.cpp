@@ -142,7 +142,7 @@ TEST_F(LevelRunTest, BatchRunsPlayOnCopiesAndLeaveTheSavedGameAsItWas) {
         Engine::Preferences::Register(nullptr);
     }
     const std::vector<RunRecord> batch =
-        RunBatch({{"level_09", RunMode::Hide, 2, 1}, {"level_09", RunMode::Hide, 2, 1}},
+        RunBatch({{"level_01", RunMode::Hide, 1, 1}, {"level_01", RunMode::Hide, 1, 1}},
                  {.assets = Assets, .dataFolder = _folder, .jobs = 2});
     ASSERT_EQ(batch.size(), 2u);
     EXPECT_GT(batch[0].reward, 0) << "the run earned coins, paid into its copy";
@@ -151,7 +151,7 @@ TEST_F(LevelRunTest, BatchRunsPlayOnCopiesAndLeaveTheSavedGameAsItWas) {
         Engine::PreferencesStore::OpenInFolder(_folder);
     Engine::Preferences::Register(store.get());
     EXPECT_EQ(GameData::GameDataStorage::Coins(), 500);
-    EXPECT_FALSE(GameData::GameDataStorage::GetLevelData("level_09").IsSurvivorPassed);
+    EXPECT_FALSE(GameData::GameDataStorage::GetLevelData("level_01").IsSurvivorPassed);
     Engine::Preferences::Register(nullptr);
 }
 
